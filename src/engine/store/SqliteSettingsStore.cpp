@@ -1,0 +1,379 @@
+#include "engine/store/SqliteSettingsStore.h"
+
+#include <pwd.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <limits>
+#include <system_error>
+
+namespace fc {
+namespace {
+
+// One row per key. The type is kept beside the value so that a float that
+// happens to be whole still reads back as a float, and NaN (which SQLite
+// stores as NULL) still reads as a float.
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS settings("
+    "key TEXT PRIMARY KEY NOT NULL, "
+    "type INTEGER NOT NULL CHECK(type IN (1, 2, 3)), "
+    "value) WITHOUT ROWID";
+constexpr const char* kSelect = "SELECT type, value FROM settings WHERE key = ?1";
+constexpr const char* kUpsert =
+    "INSERT INTO settings(key, type, value) VALUES(?1, ?2, ?3) "
+    "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
+constexpr const char* kList = "SELECT key, type, value FROM settings ORDER BY key";
+constexpr const char* kDelete = "DELETE FROM settings";
+// Another fernclaw process (the prefs command beside a running game) holds
+// the write lock for microseconds; wait for it rather than fail.
+constexpr int kBusyTimeoutMs = 2000;
+
+void Warn(const std::string& message) {
+  std::fputs(("fernclaw: settings: " + message + "\n").c_str(), stderr);
+}
+
+// Resets a statement when the scope ends, so it is never left mid-step.
+struct ResetOnExit {
+  sqlite3_stmt* stmt;
+  ~ResetOnExit() { sqlite3_reset(stmt); }
+};
+
+bool IsUnreadableCode(int rc) {
+  int primary = rc & 0xff;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+std::string UtcStamp() {
+  std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  gmtime_r(&now, &tm);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &tm);
+  return buf;
+}
+
+bool Exists(const std::filesystem::path& p) {
+  std::error_code ec;
+  return std::filesystem::symlink_status(p, ec).type() != std::filesystem::file_type::not_found &&
+         !ec;
+}
+
+// Moves file and its -wal/-shm companions to file.corrupt-<UTC time>[-n].
+// Returns the new path of the main file, or empty (with *error) on failure.
+std::filesystem::path MoveAside(const std::filesystem::path& file, std::string* error) {
+  std::string base = file.string() + ".corrupt-" + UtcStamp();
+  std::filesystem::path target = base;
+  auto taken = [](const std::filesystem::path& t) {
+    return Exists(t) || Exists(t.string() + "-wal") || Exists(t.string() + "-shm");
+  };
+  for (int n = 2; taken(target); ++n) target = base + "-" + std::to_string(n);
+  std::error_code ec;
+  std::filesystem::rename(file, target, ec);
+  if (ec) {
+    *error = "cannot move unreadable " + file.string() + " aside: " + ec.message();
+    return {};
+  }
+  for (const char* suffix : {"-wal", "-shm"}) {
+    std::filesystem::path companion = file.string() + suffix;
+    if (!Exists(companion)) continue;
+    std::filesystem::rename(companion, target.string() + suffix, ec);
+    if (ec) {
+      // The main file is already aside; a stale companion left behind would be
+      // replayed into the fresh file, so it must go aside too.
+      *error = "cannot move " + companion.string() + " aside: " + ec.message();
+      return {};
+    }
+  }
+  return target;
+}
+
+}  // namespace
+
+std::filesystem::path SqliteSettingsStore::DefaultDirectory() {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg && *xdg && std::filesystem::path(xdg).is_absolute())
+    return std::filesystem::path(xdg) / "fernclaw";
+  std::filesystem::path home;
+  if (const char* h = std::getenv("HOME"); h && *h) {
+    home = h;
+  } else if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) {
+    home = pw->pw_dir;
+  }
+  if (home.empty()) return {};
+  return home / ".local" / "share" / "fernclaw";
+}
+
+std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::Open(const std::filesystem::path& dir,
+                                                               std::string* error) {
+  std::string scratch;
+  std::string& err = error ? *error : scratch;
+  if (dir.empty()) {
+    err = "no data directory (set XDG_DATA_HOME or HOME, or pass --data-dir)";
+    return nullptr;
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (ec) {
+    err = "cannot create data directory " + dir.string() + ": " + ec.message();
+    return nullptr;
+  }
+
+  std::unique_ptr<SqliteSettingsStore> store(new SqliteSettingsStore());
+  store->file = dir / kFileName;
+  std::string why;
+  OpenResult result = store->Connect(&why);
+  if (result == OpenResult::Unreadable) {
+    store->Disconnect();
+    store->movedAside = MoveAside(store->file, &err);
+    if (store->movedAside.empty()) return nullptr;
+    Warn(store->file.string() + " was not a readable settings database (" + why +
+         "); kept it as " + store->movedAside.string() + " and started fresh settings");
+    result = store->Connect(&why);
+  }
+  if (result != OpenResult::Ok) {
+    err = "cannot open " + store->file.string() + ": " + why;
+    return nullptr;
+  }
+  if (store->readOnly)
+    Warn(store->file.string() + " is read-only: changed settings will not be saved");
+  return store;
+}
+
+SqliteSettingsStore::OpenResult SqliteSettingsStore::Connect(std::string* why) {
+  // A file without the database header is judged before SQLite opens it, so
+  // that the library never touches the -wal/-shm beside a foreign file.
+  if (std::ifstream in(file, std::ios::binary); in) {
+    char header[16] = {};
+    in.read(header, sizeof header);
+    std::streamsize n = in.gcount();
+    if (n > 0 && (n < 16 || std::memcmp(header, "SQLite format 3", 16) != 0)) {
+      *why = "no database header";
+      return OpenResult::Unreadable;
+    }
+  }
+  int rc = sqlite3_open_v2(file.c_str(), &db,
+                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                           nullptr);
+  auto fail = [&](int code) {
+    *why = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+    bool unreadable = IsUnreadableCode(code);
+    Disconnect();
+    return unreadable ? OpenResult::Unreadable : OpenResult::Failed;
+  };
+  if (rc != SQLITE_OK) return fail(rc);
+  sqlite3_extended_result_codes(db, 1);
+  sqlite3_busy_timeout(db, kBusyTimeoutMs);
+  readOnly = sqlite3_db_readonly(db, "main") == 1;
+
+  // Everything up to the journal mode only reads, so a file that turns out
+  // not to be ours is moved aside exactly as it was found. A damaged page deep
+  // in the file would otherwise surface as a lost value later; the store is
+  // small, so a structural check at start-up is cheap.
+  std::string verdict;
+  rc = QueryText("PRAGMA quick_check(1)", &verdict);
+  if (rc != SQLITE_OK) return fail(rc);
+  if (verdict != "ok") {
+    *why = "integrity check: " + verdict;
+    Disconnect();
+    return OpenResult::Unreadable;
+  }
+  std::string objects;
+  rc = QueryText("SELECT count(*) FROM sqlite_schema", &objects);
+  if (rc != SQLITE_OK) return fail(rc);
+  bool fresh = objects == "0";
+
+  if (!fresh || readOnly) {
+    // A database without our settings table (or with another shape of it)
+    // is some other file under our name: unreadable as settings.
+    rc = PrepareAll();
+    if ((rc & 0xff) == SQLITE_ERROR) rc = SQLITE_NOTADB;  // no such table or column
+    if (rc != SQLITE_OK) return fail(rc);
+  }
+  rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK && !(readOnly && (rc & 0xff) == SQLITE_READONLY)) return fail(rc);
+  rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return fail(rc);
+  if (fresh && !readOnly) {
+    rc = sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return fail(rc);
+    rc = PrepareAll();
+    if (rc != SQLITE_OK) return fail(rc);
+  }
+  return OpenResult::Ok;
+}
+
+int SqliteSettingsStore::QueryText(const char* sql, std::string* out) {
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+  if (rc != SQLITE_OK) return rc;
+  rc = sqlite3_step(stmt);
+  if (rc == SQLITE_ROW) {
+    const unsigned char* text = sqlite3_column_text(stmt, 0);
+    *out = text ? reinterpret_cast<const char*>(text) : "";
+    rc = SQLITE_OK;
+  } else if (rc == SQLITE_DONE) {
+    rc = SQLITE_OK;
+  }
+  sqlite3_finalize(stmt);
+  return rc;
+}
+
+int SqliteSettingsStore::PrepareAll() {
+  struct Statement {
+    const char* sql;
+    sqlite3_stmt** stmt;
+  };
+  for (Statement s : {Statement{kSelect, &selectStmt}, Statement{kUpsert, &upsertStmt},
+                      Statement{kList, &listStmt}, Statement{kDelete, &deleteStmt}}) {
+    if (*s.stmt) continue;
+    int rc = sqlite3_prepare_v3(db, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.stmt, nullptr);
+    if (rc != SQLITE_OK) return rc;
+  }
+  return SQLITE_OK;
+}
+
+void SqliteSettingsStore::Disconnect() {
+  for (sqlite3_stmt** s : {&selectStmt, &upsertStmt, &listStmt, &deleteStmt}) {
+    sqlite3_finalize(*s);
+    *s = nullptr;
+  }
+  if (db) sqlite3_close_v2(db);
+  db = nullptr;
+}
+
+SqliteSettingsStore::~SqliteSettingsStore() { Disconnect(); }
+
+void SqliteSettingsStore::ReportFailure(const char* what, std::string_view key) {
+  Warn(std::string(what) + " \"" + std::string(key) + "\" in " + file.string() + ": " +
+       sqlite3_errmsg(db));
+}
+
+bool SqliteSettingsStore::Find(std::string_view key) {
+  sqlite3_bind_text(selectStmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+  int rc = sqlite3_step(selectStmt);
+  if (rc == SQLITE_ROW) return true;
+  if (rc != SQLITE_DONE) ReportFailure("cannot read", key);
+  return false;
+}
+
+int32_t SqliteSettingsStore::GetInt(std::string_view key, int32_t def) {
+  ResetOnExit reset{selectStmt};
+  if (!Find(key) || sqlite3_column_int(selectStmt, 0) != static_cast<int>(SettingType::Int) ||
+      sqlite3_column_type(selectStmt, 1) != SQLITE_INTEGER)
+    return def;
+  sqlite3_int64 v = sqlite3_column_int64(selectStmt, 1);
+  if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())
+    return def;
+  return static_cast<int32_t>(v);
+}
+
+float SqliteSettingsStore::GetFloat(std::string_view key, float def) {
+  ResetOnExit reset{selectStmt};
+  if (!Find(key) || sqlite3_column_int(selectStmt, 0) != static_cast<int>(SettingType::Float))
+    return def;
+  switch (sqlite3_column_type(selectStmt, 1)) {
+    case SQLITE_NULL: return std::numeric_limits<float>::quiet_NaN();
+    case SQLITE_FLOAT:
+    case SQLITE_INTEGER: return static_cast<float>(sqlite3_column_double(selectStmt, 1));
+    default: return def;
+  }
+}
+
+std::string SqliteSettingsStore::GetString(std::string_view key, std::string_view def) {
+  ResetOnExit reset{selectStmt};
+  if (!Find(key) || sqlite3_column_int(selectStmt, 0) != static_cast<int>(SettingType::String))
+    return std::string(def);
+  const unsigned char* text = sqlite3_column_text(selectStmt, 1);
+  if (!text) return std::string(def);
+  return std::string(reinterpret_cast<const char*>(text),
+                     static_cast<size_t>(sqlite3_column_bytes(selectStmt, 1)));
+}
+
+bool SqliteSettingsStore::Commit(std::string_view key, SettingType type) {
+  ResetOnExit reset{upsertStmt};
+  sqlite3_bind_text(upsertStmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+  sqlite3_bind_int(upsertStmt, 2, static_cast<int>(type));
+  int rc = sqlite3_step(upsertStmt);
+  if (rc == SQLITE_DONE) return true;
+  ReportFailure("cannot save", key);
+  // A failed autocommit statement normally rolls itself back; make sure no
+  // half-done transaction is left to swallow the next sets.
+  if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  return false;
+}
+
+bool SqliteSettingsStore::SetInt(std::string_view key, int32_t value) {
+  sqlite3_bind_int(upsertStmt, 3, value);
+  return Commit(key, SettingType::Int);
+}
+
+bool SqliteSettingsStore::SetFloat(std::string_view key, float value) {
+  if (std::isnan(value)) sqlite3_bind_null(upsertStmt, 3);
+  else sqlite3_bind_double(upsertStmt, 3, value);
+  return Commit(key, SettingType::Float);
+}
+
+bool SqliteSettingsStore::SetString(std::string_view key, std::string_view value) {
+  sqlite3_bind_text(upsertStmt, 3, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
+  return Commit(key, SettingType::String);
+}
+
+bool SqliteSettingsStore::HasKey(std::string_view key) {
+  ResetOnExit reset{selectStmt};
+  return Find(key);
+}
+
+SettingType SqliteSettingsStore::Type(std::string_view key) {
+  ResetOnExit reset{selectStmt};
+  if (!Find(key)) return SettingType::None;
+  int t = sqlite3_column_int(selectStmt, 0);
+  if (t < 1 || t > 3) return SettingType::None;
+  return static_cast<SettingType>(t);
+}
+
+std::vector<SettingEntry> SqliteSettingsStore::ListAll() {
+  ResetOnExit reset{listStmt};
+  std::vector<SettingEntry> out;
+  int rc;
+  while ((rc = sqlite3_step(listStmt)) == SQLITE_ROW) {
+    SettingEntry e;
+    e.key.assign(reinterpret_cast<const char*>(sqlite3_column_text(listStmt, 0)),
+                 static_cast<size_t>(sqlite3_column_bytes(listStmt, 0)));
+    int t = sqlite3_column_int(listStmt, 1);
+    e.type = (t >= 1 && t <= 3) ? static_cast<SettingType>(t) : SettingType::None;
+    switch (e.type) {
+      case SettingType::Int:
+        e.value = std::to_string(sqlite3_column_int64(listStmt, 2));
+        break;
+      case SettingType::Float:
+        e.value = sqlite3_column_type(listStmt, 2) == SQLITE_NULL
+                      ? SettingValueText(std::numeric_limits<float>::quiet_NaN())
+                      : SettingValueText(static_cast<float>(sqlite3_column_double(listStmt, 2)));
+        break;
+      default:
+        if (const unsigned char* text = sqlite3_column_text(listStmt, 2))
+          e.value.assign(reinterpret_cast<const char*>(text),
+                         static_cast<size_t>(sqlite3_column_bytes(listStmt, 2)));
+        break;
+    }
+    out.push_back(std::move(e));
+  }
+  if (rc != SQLITE_DONE) ReportFailure("cannot list", "*");
+  return out;
+}
+
+bool SqliteSettingsStore::DeleteAll() {
+  ResetOnExit reset{deleteStmt};
+  if (sqlite3_step(deleteStmt) == SQLITE_DONE) return true;
+  ReportFailure("cannot delete", "*");
+  if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  return false;
+}
+
+}  // namespace fc

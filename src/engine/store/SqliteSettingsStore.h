@@ -1,0 +1,87 @@
+#pragma once
+// The game's persistent settings store: one SQLite file, settings.db, in the
+// data directory.
+//
+// Durability: the file is in WAL mode with synchronous=NORMAL and every set is
+// its own committed transaction, so once a set has returned, a crash of the
+// game (or kill -9) at any later moment cannot lose it. A power cut can lose
+// the last moments of writes but never leaves a broken file; a full fsync per
+// set would cost ~170 us here and the game sets values in play.
+//
+// A file that is not a readable settings database is moved aside as
+// settings.db.corrupt-<UTC time> (with its -wal and -shm), never deleted, and
+// a fresh store is started with one warning on stderr.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/store/SettingsStore.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace fc {
+
+class SqliteSettingsStore final : public SettingsStore {
+ public:
+  static constexpr const char* kFileName = "settings.db";
+
+  // $XDG_DATA_HOME/fernclaw, or ~/.local/share/fernclaw when XDG_DATA_HOME is
+  // unset or not absolute. Empty if neither it nor a home directory is known.
+  static std::filesystem::path DefaultDirectory();
+
+  // Opens dir/settings.db, creating the directory and the file as needed.
+  // Returns null, with the reason in *error, when no store can be opened
+  // there (the directory cannot be made, the file cannot be opened or moved
+  // aside). Never throws.
+  static std::unique_ptr<SqliteSettingsStore> Open(const std::filesystem::path& dir,
+                                                   std::string* error = nullptr);
+
+  ~SqliteSettingsStore() override;
+  SqliteSettingsStore(const SqliteSettingsStore&) = delete;
+  SqliteSettingsStore& operator=(const SqliteSettingsStore&) = delete;
+
+  const std::filesystem::path& FilePath() const { return file; }
+  // Where an unreadable file found by Open was moved; empty if none was.
+  const std::filesystem::path& MovedAsidePath() const { return movedAside; }
+  // True when the file could only be opened for reading: every set fails.
+  bool ReadOnly() const { return readOnly; }
+
+  int32_t GetInt(std::string_view key, int32_t def) override;
+  float GetFloat(std::string_view key, float def) override;
+  std::string GetString(std::string_view key, std::string_view def) override;
+  bool SetInt(std::string_view key, int32_t value) override;
+  bool SetFloat(std::string_view key, float value) override;
+  bool SetString(std::string_view key, std::string_view value) override;
+  bool HasKey(std::string_view key) override;
+  SettingType Type(std::string_view key) override;
+  std::vector<SettingEntry> ListAll() override;
+  bool DeleteAll() override;
+
+ private:
+  enum class OpenResult { Ok, Unreadable, Failed };
+
+  SqliteSettingsStore() = default;
+  OpenResult Connect(std::string* why);
+  void Disconnect();
+  // Runs a one-row query and gives its first column as text.
+  int QueryText(const char* sql, std::string* out);
+  int PrepareAll();
+  // Steps the select for key; true with the row loaded when the key exists.
+  bool Find(std::string_view key);
+  // Binds key and type, runs the upsert whose value the caller has bound.
+  bool Commit(std::string_view key, SettingType type);
+  void ReportFailure(const char* what, std::string_view key);
+
+  std::filesystem::path file;
+  std::filesystem::path movedAside;
+  bool readOnly = false;
+  sqlite3* db = nullptr;
+  sqlite3_stmt* selectStmt = nullptr;
+  sqlite3_stmt* upsertStmt = nullptr;
+  sqlite3_stmt* listStmt = nullptr;
+  sqlite3_stmt* deleteStmt = nullptr;
+};
+
+}  // namespace fc
