@@ -1,0 +1,277 @@
+#include "engine/animation/AnimatorController.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace fc {
+namespace {
+
+using json = nlohmann::json;
+
+// Walks a controller file, keeping the place ("states[2].events[0].time")
+// so that every error names the file, the place and what is wrong.
+class Reader {
+public:
+    explicit Reader(std::string file) : file(std::move(file)) {}
+
+    [[noreturn]] void Fail(const std::string& place, const std::string& what) const {
+        throw std::runtime_error(file + ": " + (place.empty() ? "(top level)" : place) + ": " + what);
+    }
+
+    const json& Member(const json& object, const std::string& place, const char* key) const {
+        if (!object.contains(key)) Fail(place, std::string("missing \"") + key + "\"");
+        return object.at(key);
+    }
+
+    static std::string Join(const std::string& place, const std::string& key) {
+        return place.empty() ? key : place + "." + key;
+    }
+
+    static std::string Index(const std::string& place, size_t i) {
+        return place + "[" + std::to_string(i) + "]";
+    }
+
+    void ExpectObject(const json& j, const std::string& place) const {
+        if (!j.is_object()) Fail(place, "must be an object");
+    }
+
+    const json& Array(const json& object, const std::string& place, const char* key) const {
+        const json& a = object.at(key);
+        if (!a.is_array()) Fail(Join(place, key), "must be an array");
+        return a;
+    }
+
+    std::string String(const json& object, const std::string& place, const char* key) const {
+        const json& v = Member(object, place, key);
+        if (!v.is_string() || v.get<std::string>().empty()) Fail(Join(place, key), "must be a non-empty string");
+        return v.get<std::string>();
+    }
+
+    float Number(const json& object, const std::string& place, const char* key, float fallback) const {
+        if (!object.contains(key)) return fallback;
+        const json& v = object.at(key);
+        if (!v.is_number()) Fail(Join(place, key), "must be a number");
+        float f = v.get<float>();
+        if (!std::isfinite(f)) Fail(Join(place, key), "must be a finite number");
+        return f;
+    }
+
+    bool Bool(const json& object, const std::string& place, const char* key, bool fallback) const {
+        if (!object.contains(key)) return fallback;
+        const json& v = object.at(key);
+        if (!v.is_boolean()) Fail(Join(place, key), "must be true or false");
+        return v.get<bool>();
+    }
+
+    std::vector<std::string> Names(const json& object, const std::string& place, const char* key) const {
+        std::vector<std::string> out;
+        if (!object.contains(key)) return out;
+        const json& a = Array(object, place, key);
+        for (size_t i = 0; i < a.size(); ++i) {
+            if (!a[i].is_string() || a[i].get<std::string>().empty())
+                Fail(Index(Join(place, key), i), "must be a non-empty method name");
+            out.push_back(a[i].get<std::string>());
+        }
+        return out;
+    }
+
+    void RejectUnknownKeys(const json& object, const std::string& place,
+                           std::initializer_list<const char*> known) const {
+        for (auto it = object.begin(); it != object.end(); ++it) {
+            bool ok = std::any_of(known.begin(), known.end(), [&](const char* k) { return it.key() == k; });
+            if (!ok) Fail(Join(place, it.key()), "unknown key (a misspelling?)");
+        }
+    }
+
+private:
+    std::string file;
+};
+
+AnimatorController::ParameterType ParseParameterType(const Reader& r, const std::string& place,
+                                                     const std::string& type) {
+    using T = AnimatorController::ParameterType;
+    if (type == "bool") return T::Bool;
+    if (type == "float") return T::Float;
+    if (type == "int") return T::Int;
+    if (type == "trigger") return T::Trigger;
+    r.Fail(place, "unknown parameter type \"" + type + "\" (use bool, float, int or trigger)");
+}
+
+AnimatorController::ConditionMode ParseMode(const Reader& r, const std::string& place, const std::string& mode) {
+    using M = AnimatorController::ConditionMode;
+    if (mode == "if") return M::If;
+    if (mode == "ifNot") return M::IfNot;
+    if (mode == "greater") return M::Greater;
+    if (mode == "less") return M::Less;
+    if (mode == "equals") return M::Equals;
+    if (mode == "notEqual") return M::NotEqual;
+    r.Fail(place, "unknown condition mode \"" + mode + "\" (use if, ifNot, greater, less, equals or notEqual)");
+}
+
+}  // namespace
+
+int AnimatorController::FindParameter(const std::string& parameterName) const {
+    for (size_t i = 0; i < parameters.size(); ++i)
+        if (parameters[i].name == parameterName) return static_cast<int>(i);
+    return -1;
+}
+
+int AnimatorController::FindState(const std::string& stateName) const {
+    for (size_t i = 0; i < states.size(); ++i)
+        if (states[i].name == stateName) return static_cast<int>(i);
+    return -1;
+}
+
+AnimatorController AnimatorController::FromJson(const json& root, const std::string& fileName) {
+    Reader r(fileName);
+    AnimatorController c;
+    c.name = std::filesystem::path(fileName).stem().string();
+    r.ExpectObject(root, "");
+    r.RejectUnknownKeys(root, "", {"parameters", "defaultState", "states", "transitions"});
+
+    if (root.contains("parameters")) {
+        const json& ps = r.Array(root, "", "parameters");
+        for (size_t i = 0; i < ps.size(); ++i) {
+            std::string place = Reader::Index("parameters", i);
+            r.ExpectObject(ps[i], place);
+            r.RejectUnknownKeys(ps[i], place, {"name", "type", "default"});
+            Parameter p;
+            p.name = r.String(ps[i], place, "name");
+            if (c.FindParameter(p.name) >= 0) r.Fail(Reader::Join(place, "name"), "duplicate parameter \"" + p.name + "\"");
+            p.type = ParseParameterType(r, Reader::Join(place, "type"), r.String(ps[i], place, "type"));
+            if (p.type == ParameterType::Bool || p.type == ParameterType::Trigger)
+                p.defaultValue = r.Bool(ps[i], place, "default", false) ? 1.0f : 0.0f;
+            else
+                p.defaultValue = r.Number(ps[i], place, "default", 0.0f);
+            if (p.type == ParameterType::Int) p.defaultValue = std::trunc(p.defaultValue);
+            c.parameters.push_back(p);
+        }
+    }
+
+    const json& ss = r.Member(root, "", "states");
+    if (!ss.is_array() || ss.empty()) r.Fail("states", "must be a non-empty array");
+    for (size_t i = 0; i < ss.size(); ++i) {
+        std::string place = Reader::Index("states", i);
+        r.ExpectObject(ss[i], place);
+        r.RejectUnknownKeys(ss[i], place,
+                            {"name", "length", "speed", "loop", "speedParameter", "events", "onEnter", "onExit", "hooks"});
+        State s;
+        s.name = r.String(ss[i], place, "name");
+        if (c.FindState(s.name) >= 0) r.Fail(Reader::Join(place, "name"), "duplicate state \"" + s.name + "\"");
+        s.length = r.Number(ss[i], place, "length", 1.0f);
+        if (s.length <= 0.0f) r.Fail(Reader::Join(place, "length"), "must be greater than 0");
+        s.speed = r.Number(ss[i], place, "speed", 1.0f);
+        s.loop = r.Bool(ss[i], place, "loop", false);
+        if (ss[i].contains("speedParameter")) {
+            std::string pn = r.String(ss[i], place, "speedParameter");
+            s.speedParameter = c.FindParameter(pn);
+            if (s.speedParameter < 0 || c.parameters[s.speedParameter].type != ParameterType::Float)
+                r.Fail(Reader::Join(place, "speedParameter"), "\"" + pn + "\" is not a float parameter");
+        }
+        if (ss[i].contains("events")) {
+            const json& es = r.Array(ss[i], place, "events");
+            for (size_t e = 0; e < es.size(); ++e) {
+                std::string ep = Reader::Index(Reader::Join(place, "events"), e);
+                r.ExpectObject(es[e], ep);
+                r.RejectUnknownKeys(es[e], ep, {"time", "method"});
+                Event ev;
+                r.Member(es[e], ep, "time");
+                ev.time = r.Number(es[e], ep, "time", 0.0f);
+                if (ev.time < 0.0f || ev.time > s.length)
+                    r.Fail(Reader::Join(ep, "time"), "must lie within the clip (0 to " + std::to_string(s.length) + ")");
+                ev.method = r.String(es[e], ep, "method");
+                s.events.push_back(ev);
+            }
+            std::stable_sort(s.events.begin(), s.events.end(),
+                             [](const Event& a, const Event& b) { return a.time < b.time; });
+        }
+        s.onEnter = r.Names(ss[i], place, "onEnter");
+        s.onExit = r.Names(ss[i], place, "onExit");
+        s.hooks = r.Names(ss[i], place, "hooks");
+        c.states.push_back(std::move(s));
+    }
+
+    std::string def = r.String(root, "", "defaultState");
+    c.defaultState = c.FindState(def);
+    if (c.defaultState < 0) r.Fail("defaultState", "no state named \"" + def + "\"");
+
+    if (root.contains("transitions")) {
+        const json& ts = r.Array(root, "", "transitions");
+        for (size_t i = 0; i < ts.size(); ++i) {
+            std::string place = Reader::Index("transitions", i);
+            r.ExpectObject(ts[i], place);
+            r.RejectUnknownKeys(ts[i], place,
+                                {"from", "to", "hasExitTime", "exitTime", "canTransitionToSelf", "conditions"});
+            Transition t;
+            std::string from = r.String(ts[i], place, "from");
+            if (from == "any") {
+                t.from = -1;
+            } else {
+                t.from = c.FindState(from);
+                if (t.from < 0) r.Fail(Reader::Join(place, "from"), "no state named \"" + from + "\"");
+            }
+            std::string to = r.String(ts[i], place, "to");
+            t.to = c.FindState(to);
+            if (t.to < 0) r.Fail(Reader::Join(place, "to"), "no state named \"" + to + "\"");
+            t.hasExitTime = r.Bool(ts[i], place, "hasExitTime", false);
+            t.exitTime = r.Number(ts[i], place, "exitTime", 1.0f);
+            if (t.exitTime < 0.0f) r.Fail(Reader::Join(place, "exitTime"), "must not be negative");
+            t.canTransitionToSelf = r.Bool(ts[i], place, "canTransitionToSelf", false);
+            if (ts[i].contains("conditions")) {
+                const json& cs = r.Array(ts[i], place, "conditions");
+                for (size_t k = 0; k < cs.size(); ++k) {
+                    std::string cp = Reader::Index(Reader::Join(place, "conditions"), k);
+                    r.ExpectObject(cs[k], cp);
+                    r.RejectUnknownKeys(cs[k], cp, {"parameter", "mode", "value"});
+                    Condition cond;
+                    std::string pn = r.String(cs[k], cp, "parameter");
+                    cond.parameter = c.FindParameter(pn);
+                    if (cond.parameter < 0) r.Fail(Reader::Join(cp, "parameter"), "no parameter named \"" + pn + "\"");
+                    cond.mode = ParseMode(r, Reader::Join(cp, "mode"), r.String(cs[k], cp, "mode"));
+                    ParameterType pt = c.parameters[cond.parameter].type;
+                    bool flag = pt == ParameterType::Bool || pt == ParameterType::Trigger;
+                    bool flagMode = cond.mode == ConditionMode::If || cond.mode == ConditionMode::IfNot;
+                    if (flag != flagMode)
+                        r.Fail(Reader::Join(cp, "mode"), flag ? "a bool or trigger takes \"if\" or \"ifNot\""
+                                                              : "a number takes greater, less, equals or notEqual");
+                    if (pt == ParameterType::Trigger && cond.mode == ConditionMode::IfNot)
+                        r.Fail(Reader::Join(cp, "mode"), "a trigger can only be tested with \"if\"");
+                    if (pt == ParameterType::Float &&
+                        (cond.mode == ConditionMode::Equals || cond.mode == ConditionMode::NotEqual))
+                        r.Fail(Reader::Join(cp, "mode"), "a float takes greater or less");
+                    if (!flagMode) {
+                        r.Member(cs[k], cp, "value");
+                        cond.value = r.Number(cs[k], cp, "value", 0.0f);
+                    }
+                    t.conditions.push_back(cond);
+                }
+            }
+            if (!t.hasExitTime && t.conditions.empty())
+                r.Fail(place, "a transition needs conditions or an exit time, or it fires every frame");
+            c.transitions.push_back(std::move(t));
+        }
+    }
+    return c;
+}
+
+AnimatorController AnimatorController::FromFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error(path + ": cannot be read (missing file?)");
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    json root;
+    try {
+        root = json::parse(buffer.str());
+    } catch (const json::parse_error& e) {
+        throw std::runtime_error(path + ": byte " + std::to_string(e.byte) + ": not valid JSON");
+    }
+    return FromJson(root, path);
+}
+
+}  // namespace fc
