@@ -1,0 +1,233 @@
+#include "engine/audio/ClipSynth.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <map>
+
+namespace fc {
+namespace {
+
+constexpr float kTau = 6.28318530718f;
+constexpr float kRate = static_cast<float>(AudioClip::kSampleRate);
+
+// A tiny deterministic noise source (xorshift), independent of the game's
+// random numbers so that making a sound never shifts gameplay.
+class Noise32 {
+public:
+    explicit Noise32(uint32_t seed) : state(seed ? seed : 0x9e3779b9u) {}
+    float Next() {  // -1..1
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return static_cast<float>(state) / 2147483648.0f - 1.0f;
+    }
+
+private:
+    uint32_t state;
+};
+
+std::vector<float> Frames(float seconds) {
+    return std::vector<float>(static_cast<size_t>(std::max(0.0f, seconds) * kRate), 0.0f);
+}
+
+// Attack-decay envelope: ramps up over `attack` seconds, then falls
+// exponentially with time constant `decay`.
+float Envelope(float t, float attack, float decay) {
+    if (t < attack) return t / attack;
+    return std::exp(-(t - attack) / decay);
+}
+
+float Saw(float phase) { return 2.0f * (phase - std::floor(phase + 0.5f)); }
+
+void Normalise(std::vector<float>& s, float peak) {
+    float m = 0.0f;
+    for (float v : s) m = std::max(m, std::fabs(v));
+    if (m <= 0.0f) return;
+    for (float& v : s) v *= peak / m;
+}
+
+}  // namespace
+
+AudioClip ClipSynth::Tone(const std::string& name, float frequency, float seconds, float amplitude) {
+    auto s = Frames(seconds);
+    const float fade = std::min(0.005f, seconds / 4);  // no clicks at the ends
+    for (size_t i = 0; i < s.size(); ++i) {
+        float t = i / kRate;
+        float edge = std::min({1.0f, t / fade, (seconds - t) / fade});
+        s[i] = amplitude * edge * std::sin(kTau * frequency * t);
+    }
+    return AudioClip(name, std::move(s));
+}
+
+AudioClip ClipSynth::Noise(const std::string& name, float seconds, float amplitude, unsigned seed) {
+    auto s = Frames(seconds);
+    Noise32 n(seed);
+    for (size_t i = 0; i < s.size(); ++i) s[i] = amplitude * n.Next() * Envelope(i / kRate, 0.002f, seconds / 3);
+    return AudioClip(name, std::move(s));
+}
+
+AudioClip ClipSynth::Bite() {
+    auto s = Frames(0.25f);
+    Noise32 n(7);
+    float phase = 0.0f, low = 0.0f;
+    for (size_t i = 0; i < s.size(); ++i) {
+        float t = i / kRate;
+        phase += (180.0f - 400.0f * t) / kRate;
+        low += 0.25f * (n.Next() - low);  // darkened noise for the snap
+        s[i] = 0.8f * low * Envelope(t, 0.001f, 0.03f) + 0.6f * std::sin(kTau * phase) * Envelope(t, 0.004f, 0.07f);
+    }
+    Normalise(s, 0.8f);
+    return AudioClip("Bite", std::move(s));
+}
+
+AudioClip ClipSynth::Roar() {
+    auto s = Frames(1.2f);
+    Noise32 n(11);
+    float p1 = 0, p2 = 0, p3 = 0, rough = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        float t = i / kRate;
+        float wobble = 1.0f + 0.06f * std::sin(kTau * 7.0f * t);
+        float base = (95.0f - 30.0f * t) * wobble;
+        p1 += base / kRate;
+        p2 += base * 1.007f / kRate;
+        p3 += base * 1.5f / kRate;
+        rough += 0.05f * (n.Next() - rough);
+        float env = Envelope(t, 0.15f, 0.45f);
+        s[i] = env * (0.5f * Saw(p1) + 0.4f * Saw(p2) + 0.25f * Saw(p3) + 2.0f * rough);
+    }
+    Normalise(s, 0.8f);
+    return AudioClip("Roar", std::move(s));
+}
+
+AudioClip ClipSynth::FireBreath() {
+    auto s = Frames(0.9f);
+    Noise32 n(23);
+    float lp = 0.0f;
+    for (size_t i = 0; i < s.size(); ++i) {
+        float t = i / kRate;
+        lp += 0.35f * (n.Next() - lp);
+        float swell = std::sin(3.14159265f * std::min(1.0f, t / 0.9f));
+        s[i] = lp * swell;
+    }
+    Normalise(s, 0.7f);
+    return AudioClip("FireBreath", std::move(s));
+}
+
+AudioClip ClipSynth::Coin() {
+    auto s = Frames(0.35f);
+    for (size_t i = 0; i < s.size(); ++i) {
+        float t = i / kRate;
+        float f = t < 0.08f ? 988.0f : 1319.0f;  // B5 then E6
+        float local = t < 0.08f ? t : t - 0.08f;
+        s[i] = 0.5f * std::sin(kTau * f * t) * Envelope(local, 0.002f, 0.09f);
+    }
+    return AudioClip("Coin", std::move(s));
+}
+
+AudioClip ClipSynth::Click() {
+    auto s = Frames(0.04f);
+    for (size_t i = 0; i < s.size(); ++i) {
+        float t = i / kRate;
+        s[i] = 0.5f * std::sin(kTau * 2200.0f * t) * Envelope(t, 0.0005f, 0.006f);
+    }
+    return AudioClip("Click", std::move(s));
+}
+
+AudioClip ClipSynth::Chime(const std::string& name, float baseFrequency) {
+    const float ratios[] = {1.0f, 1.25f, 1.5f, 2.0f};  // a major arpeggio
+    auto s = Frames(0.7f);
+    for (size_t i = 0; i < s.size(); ++i) {
+        float t = i / kRate;
+        float v = 0.0f;
+        for (int k = 0; k < 4; ++k) {
+            float start = 0.09f * k;
+            if (t >= start) v += std::sin(kTau * baseFrequency * ratios[k] * t) * Envelope(t - start, 0.003f, 0.18f);
+        }
+        s[i] = v;
+    }
+    Normalise(s, 0.6f);
+    return AudioClip(name, std::move(s));
+}
+
+AudioClip ClipSynth::Thud(const std::string& name, float frequency, float seconds) {
+    auto s = Frames(seconds);
+    Noise32 n(static_cast<uint32_t>(frequency * 13));
+    float phase = 0.0f, lp = 0.0f;
+    for (size_t i = 0; i < s.size(); ++i) {
+        float t = i / kRate;
+        phase += frequency * (1.0f - 0.5f * t / seconds) / kRate;
+        lp += 0.1f * (n.Next() - lp);
+        s[i] = (std::sin(kTau * phase) + 1.5f * lp) * Envelope(t, 0.002f, seconds / 4);
+    }
+    Normalise(s, 0.7f);
+    return AudioClip(name, std::move(s));
+}
+
+AudioClip ClipSynth::Slurp(const std::string& name, float frequency) {
+    auto s = Frames(0.5f);
+    float phase = 0.0f;
+    for (size_t i = 0; i < s.size(); ++i) {
+        float t = i / kRate;
+        phase += frequency * (1.0f + 0.8f * t) * (1.0f + 0.15f * std::sin(kTau * 18.0f * t)) / kRate;
+        s[i] = 0.5f * std::sin(kTau * phase) * Envelope(t, 0.03f, 0.15f);
+    }
+    return AudioClip(name, std::move(s));
+}
+
+AudioClip ClipSynth::MusicLoop(const std::string& name, int seed, float bpm, int bars) {
+    // A pentatonic melody over a bass on each beat; the loop length is a whole
+    // number of beats and every note dies out before the end, so it loops
+    // without a seam.
+    const float scale[] = {0, 2, 4, 7, 9, 12, 14, 16};
+    const float beat = 60.0f / bpm;
+    const int beats = std::max(1, bars) * 4;
+    auto s = Frames(beat * beats);
+    Noise32 n(static_cast<uint32_t>(seed) * 2654435761u);
+    const float root = 220.0f;
+    for (int b = 0; b < beats; ++b) {
+        int bassStep = (b / 4) % 2 == 0 ? 0 : 5;
+        for (int half = 0; half < 2; ++half) {
+            float start = (b + 0.5f * half) * beat;
+            int step = static_cast<int>((n.Next() * 0.5f + 0.5f) * 7.99f);
+            float melody = root * 2.0f * std::pow(2.0f, scale[step] / 12.0f);
+            float bass = root / 2 * std::pow(2.0f, bassStep / 12.0f);
+            size_t first = static_cast<size_t>(start * kRate);
+            size_t count = static_cast<size_t>(0.48f * beat * kRate);
+            for (size_t k = 0; k < count && first + k < s.size(); ++k) {
+                float t = k / kRate;
+                float v = 0.3f * std::sin(kTau * melody * t) * Envelope(t, 0.01f, 0.12f);
+                if (half == 0) v += 0.35f * std::sin(kTau * bass * t) * Envelope(t, 0.01f, 0.2f);
+                float tail = std::min(1.0f, (count - k) / (0.01f * kRate));
+                s[first + k] += v * tail;
+            }
+        }
+    }
+    Normalise(s, 0.6f);
+    return AudioClip(name, std::move(s));
+}
+
+AudioClip ClipSynth::BuiltIn(const std::string& name, bool& found) {
+    static const std::map<std::string, std::function<AudioClip()>> table = {
+        {"Bite", [] { return Bite(); }},
+        {"Roar", [] { return Roar(); }},
+        {"FireBreath", [] { return FireBreath(); }},
+        {"Coin", [] { return Coin(); }},
+        {"Click", [] { return Click(); }},
+        {"Unlock", [] { return Chime("Unlock", 523.25f); }},
+        {"Upgrade", [] { return Chime("Upgrade", 659.25f); }},
+        {"Eat", [] { return Slurp("Eat", 160.0f); }},
+        {"Drink", [] { return Slurp("Drink", 420.0f); }},
+        {"Footstep", [] { return Thud("Footstep", 70.0f, 0.18f); }},
+        {"Hit", [] { return Thud("Hit", 140.0f, 0.2f); }},
+        {"Death", [] { return Thud("Death", 55.0f, 0.9f); }},
+        {"MenuMusic", [] { return MusicLoop("MenuMusic", 3, 96.0f, 4); }},
+        {"GameplayMusic", [] { return MusicLoop("GameplayMusic", 5, 120.0f, 4); }},
+    };
+    auto it = table.find(name);
+    found = it != table.end();
+    return found ? it->second() : AudioClip();
+}
+
+}  // namespace fc

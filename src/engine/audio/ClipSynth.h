@@ -1,0 +1,32 @@
+#pragma once
+
+#include "engine/audio/AudioClip.h"
+
+#include <string>
+
+namespace fc {
+
+// Sounds made in code, so the game has a voice without shipping recordings:
+// tones, noise bursts and small synthesised effects and music loops. Every
+// generator is deterministic (fixed seeds), so replays sound the same.
+class ClipSynth {
+public:
+    static AudioClip Tone(const std::string& name, float frequency, float seconds, float amplitude = 0.5f);
+    static AudioClip Noise(const std::string& name, float seconds, float amplitude = 0.5f, unsigned seed = 1);
+    static AudioClip Bite();       // a short snap: noise burst over a falling low tone
+    static AudioClip Roar();       // a growl: detuned saw chord with a slow wobble
+    static AudioClip FireBreath(); // a hiss swelling and fading
+    static AudioClip Coin();       // two bright rising notes
+    static AudioClip Click();      // a tiny tick for buttons
+    static AudioClip Chime(const std::string& name, float baseFrequency);  // unlock/upgrade arpeggio
+    static AudioClip Thud(const std::string& name, float frequency, float seconds);  // footstep, hit, death
+    static AudioClip Slurp(const std::string& name, float frequency);  // eating and drinking
+    static AudioClip MusicLoop(const std::string& name, int seed, float bpm, int bars);  // a seamless loop
+
+    // The built-in clip of that name ("Bite", "Roar", "FireBreath", "Coin",
+    // "Click", "Unlock", "Upgrade", "Eat", "Drink", "Footstep", "Hit", "Death",
+    // "MenuMusic", "GameplayMusic"), or an empty clip with `found` false.
+    static AudioClip BuiltIn(const std::string& name, bool& found);
+};
+
+}  // namespace fc

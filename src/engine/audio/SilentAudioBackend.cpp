@@ -1,0 +1,22 @@
+#include "engine/audio/SilentAudioBackend.h"
+
+#include <cmath>
+
+namespace fc {
+
+void SilentAudioBackend::Update(float seconds) {
+    if (!(seconds > 0.0f)) return;
+    pendingFrames += static_cast<double>(seconds) * AudioClip::kSampleRate;
+    double whole = std::floor(pendingFrames);
+    pendingFrames -= whole;
+    // A stall of more than a few seconds cannot matter to any clip: cap it.
+    mixer.Advance(static_cast<int>(std::fmin(whole, 60.0 * AudioClip::kSampleRate)));
+}
+
+void SilentAudioBackend::Played(const AudioPlayRecord& record) {
+    ++total;
+    if (records.size() >= kMaxRecords) records.erase(records.begin(), records.begin() + kMaxRecords / 2);
+    records.push_back(record);
+}
+
+}  // namespace fc
