@@ -1,0 +1,118 @@
+#include "engine/content/Content.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Object.h"
+
+namespace fc {
+
+Template::~Template() = default;
+
+void Template::SetPrototype(std::unique_ptr<Object> p) const {
+  prototype_ = std::move(p);
+  prototypeTried_ = true;
+}
+
+Content::Content(std::string root) : root_(std::move(root)) {}
+Content::~Content() = default;
+
+std::string DefaultContentDir() {
+  if (const char* env = std::getenv("FERNCLAW_CONTENT_DIR"); env && *env) return env;
+  return FERNCLAW_SOURCE_CONTENT_DIR;
+}
+
+static bool SafeRelative(const std::string& rel) {
+  if (rel.empty() || rel[0] == '/') return false;
+  std::filesystem::path p(rel);
+  for (const auto& part : p)
+    if (part == "..") return false;
+  return true;
+}
+
+bool Content::Exists(const std::string& rel) const {
+  return SafeRelative(rel) && std::filesystem::is_regular_file(std::filesystem::path(root_) / rel);
+}
+
+std::optional<nlohmann::json> Content::ReadJson(const std::string& rel, std::string& error) const {
+  if (!SafeRelative(rel)) {
+    error = rel + ": not a path inside the content directory";
+    return std::nullopt;
+  }
+  std::filesystem::path full = std::filesystem::path(root_) / rel;
+  std::ifstream in(full, std::ios::binary);
+  if (!in) {
+    error = full.string() + ": file not found";
+    return std::nullopt;
+  }
+  std::stringstream ss;
+  ss << in.rdbuf();
+  try {
+    return nlohmann::json::parse(ss.str());
+  } catch (const nlohmann::json::parse_error& e) {
+    // e.byte is the position of the fault; turn it into a line and column.
+    std::string text = ss.str();
+    size_t line = 1, col = 1;
+    for (size_t i = 0; i + 1 < e.byte && i < text.size(); ++i) {
+      if (text[i] == '\n') {
+        ++line;
+        col = 1;
+      } else {
+        ++col;
+      }
+    }
+    std::string what = e.what();
+    auto pos = what.find("syntax error");
+    error = full.string() + ": line " + std::to_string(line) + ", column " + std::to_string(col) +
+            ": not valid JSON (" + (pos == std::string::npos ? what : what.substr(pos)) + ")";
+    return std::nullopt;
+  }
+}
+
+bool Content::TemplateExists(const std::string& path) const { return Exists("templates/" + path + ".json"); }
+
+const Template* Content::LoadTemplate(const std::string& path) {
+  if (auto it = templates_.find(path); it != templates_.end()) return it->second.get();
+  std::string rel = "templates/" + path + ".json";
+  if (!Exists(rel)) {
+    lastError_ = "no template \"" + path + "\" (" + (std::filesystem::path(root_) / rel).string() + ")";
+    return nullptr;
+  }
+  std::string error;
+  auto json = ReadJson(rel, error);
+  if (!json) {
+    lastError_ = error;
+    return nullptr;
+  }
+  std::string file = (std::filesystem::path(root_) / rel).string();
+  if (!json->is_object() || !json->contains("object") || !(*json)["object"].is_object()) {
+    lastError_ = file + ": top level: a template needs an \"object\" with the template's root object";
+    return nullptr;
+  }
+  auto t = std::make_unique<Template>(path, file, (*json)["object"]);
+  const Template* raw = t.get();
+  templates_[path] = std::move(t);
+  return raw;
+}
+
+const std::vector<std::string>& Content::SceneList() {
+  if (!sceneListRead_) {
+    sceneListRead_ = true;
+    std::string error;
+    if (auto j = ReadJson("scenes/build.json", error); j && j->contains("scenes") && (*j)["scenes"].is_array())
+      for (const auto& s : (*j)["scenes"])
+        if (s.is_string()) sceneList_.push_back(s.get<std::string>());
+  }
+  return sceneList_;
+}
+
+int Content::BuildIndexOf(const std::string& name) {
+  const auto& list = SceneList();
+  for (size_t i = 0; i < list.size(); ++i)
+    if (list[i] == name) return static_cast<int>(i);
+  return -1;
+}
+
+}  // namespace fc

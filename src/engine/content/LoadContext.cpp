@@ -1,0 +1,23 @@
+#include "engine/content/LoadContext.h"
+
+namespace fc {
+
+std::string LoadContext::Where() const {
+  std::string out;
+  for (const auto& w : where_) {
+    if (!out.empty()) out += " / ";
+    out += w;
+  }
+  return out.empty() ? "top level" : out;
+}
+
+bool LoadContext::Fail(const std::string& what) {
+  if (error_.empty()) error_ = file_ + ": " + Where() + ": " + what;
+  return false;
+}
+
+void LoadContext::AddFixup(std::string path, FixupFn apply) {
+  fixups_.push_back({std::move(path), Where(), std::move(apply)});
+}
+
+}  // namespace fc

@@ -1,0 +1,60 @@
+#pragma once
+// LoadContext: the state of reading one content file. It knows where in the
+// file the reader is, so that every error names the file, the place in it and
+// what is wrong; and it collects the references to other objects of the same
+// file, which are resolved once every object of the file exists.
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace fc {
+
+class Object;
+
+class LoadContext {
+ public:
+  explicit LoadContext(std::string file) : file_(std::move(file)) {}
+
+  const std::string& File() const { return file_; }
+  // "objects[2] \"HUD\" / components[0] (UIManager) / coinText"
+  std::string Where() const;
+  // Records the first error with the current place; always returns false.
+  bool Fail(const std::string& what);
+  bool Failed() const { return !error_.empty(); }
+  const std::string& Error() const { return error_; }
+
+  // Pushes a place for the lifetime of the scope.
+  class Scope {
+   public:
+    Scope(LoadContext& ctx, std::string place) : ctx_(ctx) { ctx_.where_.push_back(std::move(place)); }
+    ~Scope() { ctx_.where_.pop_back(); }
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
+
+   private:
+    LoadContext& ctx_;
+  };
+
+  // A reference to an object of the same file by path. apply gets the object
+  // the path names (never null) and returns an error text, or "" when fine.
+  using FixupFn = std::function<std::string(Object&)>;
+  void AddFixup(std::string path, FixupFn apply);
+
+  struct Fixup {
+    std::string path;
+    std::string where;
+    FixupFn apply;
+  };
+  std::vector<Fixup>& Fixups() { return fixups_; }
+
+  // Checks that a template exists (used by template fields).
+  std::function<bool(const std::string& resourcePath)> templateExists;
+
+ private:
+  std::string file_;
+  std::vector<std::string> where_;
+  std::string error_;
+  std::vector<Fixup> fixups_;
+};
+
+}  // namespace fc

@@ -1,0 +1,36 @@
+#pragma once
+// ObjectLoader: turns object descriptions (see Content.h) into objects. It
+// builds a whole file as a staged tree (no callbacks, not in any scene),
+// resolves the file's object references, and only then hands it over; a bad
+// file fails with one message and leaves nothing behind.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/content/LoadContext.h"
+
+namespace fc {
+
+class Object;
+class World;
+class Template;
+
+class ObjectLoader {
+ public:
+  explicit ObjectLoader(World& world) : world_(world) {}
+
+  // One object (and its children) from a description; nullptr on error (ctx).
+  std::unique_ptr<Object> Build(const nlohmann::json& description, LoadContext& ctx, int depth = 0);
+  // A template's root object, with its references resolved; nullptr on error.
+  std::unique_ptr<Object> BuildTemplate(const Template& tmpl, std::string& error, int depth = 0);
+  // Marks a staged tree as no longer staged (before it is attached).
+  static void Unstage(Object& root);
+
+ private:
+  bool ReadComponent(Object& o, const nlohmann::json& desc, LoadContext& ctx);
+  World& world_;
+};
+
+}  // namespace fc

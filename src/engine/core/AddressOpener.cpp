@@ -1,0 +1,52 @@
+#include "engine/core/AddressOpener.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include "engine/core/Log.h"
+
+extern char** environ;
+
+namespace fc {
+
+namespace {
+std::function<void(const std::string&)>& Handler() {
+  static std::function<void(const std::string&)> h;
+  return h;
+}
+}  // namespace
+
+bool AddressOpener::IsAcceptable(const std::string& a) {
+  bool http = a.rfind("http://", 0) == 0, https = a.rfind("https://", 0) == 0;
+  if (!http && !https) return false;
+  if (a.size() <= (https ? 8u : 7u)) return false;
+  for (unsigned char ch : a)
+    if (ch <= 0x20 || ch == 0x7f) return false;
+  return true;
+}
+
+void AddressOpener::SetHandler(std::function<void(const std::string&)> handler) { Handler() = std::move(handler); }
+
+bool AddressOpener::Open(const std::string& address) {
+  if (!IsAcceptable(address)) {
+    Log::Warning("address opener: refused \"" + address + "\" (only http and https addresses open)");
+    return false;
+  }
+  if (Handler()) {
+    Handler()(address);
+    return true;
+  }
+  std::string program = "xdg-open";
+  char* argv[] = {program.data(), const_cast<char*>(address.c_str()), nullptr};
+  pid_t pid;
+  if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) {
+    Log::Warning("address opener: could not start xdg-open");
+    return false;
+  }
+  // The opener returns at once; reap it without blocking the frame for long.
+  int status;
+  waitpid(pid, &status, WNOHANG);
+  return true;
+}
+
+}  // namespace fc

@@ -1,0 +1,146 @@
+#pragma once
+// Component: a behaviour on a scene object. The engine calls its virtuals at
+// fixed moments; the guarantees are written on each one. A component opts into
+// the per-frame passes it uses (UsePasses), so idle components cost nothing.
+#include <cstdint>
+#include <string>
+
+#include "engine/core/LiveTable.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/core/TypeInfo.h"
+
+namespace fc {
+
+class Object;
+class World;
+class Collider;
+struct Time;
+
+// The per-frame passes a component can take part in.
+enum Pass : uint32_t {
+  kPassNone = 0,
+  kPassUpdate = 1u << 0,       // every frame
+  kPassLateUpdate = 1u << 1,   // every frame, after all updates (cameras)
+  kPassFixedUpdate = 1u << 2,  // every physics step
+};
+inline constexpr int kPassCount = 3;
+
+class Component {
+ public:
+  Component();
+  virtual ~Component();
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+
+  Object& GetObject() const { return *object_; }
+  World& GetWorld() const;
+  const Time& GetTime() const;
+  LiveId Id() const { return id_; }
+  const TypeInfo* Type() const { return type_; }
+
+  // The own enabled flag. A component runs (gets its passes) while it is
+  // enabled and its object is active in the hierarchy.
+  bool IsEnabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  bool IsActiveAndEnabled() const { return running_; }
+
+  // Calls a declared method of this component by name; false when it has none.
+  bool CallMethod(std::string_view name, const MethodArg& arg = {});
+
+  // Delayed calls of a declared method, in game time (they hold while the time
+  // scale is 0). They survive the component being disabled or its object being
+  // deactivated, and are dropped when the component is removed.
+  void Invoke(std::string_view method, float delaySeconds);
+  void InvokeRepeating(std::string_view method, float delaySeconds, float repeatSeconds);
+  void CancelInvoke(std::string_view method);
+  void CancelInvoke();  // all of this component's delayed calls
+  bool IsInvoking(std::string_view method) const;
+  bool IsInvoking() const;
+
+  // Timed routines owned by this component (see Routine.h). Starting one on a
+  // component whose object is inactive does nothing and returns an empty handle.
+  RoutineHandle StartRoutine(Routine routine);
+  void StopRoutine(RoutineHandle handle);
+  void StopAllRoutines();
+
+ protected:
+  // Chooses the passes this component takes part in; call it from the
+  // constructor or from Created(). Changing it later takes effect at the next
+  // enable.
+  void UsePasses(uint32_t passes) { passes_ = passes; }
+
+  // ---- lifecycle -----------------------------------------------------------
+  // Created: once, when the object is first active in the hierarchy: at once
+  // inside the call that creates it (scene load or template instantiation),
+  // after every setting and reference of the file has been filled in. Other
+  // objects of the same file exist, but their Created may not have run yet.
+  virtual void Created() {}
+  // Enabled: right after Created, and every time the component starts running
+  // again (enabled and its object active in the hierarchy).
+  virtual void Enabled() {}
+  // Start: once, before the first frame pass or physics-step pass of this
+  // component, whichever comes first: in the frame after it was enabled, or in
+  // the same frame before the frame pass if it was enabled earlier in the frame.
+  virtual void Start() {}
+  // Update: every frame while running (kPassUpdate).
+  virtual void Update() {}
+  // LateUpdate: every frame after all updates, delayed calls and animation
+  // (kPassLateUpdate).
+  virtual void LateUpdate() {}
+  // FixedUpdate: every physics step while running (kPassFixedUpdate). Inside
+  // it the frame time reads as the fixed step.
+  virtual void FixedUpdate() {}
+  // Disabled: when the component stops running (disabled, object deactivated,
+  // or removal at the end of the frame).
+  virtual void Disabled() {}
+  // Removed: once, at the end of the frame of its removal, after Disabled; only
+  // for components whose Created ran. Every handle to it reads as gone after.
+  virtual void Removed() {}
+  // ApplicationPause: the application lost (true) or regained (false) focus.
+  virtual void ApplicationPause(bool /*paused*/) {}
+  // Trigger contacts, delivered after the physics step to the components of
+  // both objects, each with the other collider. Enter on the first step the two
+  // touch, Stay every physics step while they touch, Exit when they part.
+  virtual void TriggerEnter(Collider& /*other*/) {}
+  virtual void TriggerStay(Collider& /*other*/) {}
+  virtual void TriggerExit(Collider& /*other*/) {}
+
+ private:
+  friend class Object;
+  friend class World;
+  friend class ComponentAccess;
+
+  Object* object_ = nullptr;
+  const TypeInfo* type_ = nullptr;
+  LiveId id_{};
+  uint32_t passes_ = kPassNone;
+  bool enabled_ = true;
+  bool created_ = false;
+  bool running_ = false;
+  bool started_ = false;
+  bool startQueued_ = false;
+  bool removing_ = false;
+  int32_t passSlot_[kPassCount] = {-1, -1, -1};
+  int32_t startSlot_ = -1;
+};
+
+// The engine's access to the lifecycle virtuals (used by World, Object, and
+// the physics dispatch).
+class ComponentAccess {
+ public:
+  static void Created(Component& c) { c.Created(); }
+  static void Enabled(Component& c) { c.Enabled(); }
+  static void Start(Component& c) { c.Start(); }
+  static void Update(Component& c) { c.Update(); }
+  static void LateUpdate(Component& c) { c.LateUpdate(); }
+  static void FixedUpdate(Component& c) { c.FixedUpdate(); }
+  static void Disabled(Component& c) { c.Disabled(); }
+  static void Removed(Component& c) { c.Removed(); }
+  static void ApplicationPause(Component& c, bool p) { c.ApplicationPause(p); }
+  static void TriggerEnter(Component& c, Collider& o) { c.TriggerEnter(o); }
+  static void TriggerStay(Component& c, Collider& o) { c.TriggerStay(o); }
+  static void TriggerExit(Component& c, Collider& o) { c.TriggerExit(o); }
+};
+
+}  // namespace fc

@@ -1,0 +1,326 @@
+#pragma once
+// Declaring a component type once: its scene settings and its callable methods.
+//
+//   class Spinner : public fc::Component {
+//    public:
+//     float speed = 0;
+//     void Stop();
+//     static void Declare(fc::TypeBuilder& t) {
+//       t.Field("speed", &Spinner::speed, 90.0f).Method("Stop", &Spinner::Stop);
+//     }
+//   };
+//   FC_COMPONENT(Spinner)   // in Spinner.cpp
+//
+// A derived type calls its base's Declare first. Nested plain records declare
+// their fields the same way with a RecordBuilder<R>:
+//   struct Prize { int coins = 0; static void Declare(fc::RecordBuilder<Prize>& r) {...} };
+// Field types: bool, int, float, std::string, glm vec2/3/4 (a colour may also
+// be "#RRGGBB" or "#RRGGBBAA"), glm::quat (Euler degrees), enums with
+// FC_ENUM_NAMES, fc::Ref<fc::Object> and fc::Ref<SomeComponent> (a path to an
+// object of the same file), fc::TemplateRef (a resource path), records, and
+// std::vector of any of these.
+#include <nlohmann/json.hpp>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "engine/content/LoadContext.h"
+#include "engine/content/TemplateRef.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+#include "engine/core/TypeInfo.h"
+
+namespace fc {
+
+// ---- enum names ---------------------------------------------------------------
+template <class E>
+struct EnumNames;  // specialise with FC_ENUM_NAMES
+
+#define FC_ENUM_NAMES(E, ...)                                                     \
+  template <>                                                                     \
+  struct fc::EnumNames<E> {                                                       \
+    static const std::vector<std::pair<const char*, E>>& Get() {                  \
+      static const std::vector<std::pair<const char*, E>> names = {__VA_ARGS__}; \
+      return names;                                                               \
+    }                                                                             \
+  };
+
+template <class R>
+class RecordBuilder;
+
+template <class T>
+concept DeclaredRecord = requires(RecordBuilder<T>& b) { T::Declare(b); };
+
+template <class T>
+struct IsVector : std::false_type {};
+template <class T, class A>
+struct IsVector<std::vector<T, A>> : std::true_type {};
+template <class T>
+struct IsRef : std::false_type {};
+template <class T>
+struct IsRef<Ref<T>> : std::true_type {};
+
+// ---- codecs: reading one setting's JSON value -----------------------------------
+template <class T>
+struct FieldCodec {
+  static const char* Name() {
+    if constexpr (std::is_enum_v<T>) return "name";
+    else return "record";
+  }
+  static bool Read(const Json& j, T& out, LoadContext& ctx);
+};
+
+inline const char* JsonKind(const Json& j) { return j.type_name(); }
+
+template <>
+struct FieldCodec<bool> {
+  static const char* Name() { return "true or false"; }
+  static bool Read(const Json& j, bool& out, LoadContext& ctx) {
+    if (!j.is_boolean()) return ctx.Fail(std::string("expected true or false, got ") + JsonKind(j));
+    out = j.get<bool>();
+    return true;
+  }
+};
+template <>
+struct FieldCodec<int> {
+  static const char* Name() { return "a whole number"; }
+  static bool Read(const Json& j, int& out, LoadContext& ctx) {
+    if (!j.is_number_integer()) return ctx.Fail(std::string("expected a whole number, got ") + JsonKind(j));
+    auto v = j.get<int64_t>();
+    if (v < INT32_MIN || v > INT32_MAX) return ctx.Fail("number out of range for a 32-bit integer");
+    out = static_cast<int>(v);
+    return true;
+  }
+};
+template <>
+struct FieldCodec<float> {
+  static const char* Name() { return "a number"; }
+  static bool Read(const Json& j, float& out, LoadContext& ctx) {
+    if (!j.is_number()) return ctx.Fail(std::string("expected a number, got ") + JsonKind(j));
+    out = j.get<float>();
+    return true;
+  }
+};
+template <>
+struct FieldCodec<std::string> {
+  static const char* Name() { return "a text"; }
+  static bool Read(const Json& j, std::string& out, LoadContext& ctx) {
+    if (!j.is_string()) return ctx.Fail(std::string("expected a text, got ") + JsonKind(j));
+    out = j.get<std::string>();
+    return true;
+  }
+};
+
+bool ReadFloats(const Json& j, float* out, int n, LoadContext& ctx, bool allowColour);
+
+template <>
+struct FieldCodec<Vec2> {
+  static const char* Name() { return "[x, y]"; }
+  static bool Read(const Json& j, Vec2& out, LoadContext& ctx) { return ReadFloats(j, &out.x, 2, ctx, false); }
+};
+template <>
+struct FieldCodec<Vec3> {
+  static const char* Name() { return "[x, y, z]"; }
+  static bool Read(const Json& j, Vec3& out, LoadContext& ctx) { return ReadFloats(j, &out.x, 3, ctx, false); }
+};
+template <>
+struct FieldCodec<Vec4> {
+  static const char* Name() { return "[r, g, b, a] or \"#RRGGBB\""; }
+  static bool Read(const Json& j, Vec4& out, LoadContext& ctx) { return ReadFloats(j, &out.x, 4, ctx, true); }
+};
+template <>
+struct FieldCodec<Quat> {
+  static const char* Name() { return "Euler angles [x, y, z] in degrees"; }
+  static bool Read(const Json& j, Quat& out, LoadContext& ctx) {
+    Vec3 e;
+    if (!ReadFloats(j, &e.x, 3, ctx, false)) return false;
+    out = EulerDegrees(e);
+    return true;
+  }
+};
+template <>
+struct FieldCodec<TemplateRef> {
+  static const char* Name() { return "a template path"; }
+  static bool Read(const Json& j, TemplateRef& out, LoadContext& ctx) {
+    if (j.is_null()) {
+      out.path.clear();
+      return true;
+    }
+    if (!j.is_string()) return ctx.Fail(std::string("expected a template path, got ") + JsonKind(j));
+    out.path = j.get<std::string>();
+    if (ctx.templateExists && !ctx.templateExists(out.path))
+      return ctx.Fail("no template \"" + out.path + "\" under content/templates");
+    return true;
+  }
+};
+
+template <class T>
+struct FieldCodec<Ref<T>> {
+  static const char* Name() {
+    if constexpr (std::is_same_v<T, Object>) return "an object path";
+    else return "a path to an object with the component";
+  }
+  static bool Read(const Json& j, Ref<T>& out, LoadContext& ctx) {
+    out.Reset();
+    if (j.is_null()) return true;
+    if (!j.is_string()) return ctx.Fail(std::string("expected an object path, got ") + JsonKind(j));
+    Ref<T>* dst = &out;
+    ctx.AddFixup(j.get<std::string>(), [dst](Object& o) -> std::string {
+      if constexpr (std::is_same_v<T, Object>) {
+        *dst = &o;
+        return "";
+      } else {
+        T* c = o.GetComponent<T>();
+        if (!c) {
+          const TypeInfo* info = TypeRegistry::Find(typeid(T));
+          return "object \"" + o.Name() + "\" has no " + (info ? info->name : std::string("such component"));
+        }
+        *dst = c;
+        return "";
+      }
+    });
+    return true;
+  }
+};
+
+template <class T, class A>
+struct FieldCodec<std::vector<T, A>> {
+  static const char* Name() { return "a list"; }
+  static bool Read(const Json& j, std::vector<T, A>& out, LoadContext& ctx) {
+    if (!j.is_array()) return ctx.Fail(std::string("expected a list, got ") + JsonKind(j));
+    out.clear();
+    out.resize(j.size());  // sized once: fixups keep pointers to the elements
+    for (size_t i = 0; i < j.size(); ++i) {
+      LoadContext::Scope s(ctx, "[" + std::to_string(i) + "]");
+      if constexpr (DeclaredRecord<T>) RecordBuilder<T>::Defaults(out[i]);
+      if (!FieldCodec<T>::Read(j[i], out[i], ctx)) return false;
+    }
+    return true;
+  }
+};
+
+// Reads the fields of an object-shaped JSON value into owner; unknown keys fail.
+bool ReadFieldSet(const std::vector<FieldInfo>& fields, const char* ownerName, void* owner, const Json& j,
+                  LoadContext& ctx);
+
+// ---- builders -------------------------------------------------------------------
+namespace detail {
+template <class F, class D>
+FieldInfo MakeField(const char* name, std::function<F*(void*)> locate, D def) {
+  FieldInfo f;
+  f.name = name;
+  f.typeName = FieldCodec<F>::Name();
+  F defaultValue = F(std::move(def));
+  f.applyDefault = [locate, defaultValue](void* owner) { *locate(owner) = defaultValue; };
+  f.read = [locate](void* owner, const Json& j, LoadContext& ctx) {
+    return FieldCodec<F>::Read(j, *locate(owner), ctx);
+  };
+  return f;
+}
+}  // namespace detail
+
+class TypeBuilder {
+ public:
+  explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+
+  template <class C, class F, class D = F>
+  TypeBuilder& Field(const char* name, F C::*member, D def = D{}) {
+    static_assert(std::is_base_of_v<Component, C>);
+    std::function<F*(void*)> locate = [member](void* p) {
+      return &(static_cast<C*>(static_cast<Component*>(p))->*member);
+    };
+    info_.fields.push_back(detail::MakeField<F>(name, locate, std::move(def)));
+    return *this;
+  }
+
+  template <class C>
+  TypeBuilder& Method(const char* name, void (C::*m)()) {
+    info_.methods.push_back({name, 0, [m](Component& c, const MethodArg&) { (static_cast<C&>(c).*m)(); }});
+    return *this;
+  }
+  template <class C, class A>
+  TypeBuilder& Method(const char* name, void (C::*m)(A)) {
+    using Arg = std::decay_t<A>;
+    MethodArg probe{Arg{}};
+    info_.methods.push_back({name, static_cast<int>(probe.index()), [m](Component& c, const MethodArg& a) {
+                               if (auto* v = std::get_if<Arg>(&a)) (static_cast<C&>(c).*m)(*v);
+                               else (static_cast<C&>(c).*m)(Arg{});
+                             }});
+    return *this;
+  }
+
+ private:
+  TypeInfo& info_;
+};
+
+template <class R>
+class RecordBuilder {
+ public:
+  template <class F, class D = F>
+  RecordBuilder& Field(const char* name, F R::*member, D def = D{}) {
+    std::function<F*(void*)> locate = [member](void* p) { return &(static_cast<R*>(p)->*member); };
+    fields_.push_back(detail::MakeField<F>(name, locate, std::move(def)));
+    return *this;
+  }
+  static const std::vector<FieldInfo>& Fields() {
+    static const std::vector<FieldInfo> fields = [] {
+      RecordBuilder b;
+      R::Declare(b);
+      return std::move(b.fields_);
+    }();
+    return fields;
+  }
+  static void Defaults(R& r) {
+    for (const auto& f : Fields()) f.applyDefault(&r);
+  }
+
+ private:
+  std::vector<FieldInfo> fields_;
+};
+
+template <class T>
+bool FieldCodec<T>::Read(const Json& j, T& out, LoadContext& ctx) {
+  if constexpr (std::is_enum_v<T>) {
+    const auto& names = EnumNames<T>::Get();
+    if (j.is_string()) {
+      for (const auto& [n, v] : names)
+        if (j.get<std::string>() == n) {
+          out = v;
+          return true;
+        }
+      std::string all;
+      for (const auto& [n, v] : names) all += std::string(all.empty() ? "" : ", ") + n;
+      return ctx.Fail("unknown name \"" + j.get<std::string>() + "\" (one of: " + all + ")");
+    }
+    if (j.is_number_integer()) {
+      out = static_cast<T>(j.get<int>());
+      return true;
+    }
+    return ctx.Fail(std::string("expected a name, got ") + JsonKind(j));
+  } else {
+    static_assert(DeclaredRecord<T>, "a field type needs a FieldCodec or a static Declare(RecordBuilder<T>&)");
+    RecordBuilder<T>::Defaults(out);
+    return ReadFieldSet(RecordBuilder<T>::Fields(), "record", &out, j, ctx);
+  }
+}
+
+namespace detail {
+template <class T>
+bool RegisterComponent(const char* name) {
+  TypeInfo& info = TypeRegistry::Add(name, typeid(T));
+  if constexpr (!std::is_abstract_v<T>) info.create = [] { return std::unique_ptr<Component>(new T()); };
+  TypeBuilder b(info);
+  T::Declare(b);
+  return true;
+}
+}  // namespace detail
+
+}  // namespace fc
+
+// Registers a component type under its class name. Put it in the type's .cpp,
+// inside the type's namespace (engine types: inside namespace fc).
+#define FC_COMPONENT(T) \
+  [[maybe_unused]] static const bool fcRegistered_##T = ::fc::detail::RegisterComponent<T>(#T);

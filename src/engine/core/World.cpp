@@ -1,0 +1,549 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+
+#include "engine/content/ObjectLoader.h"
+#include "engine/content/TemplateRef.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+
+namespace fc {
+
+namespace {
+World* gCurrent = nullptr;
+}
+
+World* World::Current() { return gCurrent; }
+
+World::World(WorldOptions options)
+    : options_(std::move(options)),
+      random_(options_.seed),
+      content_(options_.contentDir.empty() ? DefaultContentDir() : options_.contentDir) {
+  previousCurrent_ = gCurrent;
+  gCurrent = this;
+  active_ = std::make_unique<Scene>(*this, "Untitled", -1);
+  persistent_ = std::make_unique<Scene>(*this, "KeptAcrossScenes", -1);
+  for (const auto& f : WorldSystemRegistry::All()) {
+    auto s = f.create();
+    s->world_ = this;
+    systems_.push_back(std::move(s));
+  }
+}
+
+World::~World() {
+  // Objects go first (their components may still reach systems), quietly: no
+  // callbacks run while the world is torn down.
+  for (int p = 0; p < kPassCount; ++p) passes_[p].clear();
+  startQueue_.clear();
+  active_.reset();
+  persistent_.reset();
+  systems_.clear();
+  if (gCurrent == this) gCurrent = previousCurrent_;
+}
+
+// ---- the frame --------------------------------------------------------------------
+
+void World::RunFrame(float realSeconds) {
+  if (realSeconds < 0.0f) realSeconds = 0.0f;
+  time.unscaledDeltaTime = realSeconds;
+  time.unscaledTime += realSeconds;
+  float capped = std::min(realSeconds, time.maximumDeltaTime);
+  float frameDelta = capped * std::max(time.timeScale, 0.0f);
+  time.deltaTime = frameDelta;
+  time.smoothDeltaTime = time.frameCount == 0 ? frameDelta : time.smoothDeltaTime * 0.8f + frameDelta * 0.2f;
+  time.time += frameDelta;
+  ++time.frameCount;
+
+  // 1. Input.
+  for (auto& s : systems_) s->BeginFrame();
+
+  // 2. Physics steps.
+  accumulator_ += frameDelta;
+  int steps = 0;
+  const double step = time.fixedDeltaTime;
+  while (step > 0.0 && accumulator_ + 1e-9 >= step) {
+    if (steps >= time.maxFixedStepsPerFrame) {
+      accumulator_ = 0.0;  // drop the excess: a stall must not spiral
+      break;
+    }
+    accumulator_ -= step;
+    ++steps;
+    RunStarts();
+    time.inFixedStep = true;
+    time.deltaTime = time.fixedDeltaTime;
+    time.fixedTime += step;
+    RunPass(2);
+    for (auto& s : systems_) s->FixedStep(time.fixedDeltaTime);
+    time.inFixedStep = false;
+    time.deltaTime = frameDelta;
+  }
+
+  // 3. Once before the first frame.
+  RunStarts();
+  // 4. Frame pass.
+  RunPass(0);
+  // 5. Delayed calls and routines.
+  scheduler_.RunDue(time.time, time.unscaledTime);
+  // 6. Animation.
+  for (auto& s : systems_) s->Animate(time.deltaTime);
+  // 7. After-update pass.
+  RunPass(1);
+  // 8. Removals, then a pending scene change.
+  FlushRemovals();
+  ApplyPendingScene();
+  CompactPasses();
+  // 9. End of frame.
+  for (auto& s : systems_) s->EndFrame();
+}
+
+void World::RunStarts() {
+  for (size_t i = 0; i < startQueue_.size(); ++i) {
+    Component* c = startQueue_[i];
+    if (!c) continue;
+    startQueue_[i] = nullptr;
+    c->startSlot_ = -1;
+    c->startQueued_ = false;
+    if (!c->running_ || c->started_) continue;
+    c->started_ = true;
+    ComponentAccess::Start(*c);
+    if (c->running_) {
+      for (int p = 0; p < kPassCount; ++p)
+        if ((c->passes_ & (1u << p)) && c->passSlot_[p] < 0) {
+          c->passSlot_[p] = static_cast<int32_t>(passes_[p].size());
+          passes_[p].push_back(c);
+        }
+    }
+  }
+  startQueue_.clear();
+}
+
+void World::RunPass(int p) {
+  auto& list = passes_[p];
+  const size_t n = list.size();  // components added during the pass wait for the next one
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = list[i];
+    if (!c) continue;
+    switch (p) {
+      case 0: ComponentAccess::Update(*c); break;
+      case 1: ComponentAccess::LateUpdate(*c); break;
+      default: ComponentAccess::FixedUpdate(*c); break;
+    }
+  }
+}
+
+size_t World::PassSize(Pass pass) const {
+  for (int p = 0; p < kPassCount; ++p)
+    if (pass == (1u << p)) {
+      size_t n = 0;
+      for (Component* c : passes_[p]) n += c != nullptr;
+      return n;
+    }
+  return 0;
+}
+
+void World::CompactPasses() {
+  if (!passesDirty_) return;
+  passesDirty_ = false;
+  for (int p = 0; p < kPassCount; ++p) {
+    auto& list = passes_[p];
+    size_t w = 0;
+    for (size_t r = 0; r < list.size(); ++r)
+      if (list[r]) {
+        list[w] = list[r];
+        list[w]->passSlot_[p] = static_cast<int32_t>(w);
+        ++w;
+      }
+    list.resize(w);
+  }
+}
+
+void World::ComponentStartedRunning(Component& c) {
+  c.running_ = true;
+  if (!c.started_) {
+    if (!c.startQueued_) {
+      c.startQueued_ = true;
+      c.startSlot_ = static_cast<int32_t>(startQueue_.size());
+      startQueue_.push_back(&c);
+    }
+  } else {
+    for (int p = 0; p < kPassCount; ++p)
+      if ((c.passes_ & (1u << p)) && c.passSlot_[p] < 0) {
+        c.passSlot_[p] = static_cast<int32_t>(passes_[p].size());
+        passes_[p].push_back(&c);
+      }
+  }
+  ComponentAccess::Enabled(c);
+}
+
+void World::ComponentStoppedRunning(Component& c, bool objectDeactivated) {
+  c.running_ = false;
+  for (int p = 0; p < kPassCount; ++p)
+    if (c.passSlot_[p] >= 0) {
+      passes_[p][c.passSlot_[p]] = nullptr;
+      c.passSlot_[p] = -1;
+      passesDirty_ = true;
+    }
+  if (c.startQueued_) {
+    if (c.startSlot_ >= 0 && c.startSlot_ < static_cast<int32_t>(startQueue_.size())) startQueue_[c.startSlot_] = nullptr;
+    c.startQueued_ = false;
+    c.startSlot_ = -1;
+  }
+  if (objectDeactivated) scheduler_.StopAll(c);
+  ComponentAccess::Disabled(c);
+}
+
+RoutineHandle World::StartRoutine(Component& owner, Routine routine) {
+  if (!owner.GetObject().ActiveInHierarchy() || owner.removing_) {
+    Log::Warning("a routine cannot start on \"" + owner.GetObject().Name() + "\": the object is inactive");
+    return {};
+  }
+  return scheduler_.Start(owner, std::move(routine), time.time, time.unscaledTime);
+}
+
+// ---- objects ----------------------------------------------------------------------
+
+Object* World::CreateObject(std::string name, Object* parent) {
+  std::unique_ptr<Object> o(new Object(*this, std::move(name)));
+  Object* raw = o.get();
+  if (parent) {
+    parent->AddChild(std::move(o));
+    raw->scene_ = parent->scene_;
+    raw->RefreshActive(parent->ActiveInHierarchy());
+  } else {
+    active_->AddRoot(std::move(o));
+    raw->RefreshActive(true);
+  }
+  return raw;
+}
+
+static void MarkRemoving(Object& o) {
+  // Reached through the friend Object API: set the flag on the subtree.
+  for (Object* c : o.Children()) MarkRemoving(*c);
+}
+
+void World::Remove(Object* object) {
+  if (!object || object->removing_) return;
+  std::vector<Object*> stack{object};
+  while (!stack.empty()) {
+    Object* o = stack.back();
+    stack.pop_back();
+    o->removing_ = true;
+    for (Object* c : o->Children()) stack.push_back(c);
+  }
+  (void)MarkRemoving;
+  removeQueue_.emplace_back(object);
+}
+
+void World::Remove(Component* component) {
+  if (!component || component->removing_) return;
+  component->removing_ = true;
+  removeComponentQueue_.emplace_back(component);
+}
+
+void World::KeepAcrossScenes(Object* root) {
+  if (!root || root->Parent() || root->scene_ == persistent_.get()) return;
+  if (auto self = root->scene_->DetachRoot(root)) {
+    persistent_->AddRoot(std::move(self));
+    std::vector<Object*> stack{root};
+    while (!stack.empty()) {
+      Object* o = stack.back();
+      stack.pop_back();
+      o->scene_ = persistent_.get();
+      for (Object* c : o->Children()) stack.push_back(c);
+    }
+  }
+}
+
+void World::DestroyTree(Object& root) {
+  // Disabled for everything still running, then Removed, depth first.
+  std::vector<Object*> order;
+  std::vector<Object*> stack{&root};
+  while (!stack.empty()) {
+    Object* o = stack.back();
+    stack.pop_back();
+    order.push_back(o);
+    o->removing_ = true;
+    for (auto it = o->Children().rbegin(); it != o->Children().rend(); ++it) stack.push_back(*it);
+  }
+  for (Object* o : order) {
+    o->activeInHierarchy_ = false;
+    for (auto& c : o->components_)
+      if (c->running_) ComponentStoppedRunning(*c, true);
+  }
+  for (Object* o : order)
+    for (auto& c : o->components_) {
+      scheduler_.CancelAll(*c);
+      scheduler_.StopAll(*c);
+      if (c->created_) {
+        c->created_ = false;
+        ComponentAccess::Removed(*c);
+      }
+    }
+  std::unique_ptr<Object> owned;
+  if (root.parent_) owned = root.parent_->DetachChild(&root);
+  else if (root.scene_) owned = root.scene_->DetachRoot(&root);
+  // owned goes out of scope here: the tree is freed and its handles read gone.
+}
+
+void World::FlushRemovals() {
+  // Removed callbacks may remove more; run until nothing is left.
+  while (!removeQueue_.empty() || !removeComponentQueue_.empty()) {
+    auto components = std::move(removeComponentQueue_);
+    removeComponentQueue_.clear();
+    for (auto& ref : components) {
+      Component* c = ref.Get();
+      if (!c) continue;
+      if (c->running_) ComponentStoppedRunning(*c, true);
+      scheduler_.CancelAll(*c);
+      scheduler_.StopAll(*c);
+      if (c->created_) {
+        c->created_ = false;
+        ComponentAccess::Removed(*c);
+      }
+      Object& o = c->GetObject();
+      std::erase_if(o.components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+    }
+    auto objects = std::move(removeQueue_);
+    removeQueue_.clear();
+    for (auto& ref : objects)
+      if (Object* o = ref.Get()) DestroyTree(*o);
+  }
+}
+
+// ---- templates --------------------------------------------------------------------
+
+Object* World::Instantiate(const Template& tmpl, const Vec3& position, const Quat& rotation, Object* parent) {
+  ObjectLoader loader(*this);
+  std::string error;
+  auto root = loader.BuildTemplate(tmpl, error);
+  if (!root) {
+    lastError_ = error;
+    Log::Error(error);
+    return nullptr;
+  }
+  ObjectLoader::Unstage(*root);
+  Object* raw = root.get();
+  Scene* scene = parent ? parent->scene_ : active_.get();
+  if (parent) parent->AddChild(std::move(root));
+  else scene->AddRoot(std::move(root));
+  std::vector<Object*> stack{raw};
+  while (!stack.empty()) {
+    Object* o = stack.back();
+    stack.pop_back();
+    o->scene_ = scene;
+    for (Object* c : o->Children()) stack.push_back(c);
+  }
+  raw->SetPosition(position);
+  raw->SetRotation(rotation);
+  raw->RefreshActive(parent ? parent->ActiveInHierarchy() : true);
+  return raw;
+}
+
+Object* World::Instantiate(const Template& tmpl, Object* parent) {
+  ObjectLoader loader(*this);
+  // Keep the template's own local placement under the parent.
+  std::string error;
+  auto root = loader.BuildTemplate(tmpl, error);
+  if (!root) {
+    lastError_ = error;
+    Log::Error(error);
+    return nullptr;
+  }
+  Vec3 p = root->LocalPosition();
+  Quat r = root->LocalRotation();
+  root.reset();
+  Object* o = Instantiate(tmpl, Vec3(0.0f), IdentityQuat(), parent);
+  if (o) {
+    o->SetLocalPosition(p);
+    o->SetLocalRotation(r);
+  }
+  return o;
+}
+
+Object* World::Instantiate(const TemplateRef& ref, const Vec3& position, const Quat& rotation, Object* parent) {
+  const Template* t = content_.LoadTemplate(ref.path);
+  if (!t) {
+    lastError_ = content_.LastError();
+    Log::Error(lastError_);
+    return nullptr;
+  }
+  return Instantiate(*t, position, rotation, parent);
+}
+
+Object* Template::Prototype() const {
+  if (!prototypeTried_) {
+    prototypeTried_ = true;
+    if (World* w = World::Current()) {
+      ObjectLoader loader(*w);
+      std::string error;
+      prototype_ = loader.BuildTemplate(*this, error);
+      if (!prototype_) Log::Error(error);
+    }
+  }
+  return prototype_.get();
+}
+
+// ---- scenes -----------------------------------------------------------------------
+
+bool World::LoadScene(int buildIndex) {
+  const auto& list = content_.SceneList();
+  if (buildIndex < 0 || buildIndex >= static_cast<int>(list.size())) {
+    Log::Error("no scene with build index " + std::to_string(buildIndex));
+    return false;
+  }
+  pendingScene_ = list[buildIndex];
+  pendingIndex_ = buildIndex;
+  return true;
+}
+
+bool World::LoadScene(const std::string& name) {
+  if (!content_.Exists("scenes/" + name + ".json")) {
+    Log::Error("no scene named \"" + name + "\"");
+    return false;
+  }
+  pendingScene_ = name;
+  pendingIndex_ = content_.BuildIndexOf(name);
+  return true;
+}
+
+void World::ApplyPendingScene() {
+  if (pendingScene_.empty()) return;
+  std::string name = std::move(pendingScene_);
+  pendingScene_.clear();
+  std::string error = LoadSceneNow(name);
+  if (!error.empty()) Log::Error(error);
+}
+
+std::string World::LoadSceneNow(int buildIndex) {
+  const auto& list = content_.SceneList();
+  if (buildIndex < 0 || buildIndex >= static_cast<int>(list.size()))
+    return "no scene with build index " + std::to_string(buildIndex) + " in scenes/build.json";
+  return LoadSceneNow(list[buildIndex]);
+}
+
+std::string World::BuildScene(const std::string& name, int buildIndex, std::unique_ptr<Scene>& out) {
+  std::string error;
+  auto json = content_.ReadJson("scenes/" + name + ".json", error);
+  if (!json) return error;
+  LoadContext ctx(content_.Root() + "/scenes/" + name + ".json");
+  ctx.templateExists = [this](const std::string& p) { return content_.TemplateExists(p); };
+  if (!json->is_object() || !json->contains("objects") || !(*json)["objects"].is_array()) {
+    ctx.Fail("a scene needs \"objects\": a list of object descriptions");
+    return ctx.Error();
+  }
+  auto scene = std::make_unique<Scene>(*this, name, buildIndex);
+  ObjectLoader loader(*this);
+  const auto& objs = (*json)["objects"];
+  for (size_t i = 0; i < objs.size(); ++i) {
+    LoadContext::Scope s(ctx, "objects[" + std::to_string(i) + "]");
+    auto o = loader.Build(objs[i], ctx);
+    if (!o) return ctx.Error();
+    scene->AddRoot(std::move(o));
+  }
+  for (auto& f : ctx.Fixups()) {
+    Object* target = scene->Find(f.path);
+    if (!target) return ctx.File() + ": " + f.where + ": no object at path \"" + f.path + "\" in this scene";
+    if (std::string e = f.apply(*target); !e.empty()) return ctx.File() + ": " + f.where + ": " + e;
+  }
+  out = std::move(scene);
+  return "";
+}
+
+std::string World::LoadSceneNow(const std::string& name) {
+  std::unique_ptr<Scene> scene;
+  std::string error = BuildScene(name, content_.BuildIndexOf(name), scene);
+  if (!error.empty()) return error;
+  UnloadActiveScene();
+  active_ = std::move(scene);
+  std::vector<Object*> stack(active_->Roots().rbegin(), active_->Roots().rend());
+  while (!stack.empty()) {
+    Object* o = stack.back();
+    stack.pop_back();
+    o->staged_ = false;
+    o->scene_ = active_.get();
+    for (auto it = o->Children().rbegin(); it != o->Children().rend(); ++it) stack.push_back(*it);
+  }
+  // Created and Enabled in file order: roots in order, each depth first.
+  std::vector<Ref<Object>> roots(active_->Roots().begin(), active_->Roots().end());
+  for (auto& r : roots)
+    if (Object* o = r.Get()) o->RefreshActive(true);
+  for (auto& s : systems_) s->SceneLoaded(*active_);
+  return "";
+}
+
+void World::UnloadActiveScene() {
+  for (auto& s : systems_) s->SceneUnloading(*active_);
+  std::vector<Ref<Object>> roots(active_->Roots().begin(), active_->Roots().end());
+  for (auto& r : roots)
+    if (Object* o = r.Get()) DestroyTree(*o);
+  FlushRemovals();
+  CompactPasses();
+}
+
+// ---- search -----------------------------------------------------------------------
+
+namespace {
+template <class Fn>
+bool Walk(Object& o, Fn& fn) {
+  if (!o.ActiveInHierarchy() || o.IsBeingRemoved()) return true;
+  if (!fn(o)) return false;
+  for (Object* c : o.Children())
+    if (!Walk(*c, fn)) return false;
+  return true;
+}
+}  // namespace
+
+Object* World::FindWithTag(std::string_view tag) const {
+  Object* found = nullptr;
+  auto fn = [&](Object& o) {
+    if (o.Tag() == tag) {
+      found = &o;
+      return false;
+    }
+    return true;
+  };
+  for (Scene* s : {active_.get(), persistent_.get()})
+    for (Object* r : s->Roots())
+      if (!Walk(*r, fn)) return found;
+  return found;
+}
+
+std::vector<Object*> World::FindObjectsWithTag(std::string_view tag) const {
+  std::vector<Object*> out;
+  auto fn = [&](Object& o) {
+    if (o.Tag() == tag) out.push_back(&o);
+    return true;
+  };
+  for (Scene* s : {active_.get(), persistent_.get()})
+    for (Object* r : s->Roots()) Walk(*r, fn);
+  return out;
+}
+
+Object* World::Find(std::string_view name) const {
+  Object* found = nullptr;
+  auto fn = [&](Object& o) {
+    if (o.Name() == name) {
+      found = &o;
+      return false;
+    }
+    return true;
+  };
+  for (Scene* s : {active_.get(), persistent_.get()})
+    for (Object* r : s->Roots())
+      if (!Walk(*r, fn)) return found;
+  return found;
+}
+
+void World::SetApplicationPaused(bool paused) {
+  std::vector<Ref<Component>> running;
+  for (Scene* s : {active_.get(), persistent_.get()}) {
+    std::vector<Component*> all;
+    for (Object* r : s->Roots()) r->GetComponentsInChildren<Component>(all);
+    for (Component* c : all)
+      if (c->IsActiveAndEnabled()) running.emplace_back(c);
+  }
+  for (auto& r : running)
+    if (Component* c = r.Get()) ComponentAccess::ApplicationPause(*c, paused);
+}
+
+}  // namespace fc

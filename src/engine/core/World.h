@@ -1,0 +1,171 @@
+#pragma once
+// World: one running engine. It owns the scenes and their objects, time, the
+// scheduler, the random source, the content, and one of each world system.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/content/Content.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/core/Random.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Scheduler.h"
+#include "engine/core/Time.h"
+#include "engine/core/WorldSystem.h"
+
+namespace fc {
+
+class Object;
+class Template;
+struct TemplateRef;
+
+struct WorldOptions {
+  std::string contentDir;  // empty: DefaultContentDir()
+  uint32_t seed = 1;
+  bool headless = true;    // no window: silent audio, no rendering
+};
+
+class World {
+ public:
+  explicit World(WorldOptions options = {});
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // The world made last and still alive (the one game statics reach).
+  static World* Current();
+
+  const WorldOptions& Options() const { return options_; }
+  Time time;
+  Random& GetRandom() { return random_; }
+  Scheduler& GetScheduler() { return scheduler_; }
+  Content& GetContent() { return content_; }
+
+  // Runs one frame of realSeconds (real time since the last frame):
+  //  1. Input: every system's BeginFrame polls this frame's input.
+  //  2. Physics steps: the frame time is capped at time.maximumDeltaTime,
+  //     scaled by time.timeScale and added to an accumulator; while it holds a
+  //     whole time.fixedDeltaTime, run pending Starts, then every physics-step
+  //     pass (FixedUpdate), then the systems' FixedStep (navigation, the
+  //     physics world's step, the buffered trigger dispatch). At most
+  //     time.maxFixedStepsPerFrame steps run; the excess time is dropped.
+  //  3. "Once before the first frame" (Start) for components enabled since.
+  //  4. The frame pass (Update).
+  //  5. Delayed calls and timed routines that are due (game time).
+  //  6. Animation: the systems' Animate.
+  //  7. The after-update pass (LateUpdate; cameras place themselves here).
+  //  8. Deferred removals (Disabled, then Removed, then handles read gone),
+  //     then a pending scene change.
+  //  9. The systems' EndFrame; the window frontend renders after this returns.
+  // Nothing changes the object list while a pass walks it: removals wait for
+  // step 8, and components enabled during a pass join the passes after Start.
+  void RunFrame(float realSeconds);
+
+  // ---- objects ----
+  // A new, active, empty object in the active scene (or under parent).
+  Object* CreateObject(std::string name, Object* parent = nullptr);
+  // Removes the object and its children at the end of this frame.
+  void Remove(Object* object);
+  // Removes one component at the end of this frame.
+  void Remove(Component* component);
+  // Moves a root object into the scene that survives scene changes.
+  void KeepAcrossScenes(Object* root);
+
+  // ---- templates ----
+  // Creates an instance of a template at a world position and rotation, under
+  // parent (nullptr: a root of the active scene). Its components get Created
+  // and Enabled inside this call. nullptr (and LastError) when the template is
+  // missing or broken; nothing is half-made.
+  Object* Instantiate(const Template& tmpl, const Vec3& position, const Quat& rotation, Object* parent = nullptr);
+  Object* Instantiate(const Template& tmpl, Object* parent = nullptr);
+  Object* Instantiate(const TemplateRef& ref, const Vec3& position, const Quat& rotation, Object* parent = nullptr);
+  // Loads the template at a resource path ("Quests/Quest7"); nullptr when missing or broken.
+  const Template* LoadTemplate(const std::string& resourcePath) { return content_.LoadTemplate(resourcePath); }
+  const std::string& LastError() const { return lastError_; }
+
+  // ---- scenes ----
+  Scene& ActiveScene() { return *active_; }
+  Scene& PersistentScene() { return *persistent_; }
+  // Asks for a scene change at the end of this frame; false when unknown.
+  bool LoadScene(int buildIndex);
+  bool LoadScene(const std::string& name);
+  // Loads a scene now (start-up and tests), replacing the active one. On a bad
+  // scene file nothing changes and the error is returned; "" on success.
+  std::string LoadSceneNow(const std::string& name);
+  std::string LoadSceneNow(int buildIndex);
+  bool SceneChangePending() const { return !pendingScene_.empty(); }
+
+  // ---- search (active objects, in hierarchy order: scenes, then roots, depth first) ----
+  Object* FindWithTag(std::string_view tag) const;
+  std::vector<Object*> FindObjectsWithTag(std::string_view tag) const;
+  Object* Find(std::string_view name) const;  // first active object of that name
+  template <class T>
+  T* FindObjectOfType() const {
+    for (Scene* s : {active_.get(), persistent_.get()})
+      for (Object* r : s->Roots())
+        if (T* t = r->GetComponentInChildren<T>()) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> FindObjectsOfType() const {
+    std::vector<T*> out;
+    for (Scene* s : {active_.get(), persistent_.get()})
+      for (Object* r : s->Roots()) r->GetComponentsInChildren<T>(out);
+    return out;
+  }
+
+  // ---- systems ----
+  template <class S>
+  S* System() const {
+    for (const auto& s : systems_)
+      if (auto* t = dynamic_cast<S*>(s.get())) return t;
+    return nullptr;
+  }
+
+  // ---- application ----
+  // The application lost (true) or regained (false) focus: every running component hears it.
+  void SetApplicationPaused(bool paused);
+  void Quit() { quitRequested_ = true; }
+  bool QuitRequested() const { return quitRequested_; }
+
+  // ---- engine internals used by Object and Component ----
+  void ComponentStartedRunning(Component& c);
+  void ComponentStoppedRunning(Component& c, bool objectDeactivated);
+  RoutineHandle StartRoutine(Component& owner, Routine routine);
+  size_t PassSize(Pass pass) const;
+
+ private:
+  void RunStarts();
+  void RunPass(int passIndex);
+  void FlushRemovals();
+  void CompactPasses();
+  void ApplyPendingScene();
+  void UnloadActiveScene();
+  void DestroyTree(Object& o);
+  std::string BuildScene(const std::string& name, int buildIndex, std::unique_ptr<Scene>& out);
+
+  WorldOptions options_;
+  World* previousCurrent_ = nullptr;
+  Random random_;
+  Scheduler scheduler_;
+  Content content_;
+  std::unique_ptr<Scene> active_;
+  std::unique_ptr<Scene> persistent_;
+  std::vector<std::unique_ptr<WorldSystem>> systems_;
+  std::vector<Component*> passes_[kPassCount];
+  std::vector<Component*> startQueue_;
+  bool passesDirty_ = false;
+  std::vector<Ref<Object>> removeQueue_;
+  std::vector<Ref<Component>> removeComponentQueue_;
+  std::string pendingScene_;
+  int pendingIndex_ = -1;
+  double accumulator_ = 0.0;
+  bool quitRequested_ = false;
+  std::string lastError_;
+};
+
+}  // namespace fc

@@ -1,0 +1,128 @@
+// Scenes, templates, handles and single instances.
+#include <gtest/gtest.h>
+
+#include "engine/core/Declare.h"
+#include "engine/core/SingleInstance.h"
+#include "engine/core/World.h"
+#include "support/TempContent.h"
+
+namespace {
+
+std::vector<std::string> gOrder;
+
+class Boss : public fc::Component {
+ public:
+  static fc::Ref<Boss> instance;
+  int hp = 0;
+  fc::Ref<fc::Object> target;
+  std::vector<fc::TemplateRef> minions;
+  static void Declare(fc::TypeBuilder& t) {
+    t.Field("hp", &Boss::hp, 10).Field("target", &Boss::target).Field("minions", &Boss::minions);
+  }
+  void Created() override {
+    fc::ClaimSingleInstance(instance, this);
+    gOrder.push_back(GetObject().Name() + ":Created(hp=" + std::to_string(hp) + ")");
+  }
+  void Enabled() override { gOrder.push_back(GetObject().Name() + ":Enabled"); }
+};
+fc::Ref<Boss> Boss::instance;
+FC_COMPONENT(Boss)
+
+struct SceneTest : ::testing::Test {
+  SceneTest() {
+    content.Write("scenes/build.json", R"({"scenes": ["Boot", "Menu", "Play"]})");
+    content.Write("scenes/Boot.json", R"({"objects": []})");
+    content.Write("scenes/Menu.json", R"({"objects": [{"name": "M", "components": [{"type": "Boss"}]}]})");
+    content.Write("scenes/Play.json", R"({"objects": [
+      {"name": "First", "components": [{"type": "Boss", "hp": 3, "target": "Second/Eye"}]},
+      {"name": "Second", "children": [{"name": "Eye", "tag": "Enemy"}],
+       "components": [{"type": "Boss", "hp": 4, "minions": ["Enemy/Imp"]}]}
+    ]})");
+    content.Write("templates/Enemy/Imp.json",
+                  R"({"object": {"name": "Imp", "tag": "Enemy", "components": [{"type": "Boss", "hp": 7, "target": "Claw"}],
+                       "children": [{"name": "Claw"}]}})");
+    content.Write("templates/Quests/Q.json",
+                  R"({"object": {"name": "Q", "children": [{"template": "Enemy/Imp", "name": "BigImp",
+                       "components": [{"type": "Boss", "hp": 70}]}]}})");
+    gOrder.clear();
+    Boss::instance.Reset();
+  }
+  fctest::TempContent content;
+  fc::World world{{content.Root(), 1, true}};
+};
+
+TEST_F(SceneTest, SceneLoadCreatesInFileOrderWithReferencesResolved) {
+  ASSERT_EQ(world.LoadSceneNow("Play"), "");
+  EXPECT_EQ(gOrder, (std::vector<std::string>{"First:Created(hp=3)", "First:Enabled", "Second:Created(hp=4)",
+                                               "Second:Enabled"}));
+  Boss* first = world.ActiveScene().FindRoot("First")->GetComponent<Boss>();
+  ASSERT_TRUE(first->target);
+  EXPECT_EQ(first->target->Name(), "Eye");
+  EXPECT_EQ(Boss::instance.Get(), first) << "the first live object claims the single instance";
+  EXPECT_EQ(world.ActiveScene().BuildIndex(), 2);
+}
+
+TEST_F(SceneTest, HandlesToAnUnloadedSceneReadAsGoneAndTheNextSceneClaims) {
+  ASSERT_EQ(world.LoadSceneNow("Play"), "");
+  fc::Ref<fc::Object> eye = world.FindWithTag("Enemy");
+  fc::Ref<Boss> oldBoss = Boss::instance;
+  ASSERT_TRUE(eye);
+  ASSERT_TRUE(world.LoadScene(1));
+  EXPECT_TRUE(eye) << "the scene change waits for the end of the frame";
+  world.RunFrame(0.016f);
+  EXPECT_FALSE(eye);
+  EXPECT_FALSE(oldBoss);
+  EXPECT_EQ(world.ActiveScene().Name(), "Menu");
+  ASSERT_TRUE(Boss::instance);
+  EXPECT_EQ(Boss::instance->GetObject().Name(), "M");
+}
+
+TEST_F(SceneTest, SecondLiveObjectDoesNotReplaceTheSingleInstance) {
+  auto* a = world.CreateObject("A")->AddComponent<Boss>();
+  auto* b = world.CreateObject("B")->AddComponent<Boss>();
+  EXPECT_EQ(Boss::instance.Get(), a);
+  world.Remove(&a->GetObject());
+  world.RunFrame(0.0f);
+  EXPECT_FALSE(Boss::instance) << "the field is never cleared, but reads as gone";
+  auto* c = world.CreateObject("C")->AddComponent<Boss>();
+  EXPECT_EQ(Boss::instance.Get(), c);
+  (void)b;
+}
+
+TEST_F(SceneTest, TemplatesNestAndOverride) {
+  const fc::Template* q = world.LoadTemplate("Quests/Q");
+  ASSERT_NE(q, nullptr);
+  fc::Object* o = world.Instantiate(*q, fc::Vec3(1, 2, 3), fc::EulerDegrees(0, 90, 0));
+  ASSERT_NE(o, nullptr);
+  EXPECT_EQ(o->Position(), fc::Vec3(1, 2, 3));
+  fc::Object* big = o->Find("BigImp");
+  ASSERT_NE(big, nullptr);
+  Boss* boss = big->GetComponent<Boss>();
+  EXPECT_EQ(boss->hp, 70);
+  ASSERT_TRUE(boss->target);
+  EXPECT_EQ(boss->target->Name(), "Claw");
+  EXPECT_EQ(big->Tag(), "Enemy");
+  EXPECT_EQ(gOrder.front(), "BigImp:Created(hp=70)");
+  EXPECT_EQ(world.LoadTemplate("Quests/Missing"), nullptr);
+}
+
+TEST_F(SceneTest, PrototypeIsReadableButNeverActive) {
+  const fc::Template* imp = world.LoadTemplate("Enemy/Imp");
+  ASSERT_NE(imp, nullptr);
+  ASSERT_NE(imp->Prototype(), nullptr);
+  EXPECT_EQ(imp->Prototype()->GetComponent<Boss>()->hp, 7);
+  EXPECT_FALSE(imp->Prototype()->ActiveInHierarchy());
+  EXPECT_TRUE(gOrder.empty());
+}
+
+TEST_F(SceneTest, ObjectsKeptAcrossScenesSurvive) {
+  ASSERT_EQ(world.LoadSceneNow("Menu"), "");
+  fc::Object* keeper = world.CreateObject("Keeper");
+  world.KeepAcrossScenes(keeper);
+  fc::Ref<fc::Object> k(keeper);
+  ASSERT_EQ(world.LoadSceneNow("Play"), "");
+  EXPECT_TRUE(k);
+  EXPECT_EQ(world.Find("Keeper"), keeper);
+}
+
+}  // namespace
