@@ -1,6 +1,64 @@
-// Entry point of the fernclaw program; the command line lives in app/CommandLine.
+// Entry point of the fernclaw program: parse the command line, then hand over
+// to the mode asked for.
+
 #include <cstdio>
-int main() {
-  std::puts("fernclaw " FERNCLAW_VERSION);
-  return 0;
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/HeadlessRunner.h"
+#include "app/PrefsCommand.h"
+#include "app/WindowRunner.h"
+#include "engine/core/Version.h"
+#include "engine/store/MemorySettingsStore.h"
+#include "engine/store/Prefs.h"
+#include "engine/store/SqliteSettingsStore.h"
+
+namespace {
+
+// Runs a game mode with the data directory's settings store bound. If no
+// store can be opened there the game still runs, on settings that last only
+// for this run, and says so.
+template <typename Run>
+int WithSettings(const Options& options, Run run) {
+  std::filesystem::path dir =
+      options.dataDir.empty() ? fc::SqliteSettingsStore::DefaultDirectory() : options.dataDir;
+  std::string error;
+  std::unique_ptr<fc::SettingsStore> store = fc::SqliteSettingsStore::Open(dir, &error);
+  if (!store) {
+    std::fprintf(stderr, "fernclaw: %s; progress will not be saved in this run\n", error.c_str());
+    store = std::make_unique<fc::MemorySettingsStore>();
+  }
+  fc::Prefs::Use(store.get());
+  int code = run(options);
+  fc::Prefs::Use(nullptr);
+  return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  ParseResult parsed = ParseCommandLine(args);
+  if (!parsed.options) {
+    std::fprintf(stderr, "fernclaw: %s\n%s", parsed.error.c_str(), UsageText().c_str());
+    return kExitUsage;
+  }
+  const Options& options = *parsed.options;
+  switch (options.mode) {
+    case RunMode::Help:
+      std::fputs(UsageText().c_str(), stdout);
+      return kExitOk;
+    case RunMode::Version:
+      std::printf("fernclaw %s\n", fc::ApplicationVersion());
+      return kExitOk;
+    case RunMode::Prefs:
+      return RunPrefs(options);
+    case RunMode::Headless:
+      return WithSettings(options, RunHeadless);
+    case RunMode::Window:
+      return WithSettings(options, RunWindow);
+  }
+  return kExitFailure;
 }

@@ -1,0 +1,71 @@
+#pragma once
+// The fernclaw program's command line: what to run, parsed and validated
+// before anything starts, so a wrong value fails at once with one message.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/store/SettingsStore.h"
+
+enum class RunMode {
+  Window,    // play in a window (plain `fernclaw`); also the viewer and screenshots
+  Headless,  // --headless: play with no window
+  Prefs,     // prefs list|get|set|reset
+  Help,      // --help
+  Version,   // --version
+};
+
+enum class PrefsAction { List, Get, Set, Reset };
+
+struct Options {
+  RunMode mode = RunMode::Window;
+
+  // Every form.
+  std::filesystem::path dataDir;  // empty: the default data directory
+  std::optional<uint64_t> seed;   // --seed N; none: the run picks one
+  std::filesystem::path contentDir = FERNCLAW_SOURCE_CONTENT_DIR;
+
+  // --headless [--quests N]
+  int quests = 1;
+
+  // --screenshot FILE [--frames N] [--size WxH] (window mode): render `frames`
+  // frames at width x height and save the last one as FILE.
+  std::filesystem::path screenshotFile;  // empty: no screenshot
+  int frames = 60;
+  int width = 1280;
+  int height = 720;
+
+  // --replay FILE plays recorded input back; --record FILE records it.
+  std::filesystem::path replayFile;
+  std::filesystem::path recordFile;
+
+  // --viewer [DINO]: the dinosaur viewer (window mode), on DINO if given.
+  bool viewer = false;
+  std::string viewerDino;
+
+  // prefs ...
+  PrefsAction prefsAction = PrefsAction::List;
+  std::string prefsKey;
+  std::string prefsValue;
+  // For `set`: the type the value is saved as, explicit or inferred.
+  fc::SettingType prefsType = fc::SettingType::None;
+};
+
+struct ParseResult {
+  std::optional<Options> options;  // empty on error
+  std::string error;               // one line, without the program name
+};
+
+// Exit codes of the program.
+constexpr int kExitOk = 0;
+constexpr int kExitFailure = 1;  // the run failed (or `prefs get` found no key)
+constexpr int kExitUsage = 2;    // bad command line
+
+// args: the arguments after the program name.
+ParseResult ParseCommandLine(const std::vector<std::string>& args);
+
+// The usage text printed by --help and after a command-line error.
+std::string UsageText();

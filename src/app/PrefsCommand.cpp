@@ -1,0 +1,72 @@
+#include "app/PrefsCommand.h"
+
+#include <charconv>
+#include <cstdio>
+#include <iostream>
+
+#include "engine/store/SqliteSettingsStore.h"
+
+namespace {
+
+using fc::SettingType;
+
+std::string ValueText(fc::SettingsStore& store, const std::string& key, SettingType type) {
+  switch (type) {
+    case SettingType::Int: return fc::SettingValueText(store.GetInt(key, 0));
+    case SettingType::Float: return fc::SettingValueText(store.GetFloat(key, 0));
+    default: return store.GetString(key, "");
+  }
+}
+
+bool Save(fc::SettingsStore& store, const Options& o) {
+  switch (o.prefsType) {
+    case SettingType::Int: {
+      int32_t v = 0;
+      std::string_view t = o.prefsValue;
+      if (!t.empty() && t[0] == '+') t.remove_prefix(1);
+      std::from_chars(t.data(), t.data() + t.size(), v);
+      return store.SetInt(o.prefsKey, v);
+    }
+    case SettingType::Float: {
+      float v = 0;
+      std::string_view t = o.prefsValue;
+      if (!t.empty() && t[0] == '+') t.remove_prefix(1);
+      std::from_chars(t.data(), t.data() + t.size(), v);
+      return store.SetFloat(o.prefsKey, v);
+    }
+    default: return store.SetString(o.prefsKey, o.prefsValue);
+  }
+}
+
+}  // namespace
+
+int RunPrefs(const Options& o) {
+  std::filesystem::path dir =
+      o.dataDir.empty() ? fc::SqliteSettingsStore::DefaultDirectory() : o.dataDir;
+  std::string error;
+  auto store = fc::SqliteSettingsStore::Open(dir, &error);
+  if (!store) {
+    std::fprintf(stderr, "fernclaw: %s\n", error.c_str());
+    return kExitFailure;
+  }
+  switch (o.prefsAction) {
+    case PrefsAction::List:
+      for (const fc::SettingEntry& e : store->ListAll())
+        std::cout << e.key << ' ' << fc::SettingTypeName(e.type) << ' ' << e.value << '\n';
+      return kExitOk;
+    case PrefsAction::Get: {
+      SettingType type = store->Type(o.prefsKey);
+      if (type == SettingType::None) {
+        std::fprintf(stderr, "no such key: %s\n", o.prefsKey.c_str());
+        return kExitFailure;
+      }
+      std::cout << ValueText(*store, o.prefsKey, type) << '\n';
+      return kExitOk;
+    }
+    case PrefsAction::Set:
+      return Save(*store, o) ? kExitOk : kExitFailure;
+    case PrefsAction::Reset:
+      return store->DeleteAll() ? kExitOk : kExitFailure;
+  }
+  return kExitFailure;
+}

@@ -1,0 +1,212 @@
+#include "app/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using fc::SettingType;
+using Args = std::vector<std::string>;
+
+struct GoodCase {
+  Args args;
+  std::function<void(const Options&)> check;
+};
+
+TEST(CommandLine, GoodArgumentLists) {
+  const GoodCase cases[] = {
+      {{}, [](const Options& o) {
+         EXPECT_EQ(o.mode, RunMode::Window);
+         EXPECT_FALSE(o.viewer);
+         EXPECT_TRUE(o.dataDir.empty());
+         EXPECT_FALSE(o.seed);
+         EXPECT_EQ(o.contentDir, std::filesystem::path(FERNCLAW_SOURCE_CONTENT_DIR));
+       }},
+      {{"--help"}, [](const Options& o) { EXPECT_EQ(o.mode, RunMode::Help); }},
+      {{"-h"}, [](const Options& o) { EXPECT_EQ(o.mode, RunMode::Help); }},
+      {{"--version"}, [](const Options& o) { EXPECT_EQ(o.mode, RunMode::Version); }},
+      {{"--data-dir", "/tmp/d", "--seed", "42", "--content-dir=/c"},
+       [](const Options& o) {
+         EXPECT_EQ(o.dataDir, "/tmp/d");
+         EXPECT_EQ(o.seed, 42u);
+         EXPECT_EQ(o.contentDir, "/c");
+       }},
+      {{"--seed", "18446744073709551615"},
+       [](const Options& o) { EXPECT_EQ(o.seed, UINT64_MAX); }},
+      {{"--headless"}, [](const Options& o) {
+         EXPECT_EQ(o.mode, RunMode::Headless);
+         EXPECT_EQ(o.quests, 1);
+       }},
+      {{"--headless", "--quests", "49", "--seed", "7", "--record", "run.rec"},
+       [](const Options& o) {
+         EXPECT_EQ(o.mode, RunMode::Headless);
+         EXPECT_EQ(o.quests, 49);
+         EXPECT_EQ(o.recordFile, "run.rec");
+       }},
+      {{"--quests=3", "--headless", "--replay", "in.rec"},
+       [](const Options& o) {
+         EXPECT_EQ(o.quests, 3);
+         EXPECT_EQ(o.replayFile, "in.rec");
+       }},
+      {{"--screenshot", "shot.png"},
+       [](const Options& o) {
+         EXPECT_EQ(o.mode, RunMode::Window);
+         EXPECT_EQ(o.screenshotFile, "shot.png");
+         EXPECT_EQ(o.frames, 60);
+         EXPECT_EQ(o.width, 1280);
+         EXPECT_EQ(o.height, 720);
+       }},
+      {{"--screenshot", "s.png", "--frames", "5", "--size", "640x480"},
+       [](const Options& o) {
+         EXPECT_EQ(o.frames, 5);
+         EXPECT_EQ(o.width, 640);
+         EXPECT_EQ(o.height, 480);
+       }},
+      {{"--viewer"}, [](const Options& o) {
+         EXPECT_EQ(o.mode, RunMode::Window);
+         EXPECT_TRUE(o.viewer);
+         EXPECT_EQ(o.viewerDino, "");
+       }},
+      {{"--viewer", "Raptor", "--screenshot", "r.png"},
+       [](const Options& o) {
+         EXPECT_TRUE(o.viewer);
+         EXPECT_EQ(o.viewerDino, "Raptor");
+         EXPECT_EQ(o.screenshotFile, "r.png");
+       }},
+      {{"--viewer", "--seed", "1"}, [](const Options& o) {
+         EXPECT_TRUE(o.viewer);
+         EXPECT_EQ(o.viewerDino, "");
+         EXPECT_EQ(o.seed, 1u);
+       }},
+      {{"prefs", "list"}, [](const Options& o) {
+         EXPECT_EQ(o.mode, RunMode::Prefs);
+         EXPECT_EQ(o.prefsAction, PrefsAction::List);
+       }},
+      {{"--data-dir", "d", "prefs", "get", "GameCoins"},
+       [](const Options& o) {
+         EXPECT_EQ(o.prefsAction, PrefsAction::Get);
+         EXPECT_EQ(o.prefsKey, "GameCoins");
+         EXPECT_EQ(o.dataDir, "d");
+       }},
+      {{"prefs", "reset", "--yes", "--seed", "3"},
+       [](const Options& o) { EXPECT_EQ(o.prefsAction, PrefsAction::Reset); }},
+      {{"prefs", "set", "ProfileName", "--", "--not-an-option"},
+       [](const Options& o) {
+         EXPECT_EQ(o.prefsValue, "--not-an-option");
+         EXPECT_EQ(o.prefsType, SettingType::String);
+       }},
+  };
+  for (const GoodCase& c : cases) {
+    std::string joined;
+    for (const auto& a : c.args) joined += a + " ";
+    SCOPED_TRACE(joined);
+    ParseResult r = ParseCommandLine(c.args);
+    ASSERT_TRUE(r.options) << r.error;
+    EXPECT_EQ(r.error, "");
+    c.check(*r.options);
+  }
+}
+
+TEST(CommandLine, PrefsSetInfersIntThenFloatThenString) {
+  struct Case {
+    Args extra;  // value and flags after "prefs set K"
+    SettingType type;
+  };
+  const Case cases[] = {
+      {{"500"}, SettingType::Int},
+      {{"-5"}, SettingType::Int},
+      {{"+7"}, SettingType::Int},
+      {{"2147483647"}, SettingType::Int},
+      {{"-2147483648"}, SettingType::Int},
+      {{"0.5"}, SettingType::Float},
+      {{"-.25"}, SettingType::Float},
+      {{"1e3"}, SettingType::Float},
+      {{"Rex"}, SettingType::String},
+      {{"nan"}, SettingType::String},
+      {{"inf"}, SettingType::String},
+      {{"12abc"}, SettingType::String},
+      {{" 5"}, SettingType::String},
+      {{""}, SettingType::String},
+      {{"500", "--string"}, SettingType::String},
+      {{"500", "--float"}, SettingType::Float},
+      {{"99999999999", "--float"}, SettingType::Float},
+      {{"--int", "12"}, SettingType::Int},
+  };
+  for (const Case& c : cases) {
+    Args args{"prefs", "set", "K"};
+    args.insert(args.end(), c.extra.begin(), c.extra.end());
+    SCOPED_TRACE(c.extra[0]);
+    ParseResult r = ParseCommandLine(args);
+    ASSERT_TRUE(r.options) << r.error;
+    EXPECT_EQ(r.options->prefsType, c.type);
+    EXPECT_EQ(r.options->prefsKey, "K");
+  }
+}
+
+TEST(CommandLine, BadArgumentListsGiveOneLineError) {
+  struct BadCase {
+    Args args;
+    const char* says;  // part of the error
+  };
+  const BadCase cases[] = {
+      {{"--bogus"}, "unknown option: --bogus"},
+      {{"-x"}, "unknown option"},
+      {{"play"}, "unknown argument: play"},
+      {{"--seed"}, "--seed needs a value"},
+      {{"--seed", "abc"}, "--seed"},
+      {{"--seed", "-1"}, "--seed"},
+      {{"--seed", "18446744073709551616"}, "--seed"},
+      {{"--seed", "1", "--seed", "2"}, "more than once"},
+      {{"--data-dir", ""}, "--data-dir needs a value"},
+      {{"--data-dir"}, "--data-dir needs a value"},
+      {{"--help=yes"}, "takes no value"},
+      {{"--headless", "--quests", "-3"}, "--quests"},
+      {{"--headless", "--quests", "0"}, "--quests"},
+      {{"--headless", "--quests", "two"}, "--quests"},
+      {{"--headless", "--quests", "2.5"}, "--quests"},
+      {{"--quests", "3"}, "without --headless"},
+      {{"--headless", "--screenshot", "a.png"}, "--screenshot"},
+      {{"--headless", "--viewer"}, "--viewer"},
+      {{"--screenshot", "a.png", "--size", "640"}, "--size"},
+      {{"--screenshot", "a.png", "--size", "0x480"}, "--size"},
+      {{"--screenshot", "a.png", "--size", "640x-480"}, "--size"},
+      {{"--screenshot", "a.png", "--size", "640x480x2"}, "--size"},
+      {{"--screenshot", "a.png", "--size", "99999x480"}, "--size"},
+      {{"--screenshot", "a.png", "--frames", "0"}, "--frames"},
+      {{"--frames", "3"}, "without --screenshot"},
+      {{"--size", "10x10"}, "without --screenshot"},
+      {{"--replay", "a", "--record", "b"}, "together"},
+      {{"--int"}, "outside 'prefs set'"},
+      {{"--yes"}, "outside 'prefs reset'"},
+      {{"prefs"}, "list, get, set, reset"},
+      {{"prefs", "show"}, "unknown prefs command: show"},
+      {{"prefs", "list", "extra"}, "prefs list"},
+      {{"prefs", "get"}, "prefs get KEY"},
+      {{"prefs", "get", "a", "b"}, "prefs get KEY"},
+      {{"prefs", "set", "K"}, "prefs set KEY VALUE"},
+      {{"prefs", "reset"}, "--yes"},
+      {{"prefs", "list", "--yes"}, "outside 'prefs reset'"},
+      {{"prefs", "get", "K", "--int"}, "outside 'prefs set'"},
+      {{"prefs", "set", "K", "1", "--int", "--float"}, "at most one"},
+      {{"prefs", "set", "K", "1.5", "--int"}, "not a 32-bit integer"},
+      {{"prefs", "set", "K", "2147483648", "--int"}, "not a 32-bit integer"},
+      {{"prefs", "set", "K", "x", "--float"}, "not a finite"},
+      {{"prefs", "set", "K", "nan", "--float"}, "not a finite"},
+      {{"prefs", "set", "K", "99999999999"}, "out of range"},
+      {{"prefs", "set", "K", "1e50"}, "out of range"},
+      {{"prefs", "list", "--headless"}, "with prefs"},
+      {{"prefs", "list", "--viewer"}, "with prefs"},
+  };
+  for (const BadCase& c : cases) {
+    std::string joined;
+    for (const auto& a : c.args) joined += a + " ";
+    SCOPED_TRACE(joined);
+    ParseResult r = ParseCommandLine(c.args);
+    EXPECT_FALSE(r.options);
+    EXPECT_NE(r.error.find(c.says), std::string::npos) << r.error;
+    EXPECT_EQ(r.error.find('\n'), std::string::npos) << r.error;
+  }
+}
+
+}  // namespace
