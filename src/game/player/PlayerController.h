@@ -1,0 +1,109 @@
+#pragma once
+// PlayerController: the player's dinosaur. Movement relative to the camera,
+// the ground hold, the animation parameters, the four vitals with their drain
+// and regeneration, the coin, food and water volumes, damage and death; and
+// the attack side: the attack keys, the strike callbacks of the bite and fire
+// animations, the small dinosaurs' projectile and the turn towards the
+// nearest enemy.
+//
+// All drain and recovery amounts of the vitals are per physics step, not per
+// second (the HUD shows them out of 100).
+#include <string>
+#include <vector>
+
+#include "engine/content/TemplateRef.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+
+namespace fc {
+class TypeBuilder;
+class Object;
+class Collider;
+class Rigidbody;
+class Animator;
+class AudioSource;
+}  // namespace fc
+
+class PlayerController : public fc::Component {
+ public:
+  static constexpr const char* FOOD = "Food";
+  static constexpr const char* WATER = "Water";
+  static constexpr const char* COIN = "Coin";
+
+  float movementSpeed = 0.0f;
+  float walkSpeed = 0.0f;
+  float runSpeed = 0.0f;
+  float rotationSpeed = 0.0f;
+
+  float health = 0.0f;
+  float stamina = 0.0f;
+  float thirst = 0.0f;
+  float hunger = 0.0f;
+
+  fc::Ref<fc::Object> attackPrefab;      // bite hit volume (child, inactive)
+  fc::Ref<fc::Object> fireAttackPrefab;  // fire hit volume with its particles (child, inactive)
+  fc::TemplateRef smallPlayerAttackPrefab;  // projectile of the small dinosaurs
+  fc::Ref<fc::Object> smallPlayerTransform; // its launch point
+
+  fc::Ref<fc::Collider> foodcol;    // the food volume last stayed in or left
+  fc::Ref<fc::Collider> thirstcol;  // the water volume last stayed in or left
+
+  int mask = 0;         // layers that count as ground
+  float height = 0.0f;  // height of the origin above the ground point
+
+  fc::AudioSource* audioSource = nullptr;  // taken before the first frame
+  std::string biteAttackSound, fireAttackSound;
+  std::string eatFoodSound, drinkWaterSound;
+  std::string dead;
+  std::string coinCollect;
+
+  bool isDead = false;
+
+  // ---- movement and vitals ----
+  void Damage(int _damage);
+  void Eating();
+  void StyGrounded();
+  void StaminaConsumeAndHeal();
+  void HealthHeal();
+  bool IsRunning() const { return isRunning; }
+
+  // ---- attacks ----
+  void ActionOnGettingNear();
+  std::vector<fc::Object*> FindEnemies() const;
+  fc::Object* GetClosestEnemy(const std::vector<fc::Object*>& enemies) const;
+  void Attack();
+  void SmallPlayersAttack();
+  void RegisterAttack();
+  void RegisterFireAttack();
+
+  // The attack-speed rule: the animation speed parameter for a saved stat.
+  static float AttackSpeedFromStat(int attackSpeedStat) { return static_cast<float>(attackSpeedStat / 40); }
+
+  static void Declare(fc::TypeBuilder& t);
+
+ protected:
+  void Created() override;
+  void Start() override;
+  void Update() override;
+  void FixedUpdate() override;
+  void TriggerEnter(fc::Collider& other) override;
+  void TriggerStay(fc::Collider& other) override;
+  void TriggerExit(fc::Collider& other) override;
+
+ private:
+  void GetPlayerUpgrades();
+  fc::Vec3 Move();
+  void Rotate();
+  void Animate(float h, float v);
+
+  fc::Ref<fc::Object> camTransform;
+  fc::Rigidbody* rb = nullptr;
+  fc::Animator* animator = nullptr;
+  fc::Vec3 colExtents{0.0f};
+  bool hitInfoValid = false;  // the last ground ray hit something
+  fc::Vec3 hitInfoPoint{0.0f};
+  bool grounded = false;
+  float vertical = 0.0f, horizontal = 0.0f;
+  bool isRunning = false;
+};
