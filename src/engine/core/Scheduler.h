@@ -61,7 +61,6 @@ class Scheduler {
   std::vector<RunningRoutine> routines_;
   uint64_t nextSeq_ = 1;
   uint64_t nextRoutine_ = 1;
-  uint64_t runEpoch_ = 0;  // calls with seq >= this were scheduled during RunDue
 };
 
 }  // namespace fc
