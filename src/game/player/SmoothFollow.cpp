@@ -1,0 +1,49 @@
+#include "game/player/SmoothFollow.h"
+
+#include <cmath>
+
+#include "engine/core/Declare.h"
+#include "engine/core/SingleInstance.h"
+#include "engine/core/World.h"
+
+fc::Ref<SmoothFollow> SmoothFollow::instance;
+
+void SmoothFollow::Declare(fc::TypeBuilder& t) {
+  t.Field("target", &SmoothFollow::target)
+      .Field("distance", &SmoothFollow::distance, 10.0f)
+      .Field("height", &SmoothFollow::height, 5.0f)
+      .Field("heightDamping", &SmoothFollow::heightDamping, 2.0f)
+      .Field("rotationDamping", &SmoothFollow::rotationDamping, 3.0f);
+}
+FC_COMPONENT(SmoothFollow)
+
+void SmoothFollow::Created() {
+  UsePasses(fc::kPassFixedUpdate | fc::kPassLateUpdate);
+  fc::ClaimSingleInstance(instance, this);
+}
+
+float SmoothFollow::OrbitAngle(float current, float wanted, float f) {
+  float delta = wanted - current;
+  delta -= 360.0f * std::floor(delta / 360.0f);
+  delta = std::clamp(delta, 0.0f, 360.0f);
+  if (delta > 180.0f) delta -= 360.0f;
+  return current + delta * f;
+}
+
+void SmoothFollow::FixedUpdate() {}
+
+void SmoothFollow::LateUpdate() {
+  fc::Object* t = target.Get();
+  if (!t) return;
+  fc::Object& self = GetObject();
+  const float dt = GetTime().deltaTime;
+  const float wantedAngle = t->EulerAngles().y;
+  const float wantedHeight = t->Position().y + height;
+  const float currentAngle = self.EulerAngles().y;
+  const float currentHeight = self.Position().y;
+  const float angle = OrbitAngle(currentAngle, wantedAngle, fc::Clamp01(rotationDamping * dt));
+  const float newHeight = currentHeight + (wantedHeight - currentHeight) * fc::Clamp01(heightDamping * dt);
+  const float rad = glm::radians(angle);
+  const fc::Vec3 p = t->Position();
+  self.SetPosition(fc::Vec3(p.x - std::sin(rad) * distance, newHeight, p.z - std::cos(rad) * distance));
+}

@@ -1,0 +1,35 @@
+#pragma once
+// SmoothFollow: the gameplay camera. It keeps a fixed horizontal distance
+// behind the dinosaur at a damped height; the orbit angle is pulled from the
+// camera's own heading towards the dinosaur's along the shorter arc. Dragging
+// on the screen (axis "Mouse X") turns the camera's heading; pitch and roll
+// stay as the scene sets them.
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace fc {
+class Object;
+class TypeBuilder;
+}  // namespace fc
+
+class SmoothFollow : public fc::Component {
+ public:
+  static fc::Ref<SmoothFollow> instance;
+
+  fc::Ref<fc::Object> target;  // the dinosaur; set by the quest controller
+  float distance = 10.0f;
+  float height = 5.0f;
+  float heightDamping = 2.0f;
+  float rotationDamping = 3.0f;
+
+  // The orbit angle between current and wanted yaw (degrees) for factor f:
+  // current moved by f of the shorter arc towards wanted.
+  static float OrbitAngle(float current, float wanted, float f);
+
+  static void Declare(fc::TypeBuilder& t);
+
+ protected:
+  void Created() override;
+  void FixedUpdate() override;
+  void LateUpdate() override;
+};

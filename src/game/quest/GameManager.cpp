@@ -1,0 +1,158 @@
+#include "game/quest/GameManager.h"
+
+#include "engine/core/Declare.h"
+#include "engine/core/Log.h"
+#include "engine/core/SingleInstance.h"
+#include "engine/core/World.h"
+#include "game/ads/AdsManager_new.h"
+#include "game/ads/FirebaseAnalyticsHandler.h"
+#include "game/core/GlobalData.h"
+#include "game/player/SmoothFollow.h"
+#include "game/quest/Quest.h"
+#include "game/quest/UIManager.h"
+
+fc::Ref<GameManager> GameManager::instace;
+
+void GameManager::Declare(fc::TypeBuilder& t) {
+  t.Field("players", &GameManager::players)
+      .Field("meat", &GameManager::meat)
+      .Field("isTestLevel", &GameManager::isTestLevel)
+      .Field("testId", &GameManager::testId)
+      .Field("isTestPlayer", &GameManager::isTestPlayer)
+      .Field("testPlayer", &GameManager::testPlayer)
+      .Method("Init", &GameManager::Init)
+      .Method("LoadQuest", &GameManager::LoadQuest)
+      .Method("EnableEnemies", &GameManager::EnableEnemies)
+      .Method("QuestComplete", &GameManager::QuestComplete)
+      .Method("QuestFail", &GameManager::QuestFail)
+      .Method("QuestPause", &GameManager::QuestPause)
+      .Method("QuestResume", &GameManager::QuestResume)
+      .Method("Home", &GameManager::Home)
+      .Method("Next", &GameManager::Next)
+      .Method("Eat", &GameManager::Eat)
+      .Method("RateUs", &GameManager::RateUs);
+}
+FC_COMPONENT(GameManager)
+
+int GameManager::NextQuestId(int q) { return q < 48 ? q + 1 : 15; }
+
+void GameManager::Created() {
+  fc::ClaimSingleInstance(instace, this);
+  Init();
+}
+
+void GameManager::GetQuestId() { questId = isTestLevel ? testId : GlobalData::QuestId(); }
+
+void GameManager::Init() {
+  GetQuestId();
+  LoadQuest();
+  if (currentQuest) LoadPlayer();
+  if (FirebaseAnalyticsHandler::ins) FirebaseAnalyticsHandler::ins->LevelStartEvent(GlobalData::QuestId());
+}
+
+void GameManager::LoadQuest() {
+  const std::string path = "Quests/Quest" + std::to_string(questId);
+  fc::World& world = GetWorld();
+  const fc::Template* tmpl = world.LoadTemplate(path);
+  fc::Object* made = tmpl ? world.Instantiate(*tmpl, fc::Vec3(0.0f), fc::IdentityQuat()) : nullptr;
+  if (!made) {
+    setupError_ = "cannot load quest " + std::to_string(questId) + " (template \"" + path + "\"): " +
+                  (tmpl ? world.LastError() : world.GetContent().LastError());
+    fc::Log::Error(setupError_);
+    return;
+  }
+  if (!currentQuest) {
+    setupError_ = "template \"" + path + "\" has no Quest at its root";
+    fc::Log::Error(setupError_);
+  }
+}
+
+void GameManager::LoadPlayer() {
+  const int n = isTestPlayer ? testPlayer : GlobalData::PlayerID();
+  if (n < 0 || n >= static_cast<int>(players.size()) || !players[n].IsSet()) {
+    setupError_ = "no dinosaur template for dinosaur " + std::to_string(n) + " (the scene lists " +
+                  std::to_string(players.size()) + ")";
+    fc::Log::Error(setupError_);
+    return;
+  }
+  fc::Object* start = currentQuest->playerPosition.Get();
+  const fc::Vec3 position = start ? start->Position() : fc::Vec3(0.0f);
+  const fc::Quat rotation = start ? start->Rotation() : fc::IdentityQuat();
+  fc::Object* dino = GetWorld().Instantiate(players[n], position, rotation);
+  if (!dino) {
+    setupError_ = "cannot place dinosaur " + std::to_string(n) + " (template \"" + players[n].path +
+                  "\"): " + GetWorld().LastError();
+    fc::Log::Error(setupError_);
+    return;
+  }
+  currentPlayer = dino;
+  SmoothFollow::instance->target = dino;
+}
+
+void GameManager::Start() {
+  if (AdsManager_new::ins) AdsManager_new::ins->HideSimpleOrMedRecBanner(AdSize::MediumRectangle);
+}
+
+void GameManager::EnableEnemies() {
+  if (currentQuest) currentQuest->ActivateEnemeies();
+  UIManager::instance->EnableControls(true);
+  if (AdsManager_new::ins) AdsManager_new::ins->ShowSimpleOrMedRecBanner(AdSize::Banner, AdPosition::TopRight);
+}
+
+void GameManager::QuestComplete() {
+  if (QuestEnded()) return;  // a quest pays out and advances once
+  outcome_ = Outcome::Won;
+  if (AdsManager_new::ins) AdsManager_new::ins->HideSimpleOrMedRecBanner(AdSize::Banner);
+  if (FirebaseAnalyticsHandler::ins) FirebaseAnalyticsHandler::ins->LevelUpEvent(GlobalData::QuestId());
+  GlobalData::SetQuestId(NextQuestId(GlobalData::QuestId()));
+  GlobalData::SetQuestId_Global(GlobalData::QuestId_Global() + 1);
+  GlobalData::SetWinStreak_Global(GlobalData::WinStreak_Global() + 1);
+  GlobalData::SetWinStreak_Local(GlobalData::WinStreak_Local() + 1);
+  silverCoins += 100;
+  xp += 10;
+  fc::Random& random = GetWorld().GetRandom();
+  const int gold = gameCoins + random.Range(900, 1200);
+  const int silver = silverCoins + random.Range(200, 400);
+  paidGold_ = gold;
+  paidSilver_ = silver;
+  paidXp_ = xp;
+  UIManager::instance->SetTextsOnQuestComplete(gold, silver, xp);
+  UIManager::instance->PreQuestComplete();
+}
+
+void GameManager::QuestFail() {
+  if (QuestEnded()) return;  // a hit after death, or a second starvation, changes nothing
+  outcome_ = Outcome::Lost;
+  if (AdsManager_new::ins) AdsManager_new::ins->HideSimpleOrMedRecBanner(AdSize::Banner);
+  if (FirebaseAnalyticsHandler::ins) FirebaseAnalyticsHandler::ins->LevelFailEvent(GlobalData::QuestId());
+  GlobalData::SetWinStreak_Global(0);
+  GlobalData::SetWinStreak_Local(0);
+  UIManager::instance->PreQuestFail();
+}
+
+void GameManager::QuestPause() {
+  if (AdsManager_new::ins) {
+    AdsManager_new::ins->ShowInterstitial();
+    AdsManager_new::ins->ShowSimpleOrMedRecBanner(AdSize::MediumRectangle, AdPosition::BottomLeft);
+  }
+  GetWorld().time.timeScale = 0.0f;
+  UIManager::instance->OnQuestPause();
+}
+
+void GameManager::QuestResume() {
+  if (AdsManager_new::ins) AdsManager_new::ins->HideSimpleOrMedRecBanner(AdSize::MediumRectangle);
+  GetWorld().time.timeScale = 1.0f;
+  UIManager::instance->OnQuestResume();
+}
+
+void GameManager::Home() {
+  if (AdsManager_new::ins) AdsManager_new::ins->HideSimpleOrMedRecBanner(AdSize::MediumRectangle);
+  // The menu sets the time scale back to 1 itself.
+  GetWorld().LoadScene(1);
+}
+
+void GameManager::Next() {
+  if (AdsManager_new::ins) AdsManager_new::ins->HideSimpleOrMedRecBanner(AdSize::MediumRectangle);
+  GetWorld().time.timeScale = 1.0f;
+  GetWorld().LoadScene(GetWorld().ActiveScene().Name());
+}

@@ -1,0 +1,92 @@
+#pragma once
+// GameManager: runs one quest in the gameplay scene. At creation it loads the
+// quest template of the saved quest number ("Quests/Quest" + n), places the
+// selected dinosaur at the quest's start point and gives it to the follow
+// camera. EnableEnemies starts the quest; QuestComplete and QuestFail settle
+// it (payout, quest advance, win streaks); QuestPause/QuestResume hold and
+// release game time; Home and Next leave for the menu or the next quest.
+//
+// The HUD (UIManager.instance) and the follow camera (SmoothFollow.instance)
+// must exist before the controller is created: place them earlier in the
+// scene file.
+//
+// A quest settles once: after QuestComplete or QuestFail, both are ignored for
+// the rest of the scene, so a late bonus coin or a hit after death cannot pay
+// out or advance the quest a second time.
+#include <string>
+#include <vector>
+
+#include "engine/content/TemplateRef.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace fc {
+class Object;
+class TypeBuilder;
+}  // namespace fc
+class Quest;
+
+class GameManager : public fc::Component {
+ public:
+  // How the quest ended, for the headless runner and the tests.
+  enum class Outcome { None, Won, Lost };
+
+  static fc::Ref<GameManager> instace;  // (spelled so)
+
+  fc::Ref<Quest> currentQuest;           // set by the quest itself when it is created
+  fc::Ref<fc::Object> currentPlayer;     // the placed dinosaur
+  std::vector<fc::TemplateRef> players;  // playable dinosaurs, by dinosaur number
+  fc::Ref<fc::Object> meat;              // declared; no operation uses it
+  int gameCoins = 0;
+  int silverCoins = 0;
+  int xp = 0;
+  bool isTestLevel = false;
+  int testId = 0;
+  bool isTestPlayer = false;
+  int testPlayer = 0;
+
+  void Init();
+  void LoadQuest();
+  void EnableEnemies();
+  void QuestComplete();
+  void QuestFail();
+  void QuestPause();
+  void QuestResume();
+  void Home();
+  void Next();
+  void Eat() {}
+  void RateUs() {}
+
+  // The quest number that was loaded.
+  int LoadedQuestId() const { return questId; }
+  Outcome GetOutcome() const { return outcome_; }
+  bool QuestEnded() const { return outcome_ != Outcome::None; }
+  // The payout shown on the completion panel (0 until a win).
+  int PaidGold() const { return paidGold_; }
+  int PaidSilver() const { return paidSilver_; }
+  int PaidXp() const { return paidXp_; }
+  // Why the quest could not be set up ("" when it was): a missing or broken
+  // quest or dinosaur template. Nothing saved is touched in that case.
+  const std::string& SetupError() const { return setupError_; }
+
+  // The quest number stored after winning quest q: the next one, and after
+  // the last quest (48, or anything stored above it) quest 15 again.
+  static int NextQuestId(int q);
+
+  static void Declare(fc::TypeBuilder& t);
+
+ protected:
+  void Created() override;
+  void Start() override;
+
+ private:
+  void GetQuestId();
+  void LoadPlayer();
+
+  int questId = 0;
+  Outcome outcome_ = Outcome::None;
+  int paidGold_ = 0;
+  int paidSilver_ = 0;
+  int paidXp_ = 0;
+  std::string setupError_;
+};

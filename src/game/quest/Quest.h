@@ -1,0 +1,48 @@
+#pragma once
+// Quest: the behaviour at the root of every quest template ("Quests/QuestN").
+// It holds the player's start point, the container whose direct children are
+// the quest's enemies, and the kind settings (ordinary, boss, bonus). When it
+// is created it registers itself as the quest controller's current quest and
+// builds the roster: the enemy kinds (enemies are grouped by their object
+// name), the briefing avatars and the in-play tally. Enemy deaths report to
+// the tally; the end panels show the kinds again.
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace fc {
+class Object;
+class Template;
+class TypeBuilder;
+}  // namespace fc
+
+class Quest : public fc::Component {
+ public:
+  fc::Ref<fc::Object> playerPosition;    // start point and facing of the dinosaur
+  fc::Ref<fc::Object> enemiesTransform;  // its direct children are the enemies
+  std::vector<std::string> enemies;      // names of the living enemies, in child order
+  std::vector<std::string> uniqueEnemies;           // the kinds, in order of first appearance
+  std::vector<int> uniqueEnemiesInNumber;           // per kind: enemies at the start
+  std::vector<int> crosspondingUniqueEnemiesKilled; // per kind: deaths so far
+  std::vector<fc::Ref<fc::Object>> enemiesGo;       // the enemy objects, in child order
+  // Per kind, the template "Enemy/" + kind name (nullptr when there is none),
+  // so that entry i always belongs to kind i.
+  std::vector<const fc::Template*> uniqueEnemiesGo;
+  bool isBossLevel = false;
+  bool isBonusLevel = false;
+  int bonusLevelTotalCoins = 0;
+
+  void InstructionSetting();
+  // Counts one death on the first kind whose name contains `name`.
+  void EleminateEnemyOnDeath(const std::string& name);
+  void ActivateEnemeies();
+  void EnemiesOnComplete();
+  void EnemiesOnFail();
+
+  static void Declare(fc::TypeBuilder& t);
+
+ protected:
+  void Created() override;
+};
