@@ -1,5 +1,6 @@
 #include "game/player/SmoothFollow.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Declare.h"
