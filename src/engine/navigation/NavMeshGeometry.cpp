@@ -86,6 +86,22 @@ void NavMeshGeometry::AddBox(glm::vec3 center, glm::vec3 halfExtents, glm::quat 
         const glm::vec3 sign((i & 1) ? 1.0f : -1.0f, (i & 2) ? 1.0f : -1.0f, (i & 4) ? 1.0f : -1.0f);
         corners[i] = center + rotation * (sign * halfExtents);
     }
+    AddBoxCorners(corners, surface);
+}
+
+void NavMeshGeometry::AddBox(const glm::mat4& transform, glm::vec3 center, glm::vec3 halfExtents, Surface surface) {
+    glm::vec3 corners[8];
+    for (int i = 0; i < 8; ++i) {
+        const glm::vec3 sign((i & 1) ? 1.0f : -1.0f, (i & 2) ? 1.0f : -1.0f, (i & 4) ? 1.0f : -1.0f);
+        corners[i] = glm::vec3(transform * glm::vec4(center + sign * halfExtents, 1.0f));
+    }
+    AddBoxCorners(corners, surface);
+}
+
+// Corner i has x, y, z from bits 0, 1, 2 (set: the positive side).
+void NavMeshGeometry::AddBoxCorners(const glm::vec3 (&corners)[8], Surface surface) {
+    glm::vec3 center(0.0f);
+    for (const glm::vec3& c : corners) center += c * 0.125f;
     // Each face as four corner indices; the winding is fixed below against the face normal.
     static constexpr int faces[6][4] = {{0, 2, 6, 4}, {1, 3, 7, 5}, {0, 1, 5, 4},
                                         {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 5, 7, 6}};

@@ -34,6 +34,8 @@ public:
     // An oriented box.
     void AddBox(glm::vec3 center, glm::vec3 halfExtents, glm::quat rotation = glm::quat(1, 0, 0, 0),
                 Surface surface = Surface::Obstacle);
+    // A box given in some object's space, placed by `transform` (scale and all).
+    void AddBox(const glm::mat4& transform, glm::vec3 center, glm::vec3 halfExtents, Surface surface);
     void Clear();
 
     bool Empty() const { return indices_.empty(); }
@@ -48,6 +50,7 @@ public:
 
 private:
     int AddVertex(glm::vec3 v);
+    void AddBoxCorners(const glm::vec3 (&corners)[8], Surface surface);
 
     std::vector<float> vertices_;
     std::vector<int> indices_;

@@ -1,0 +1,101 @@
+#include "engine/navigation/NavMeshAgent.h"
+
+#include "engine/core/Declare.h"
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/navigation/NavCrowd.h"
+#include "engine/navigation/NavigationSystem.h"
+
+namespace fc {
+
+void NavMeshAgent::Declare(TypeBuilder& t) {
+  t.Field("speed", &NavMeshAgent::speed, 3.5f)
+      .Field("angularSpeed", &NavMeshAgent::angularSpeed, 120.0f)
+      .Field("acceleration", &NavMeshAgent::acceleration, 8.0f)
+      .Field("stoppingDistance", &NavMeshAgent::stoppingDistance, 0.0f)
+      .Field("radius", &NavMeshAgent::radius, 0.5f)
+      .Field("height", &NavMeshAgent::height, 2.0f)
+      .Field("baseOffset", &NavMeshAgent::baseOffset, 0.0f)
+      .Field("avoidance", &NavMeshAgent::avoidance, true)
+      .Field("updatePosition", &NavMeshAgent::updatePosition, true)
+      .Field("updateRotation", &NavMeshAgent::updateRotation, true)
+      .Method("ResetPath", &NavMeshAgent::ResetPath);
+}
+FC_COMPONENT(NavMeshAgent)
+
+NavMeshAgent::~NavMeshAgent() {
+  if (system_) system_->RemoveAgent(*this);
+}
+
+void NavMeshAgent::Enabled() {
+  system_ = GetWorld().System<NavigationSystem>();
+  if (system_) system_->AddAgent(*this);
+}
+
+void NavMeshAgent::Disabled() {
+  if (system_) system_->RemoveAgent(*this);
+  system_ = nullptr;
+}
+
+bool NavMeshAgent::SetDestination(const Vec3& target) {
+  if (crowdId_ < 0) {
+    // Taken up when the agent is placed.
+    destination_ = target;
+    hasDestination_ = true;
+    return false;
+  }
+  if (!system_->Crowd()->SetDestination(crowdId_, target)) return false;
+  destination_ = target;
+  hasDestination_ = true;
+  return true;
+}
+
+bool NavMeshAgent::HasPath() const {
+  return crowdId_ >= 0 && hasDestination_ && !system_->Crowd()->HasArrived(crowdId_);
+}
+
+bool NavMeshAgent::PathPending() const {
+  if (crowdId_ < 0) return hasDestination_;
+  return system_->Crowd()->PathPending(crowdId_);
+}
+
+bool NavMeshAgent::HasArrived() const {
+  return crowdId_ >= 0 && hasDestination_ && system_->Crowd()->HasArrived(crowdId_);
+}
+
+void NavMeshAgent::ResetPath() {
+  hasDestination_ = false;
+  if (crowdId_ >= 0) system_->Crowd()->ResetPath(crowdId_);
+}
+
+bool NavMeshAgent::Warp(const Vec3& position) {
+  if (crowdId_ < 0) {
+    GetObject().SetPosition(position + Vec3(0.0f, baseOffset, 0.0f));
+    return system_ && system_->Place(*this);
+  }
+  NavCrowd& crowd = *system_->Crowd();
+  if (!crowd.Warp(crowdId_, position)) return false;
+  if (updatePosition) {
+    GetObject().SetPosition(crowd.Position(crowdId_) + Vec3(0.0f, baseOffset, 0.0f));
+    lastWritten_ = GetObject().Position();
+  }
+  return true;
+}
+
+void NavMeshAgent::SetIsStopped(bool stopped) {
+  stopped_ = stopped;
+  if (crowdId_ >= 0) system_->Crowd()->SetStopped(crowdId_, stopped);
+}
+
+float NavMeshAgent::RemainingDistance() const {
+  if (crowdId_ < 0) return hasDestination_ ? Distance(GetObject().Position(), destination_) : 0.0f;
+  return system_->Crowd()->RemainingDistance(crowdId_);
+}
+
+Vec3 NavMeshAgent::Velocity() const { return crowdId_ >= 0 ? system_->Crowd()->Velocity(crowdId_) : Vec3(0.0f); }
+
+Vec3 NavMeshAgent::NextPosition() const {
+  return crowdId_ >= 0 ? system_->Crowd()->Position(crowdId_) : GetObject().Position() - Vec3(0.0f, baseOffset, 0.0f);
+}
+
+}  // namespace fc

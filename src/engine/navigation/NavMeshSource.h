@@ -1,0 +1,58 @@
+#pragma once
+// NavMeshSource: marks an object's shape as ground that agents walk on or as an
+// obstacle that blocks them, for the navigation mesh of its scene. The shape is
+// in the object's own space and follows its transform (scale included) at the
+// moment the mesh is built.
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace fc {
+
+class NavMeshGeometry;
+class NavigationSystem;
+class TypeBuilder;
+
+class NavMeshSource : public Component {
+ public:
+  enum class Shape { Box, Heightfield, Mesh };
+  enum class Surface { Ground, Obstacle };
+
+  // ---- scene settings ----
+  Shape shape = Shape::Box;
+  Surface surface = Surface::Obstacle;
+  Vec3 center{0.0f};  // box: centre in the object's space
+  Vec3 size{1.0f};    // box: full size along the object's axes
+  // Heightfield: heights[z * columns + x] at local (x * cellSize, heights, z * cellSize).
+  int columns = 0;
+  int rows = 0;
+  float cellSize = 1.0f;
+  std::vector<float> heights;
+
+  static void Declare(TypeBuilder& t);
+
+  // Code-made ground or obstacles (the game's terrain). Each call marks the
+  // scene's navigation mesh for a rebuild at the next physics step.
+  void SetBox(const Vec3& boxCenter, const Vec3& boxSize);
+  void SetHeightfield(int sampleColumns, int sampleRows, float sampleSpacing, std::vector<float> sampleHeights);
+  // An indexed triangle list in the object's space, front faces clockwise seen from outside.
+  void SetTriangles(std::vector<Vec3> vertices, std::vector<int> indices);
+
+  // Adds this source's triangles, placed by its object's transform. Throws
+  // std::invalid_argument naming the object when its shape data is inconsistent.
+  void AppendTo(NavMeshGeometry& geometry) const;
+
+ protected:
+  void Enabled() override;
+  void Disabled() override;
+
+ private:
+  void Changed();
+
+  std::vector<Vec3> meshVertices_;
+  std::vector<int> meshIndices_;
+  NavigationSystem* system_ = nullptr;
+};
+
+}  // namespace fc
