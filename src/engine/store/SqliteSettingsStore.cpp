@@ -44,6 +44,13 @@ struct ResetOnExit {
   ~ResetOnExit() { sqlite3_reset(stmt); }
 };
 
+// Binds text by pointer and length. An empty view may have no data pointer,
+// which SQLite would take for NULL: bind "" instead.
+int BindText(sqlite3_stmt* stmt, int index, std::string_view text) {
+  return sqlite3_bind_text64(stmt, index, text.data() ? text.data() : "", text.size(),
+                             SQLITE_STATIC, SQLITE_UTF8);
+}
+
 bool IsUnreadableCode(int rc) {
   int primary = rc & 0xff;
   return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
@@ -255,7 +262,10 @@ void SqliteSettingsStore::ReportFailure(const char* what, std::string_view key) 
 }
 
 bool SqliteSettingsStore::Find(std::string_view key) {
-  sqlite3_bind_text(selectStmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+  if (BindText(selectStmt, 1, key) != SQLITE_OK) {
+    ReportFailure("cannot read", key);
+    return false;
+  }
   int rc = sqlite3_step(selectStmt);
   if (rc == SQLITE_ROW) return true;
   if (rc != SQLITE_DONE) ReportFailure("cannot read", key);
@@ -297,9 +307,9 @@ std::string SqliteSettingsStore::GetString(std::string_view key, std::string_vie
 
 bool SqliteSettingsStore::Commit(std::string_view key, SettingType type) {
   ResetOnExit reset{upsertStmt};
-  sqlite3_bind_text(upsertStmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-  sqlite3_bind_int(upsertStmt, 2, static_cast<int>(type));
-  int rc = sqlite3_step(upsertStmt);
+  int rc = BindText(upsertStmt, 1, key);
+  if (rc == SQLITE_OK) rc = sqlite3_bind_int(upsertStmt, 2, static_cast<int>(type));
+  if (rc == SQLITE_OK) rc = sqlite3_step(upsertStmt);
   if (rc == SQLITE_DONE) return true;
   ReportFailure("cannot save", key);
   // A failed autocommit statement normally rolls itself back; make sure no
@@ -320,7 +330,10 @@ bool SqliteSettingsStore::SetFloat(std::string_view key, float value) {
 }
 
 bool SqliteSettingsStore::SetString(std::string_view key, std::string_view value) {
-  sqlite3_bind_text(upsertStmt, 3, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
+  if (BindText(upsertStmt, 3, value) != SQLITE_OK) {
+    ReportFailure("cannot save", key);  // longer than SQLite takes
+    return false;
+  }
   return Commit(key, SettingType::String);
 }
 

@@ -101,6 +101,12 @@ TEST_P(SettingsStoreTest, NanRoundTripsAsFloat) {
   EXPECT_EQ(store->GetInt("k", 3), 3);
 }
 
+TEST_P(SettingsStoreTest, EmptyViewsAreEmptyTextNotNull) {
+  ASSERT_TRUE(store->SetString(std::string_view(), std::string_view()));
+  EXPECT_EQ(store->Type(""), SettingType::String);
+  EXPECT_EQ(store->GetString(std::string_view(), "dflt"), "");
+}
+
 TEST_P(SettingsStoreTest, KeysAreDataNotSql) {
   const std::string hostile[] = {"", "'; DROP TABLE settings; --", "a\"b", "%_*", "Car3 ",
                                  std::string("x\0y", 3)};
