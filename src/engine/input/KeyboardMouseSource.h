@@ -1,0 +1,29 @@
+#pragma once
+
+#include "engine/input/InputSource.h"
+
+namespace fc {
+
+// Keyboard and mouse, fed by the window frontend from its window events.
+// WASD and the arrow keys drive the stick axes (and count as holding the
+// on-screen stick); dragging with the left button held turns the camera
+// ("Mouse X" of the touch controls); mouse motion and the wheel also feed
+// the raw mouse axes. Mouse motion is in pixels, scaled by 0.1 per pixel.
+class KeyboardMouseSource : public InputSource {
+public:
+    static constexpr float kPixelsToAxis = 0.1f;
+
+    void FeedKey(Key key, bool down);
+    void FeedMouseMotion(float dxPixels, float dyPixels);  // dy grows downwards, as windows report it
+    void FeedMouseWheel(float steps);                      // positive: away from the player
+    // Lets go of everything (the window lost focus): held keys go up next frame.
+    void ReleaseAll();
+
+    void Sample(InputSample& out) override;
+
+private:
+    KeySet held, tapped, lastHeld;
+    float mouseX = 0.0f, mouseY = 0.0f, wheel = 0.0f;
+};
+
+}  // namespace fc

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "engine/input/InputSample.h"
+
+#include <string>
+#include <vector>
+
+namespace fc {
+
+// The replay format of --record and --replay, also written by hand for bot
+// scripts and tests: one frame per line, tokens separated by spaces.
+//
+//   # fernclaw input replay 1        comment lines start with '#'
+//   v=1 stick                        stick held forward
+//   v=1 h=-0.5 stick keys=LeftShift  ... turning left and sprinting
+//   keys=L                           bite key held
+//   tap=J                            projectile key tapped within the frame
+//   drag=0.8 *30                     camera drag for 30 frames in a row
+//   mx=1.5 my=-2 wheel=1 keys=MouseMiddle
+//                                    an empty line is a frame with no input
+//
+// Axes: h, v, drag (the touch controls' "Horizontal", "Vertical", "Mouse X"),
+// mx, my, wheel (the raw mouse). Keys by name, joined with '+'. "*N" repeats
+// the line's frame N times. Writing collapses repeated frames the same way,
+// and reading what was written gives back exactly the same frames.
+class ReplayFile {
+public:
+    static constexpr long kMaxFrames = 10'000'000;  // about two days at 60 frames a second
+
+    // Throws std::runtime_error("<fileName>: line <n>: <what is wrong>").
+    static std::vector<InputSample> Parse(const std::string& text, const std::string& fileName);
+    static std::string Format(const std::vector<InputSample>& frames);
+    static std::vector<InputSample> ReadFile(const std::string& path);
+    // Writes to a temporary file and renames it over `path`, so a failed write
+    // never leaves half a replay behind. Throws on failure.
+    static void WriteFile(const std::string& path, const std::vector<InputSample>& frames);
+};
+
+}  // namespace fc
