@@ -1,0 +1,68 @@
+#include "engine/animation/AnimationSystem.h"
+
+#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorControllerRef.h"
+#include "engine/core/World.h"
+
+#include <algorithm>
+
+namespace fc {
+
+FC_WORLD_SYSTEM(AnimationSystem, kPriorityAnimation)
+
+std::shared_ptr<const AnimatorController> ResolveAnimatorController(const std::string& name, std::string& error) {
+    World* world = World::Current();
+    AnimationSystem* system = world ? world->System<AnimationSystem>() : nullptr;
+    if (!system) {
+        error = "no world to load animation controller \"" + name + "\" in";
+        return nullptr;
+    }
+    return system->Controllers().Load(name, error);
+}
+
+AnimatorControllerLibrary& AnimationSystem::Controllers() {
+    if (!libraryReady) {
+        library.SetContentDirectory(GetWorld().GetContent().Root());
+        libraryReady = true;
+    }
+    return library;
+}
+
+void AnimationSystem::Register(Animator& animator) {
+    if (animator.systemSlot >= 0) return;
+    animator.systemSlot = static_cast<int>(animators.size());
+    animators.push_back(&animator);
+}
+
+void AnimationSystem::Unregister(Animator& animator) {
+    int slot = animator.systemSlot;
+    if (slot < 0 || slot >= static_cast<int>(animators.size()) || animators[slot] != &animator) return;
+    animator.systemSlot = -1;
+    if (animating) {
+        animators[slot] = nullptr;  // compacted after the step
+        return;
+    }
+    animators.erase(animators.begin() + slot);
+    for (size_t i = slot; i < animators.size(); ++i) animators[i]->systemSlot = static_cast<int>(i);
+}
+
+size_t AnimationSystem::RunningCount() const {
+    return static_cast<size_t>(std::count_if(animators.begin(), animators.end(), [](Animator* a) { return a; }));
+}
+
+void AnimationSystem::Animate(float dt) {
+    animating = true;
+    const float realDt = std::min(GetWorld().time.unscaledDeltaTime, GetWorld().time.maximumDeltaTime);
+    const size_t count = animators.size();  // those that start during the step wait for the next
+    for (size_t i = 0; i < count; ++i) {
+        Animator* a = animators[i];
+        if (a && a->IsActiveAndEnabled()) a->Step(a->unscaledTime ? realDt : dt);
+    }
+    animating = false;
+    if (std::find(animators.begin(), animators.end(), nullptr) != animators.end()) {
+        animators.erase(std::remove(animators.begin(), animators.end(), nullptr), animators.end());
+        for (size_t i = 0; i < animators.size(); ++i) animators[i]->systemSlot = static_cast<int>(i);
+    }
+}
+
+}  // namespace fc
