@@ -1,0 +1,34 @@
+#include "engine/ui/RectTransform.h"
+
+#include "engine/core/Object.h"
+
+namespace fc {
+
+FC_COMPONENT(RectTransform)
+
+void RectTransform::Created() { UiLayout::SetAnchoredPosition(GetObject(), anchoredPosition_); }
+
+void RectTransform::Change(const std::function<void()>& change) {
+  UiLayout::KeepAnchoredPositions({&GetObject()}, change);
+}
+
+void RectTransform::SetAnchorMin(Vec2 v) {
+  Change([&] { anchorMin_ = v; });
+}
+void RectTransform::SetAnchorMax(Vec2 v) {
+  Change([&] { anchorMax_ = v; });
+}
+void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
+  Change([&] {
+    anchorMin_ = min;
+    anchorMax_ = max;
+  });
+}
+void RectTransform::SetPivot(Vec2 v) {
+  Change([&] { pivot_ = v; });
+}
+void RectTransform::SetSizeDelta(Vec2 v) {
+  Change([&] { sizeDelta_ = v; });
+}
+
+}  // namespace fc

@@ -1,0 +1,105 @@
+#include "engine/ui/SpriteLibrary.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "engine/core/World.h"
+
+namespace fc {
+
+SpriteLibrary& SpriteLibrary::ForContent(const std::string& contentRoot) {
+  static std::map<std::string, std::unique_ptr<SpriteLibrary>> libraries;
+  auto& lib = libraries[contentRoot];
+  if (!lib) lib = std::make_unique<SpriteLibrary>(contentRoot);
+  return *lib;
+}
+
+bool SpriteLibrary::Load() {
+  if (loaded_) return error_.empty();
+  loaded_ = true;
+  namespace fs = std::filesystem;
+  fs::path dir = fs::path(root_) / "sprites";
+  std::error_code ec;
+  if (!fs::is_directory(dir, ec)) return true;  // no sprite files: only sprites added in code
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::directory_iterator(dir, ec))
+    if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  std::map<std::string, std::unique_ptr<Sprite>, std::less<>> staged;
+  for (const auto& f : files)
+    if (!ReadFile(f.string(), staged)) return false;
+  for (auto& [name, s] : staged) sprites_.emplace(name, std::move(s));
+  return true;
+}
+
+bool SpriteLibrary::ReadFile(const std::string& path, std::map<std::string, std::unique_ptr<Sprite>, std::less<>>& into) {
+  std::ifstream in(path, std::ios::binary);
+  Json j = Json::parse(in, nullptr, false);
+  LoadContext ctx(path);
+  if (j.is_discarded()) {
+    error_ = path + ": not valid JSON";
+    return false;
+  }
+  if (!j.is_object() || !j.contains("sprites") || !j["sprites"].is_array()) {
+    ctx.Fail("expected {\"sprites\": [ ... ]}");
+    error_ = ctx.Error();
+    return false;
+  }
+  const Json& list = j["sprites"];
+  for (size_t i = 0; i < list.size(); ++i) {
+    LoadContext::Scope s(ctx, "sprites[" + std::to_string(i) + "]");
+    auto sprite = std::make_unique<Sprite>();
+    RecordBuilder<Sprite>::Defaults(*sprite);
+    if (!ReadFieldSet(RecordBuilder<Sprite>::Fields(), "sprite", sprite.get(), list[i], ctx)) break;
+    if (sprite->name.empty()) {
+      ctx.Fail("a sprite needs a \"name\"");
+      break;
+    }
+    if (!(sprite->size.x > 0.0f && sprite->size.y > 0.0f)) {
+      ctx.Fail("sprite \"" + sprite->name + "\" needs a positive \"size\": [width, height]");
+      break;
+    }
+    if (into.count(sprite->name)) {
+      ctx.Fail("sprite \"" + sprite->name + "\" is defined twice");
+      break;
+    }
+    std::string name = sprite->name;
+    into.emplace(std::move(name), std::move(sprite));
+  }
+  if (ctx.Failed()) {
+    error_ = ctx.Error();
+    return false;
+  }
+  return true;
+}
+
+const Sprite* SpriteLibrary::Find(std::string_view name) {
+  if (!Load()) return nullptr;
+  auto it = sprites_.find(name);
+  return it == sprites_.end() ? nullptr : it->second.get();
+}
+
+bool SpriteLibrary::Add(Sprite sprite) {
+  if (sprite.name.empty() || !(sprite.size.x > 0.0f && sprite.size.y > 0.0f)) return false;
+  if (!Load() || sprites_.count(sprite.name)) return false;
+  std::string name = sprite.name;
+  sprites_.emplace(std::move(name), std::make_unique<Sprite>(std::move(sprite)));
+  return true;
+}
+
+bool ReadSpriteName(const Json& j, const Sprite*& out, LoadContext& ctx) {
+  out = nullptr;
+  if (j.is_null()) return true;
+  if (!j.is_string()) return ctx.Fail(std::string("expected a sprite name, got ") + j.type_name());
+  World* world = World::Current();
+  if (!world) return ctx.Fail("sprites can only be read while a world is loading");
+  SpriteLibrary& lib = SpriteLibrary::ForContent(world->GetContent().Root());
+  if (!lib.Load()) return ctx.Fail("the sprite list is broken: " + lib.Error());
+  out = lib.Find(j.get<std::string>());
+  if (!out) return ctx.Fail("no sprite \"" + j.get<std::string>() + "\" (sprites are listed in content/sprites/*.json)");
+  return true;
+}
+
+}  // namespace fc
