@@ -51,6 +51,37 @@ PhysicsShape PhysicsShape::Mesh(std::shared_ptr<const TriangleMeshData> data) {
   return s;
 }
 
+void PhysicsShape::LocalBox(glm::vec3& boxCenter, glm::vec3& boxExtents) const {
+  boxCenter = center;
+  switch (kind) {
+    case PhysicsShapeKind::Sphere: boxExtents = glm::vec3(radius); break;
+    case PhysicsShapeKind::Capsule: boxExtents = glm::vec3(radius, std::max(radius, 0.5f * height), radius); break;
+    case PhysicsShapeKind::Box: boxExtents = halfExtents; break;
+    case PhysicsShapeKind::Heightfield: {
+      const HeightfieldData& h = *heightfield;
+      float lo = h.MinHeight(), hi = h.MaxHeight();
+      boxExtents = glm::vec3(0.5f * std::max(0, h.columns - 1) * h.cellSize, 0.5f * (hi - lo),
+                             0.5f * std::max(0, h.rows - 1) * h.cellSize);
+      boxCenter = glm::vec3(boxExtents.x, 0.5f * (lo + hi), boxExtents.z);
+      break;
+    }
+    case PhysicsShapeKind::Mesh: {
+      if (!mesh || mesh->vertices.empty()) {
+        boxExtents = glm::vec3(0.0f);
+        break;
+      }
+      glm::vec3 lo = mesh->vertices[0], hi = lo;
+      for (const glm::vec3& v : mesh->vertices) {
+        lo = glm::min(lo, v);
+        hi = glm::max(hi, v);
+      }
+      boxCenter = 0.5f * (lo + hi);
+      boxExtents = 0.5f * (hi - lo);
+      break;
+    }
+  }
+}
+
 bool PhysicsShape::operator==(const PhysicsShape& o) const {
   return kind == o.kind && radius == o.radius && height == o.height && halfExtents == o.halfExtents &&
          center == o.center && heightfield == o.heightfield && mesh == o.mesh;

@@ -49,6 +49,8 @@ struct PhysicsShape {
 
   // Ground shapes can only belong to static bodies.
   bool IsGround() const { return kind == PhysicsShapeKind::Heightfield || kind == PhysicsShapeKind::Mesh; }
+  // The box around the shape in its object's space (center offset included).
+  void LocalBox(glm::vec3& boxCenter, glm::vec3& boxExtents) const;
   bool operator==(const PhysicsShape& o) const;
 };
 

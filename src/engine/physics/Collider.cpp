@@ -1,0 +1,60 @@
+#include "engine/physics/Collider.h"
+
+#include "engine/core/Declare.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace fc {
+
+void Collider::Declare(TypeBuilder& t) {
+  t.Field("isTrigger", &Collider::isTrigger, false).Field("center", &Collider::center, Vec3(0.0f));
+}
+
+Collider::~Collider() {
+  if (system_) system_->ColliderDestroyed(*this);
+}
+
+Bounds Collider::GetBounds() const {
+  const Object& o = GetObject();
+  PhysicsShape shape;
+  try {
+    shape = MakeShape(o.LossyScale());
+  } catch (const std::exception&) {
+    return Bounds{o.Position(), Vec3(0.0f)};
+  }
+  Vec3 boxCenter, boxExtents;
+  shape.LocalBox(boxCenter, boxExtents);
+  const glm::mat3 r = glm::mat3_cast(o.Rotation());
+  const glm::mat3 a(glm::abs(r[0]), glm::abs(r[1]), glm::abs(r[2]));
+  return Bounds{o.Position() + r * boxCenter, a * boxExtents};
+}
+
+Rigidbody* Collider::AttachedRigidbody() const {
+  if (rigidbody_) return rigidbody_;
+  for (Object* o = &GetObject(); o; o = o->Parent())
+    for (Rigidbody* r : o->GetComponents<Rigidbody>())
+      if (r->IsActiveAndEnabled()) return r;
+  return nullptr;
+}
+
+void Collider::ShapeChanged() {
+  if (system_) system_->ColliderShapeChanged(*this);
+  else shapeDirty_ = true;
+}
+
+void Collider::Enabled() {
+  if (auto* s = GetWorld().System<PhysicsSystem>()) s->ColliderEnabled(*this);
+}
+
+void Collider::Disabled() {
+  if (system_) system_->ColliderDisabled(*this);
+}
+
+void Collider::Removed() {
+  if (system_) system_->ColliderRemoved(*this);
+}
+
+}  // namespace fc

@@ -1,0 +1,40 @@
+#include "engine/physics/TerrainCollider.h"
+
+#include "engine/core/Declare.h"
+
+namespace fc {
+
+void TerrainCollider::Declare(TypeBuilder& t) {
+  Collider::Declare(t);
+  t.Field("columns", &TerrainCollider::columns, 0)
+      .Field("rows", &TerrainCollider::rows, 0)
+      .Field("cellSize", &TerrainCollider::cellSize, 1.0f)
+      .Field("heights", &TerrainCollider::heights, std::vector<float>{});
+}
+
+void TerrainCollider::SetHeightfield(std::shared_ptr<const HeightfieldData> data) {
+  data_ = std::move(data);
+  columns = data_ ? data_->columns : 0;
+  rows = data_ ? data_->rows : 0;
+  cellSize = data_ ? data_->cellSize : 1.0f;
+  heights.clear();
+  ShapeChanged();
+}
+
+PhysicsShape TerrainCollider::MakeShape(const Vec3&) const {
+  // Settings from a scene file become a grid once; SetHeightfield shares one.
+  if (!data_ || (!heights.empty() && (data_->heights != heights || data_->columns != columns || data_->rows != rows ||
+                                      data_->cellSize != cellSize))) {
+    auto d = std::make_shared<HeightfieldData>();
+    d->columns = columns;
+    d->rows = rows;
+    d->cellSize = cellSize;
+    d->heights = heights;
+    data_ = std::move(d);
+  }
+  return PhysicsShape::Heightfield(data_);
+}
+
+FC_COMPONENT(TerrainCollider)
+
+}  // namespace fc
