@@ -25,7 +25,7 @@ namespace fc {
 // and reading what was written gives back exactly the same frames.
 class ReplayFile {
 public:
-    static constexpr long kMaxFrames = 10'000'000;  // about two days at 60 frames a second
+    static constexpr long kMaxFrames = 1'000'000;  // over four hours at 60 frames a second
 
     // Throws std::runtime_error("<fileName>: line <n>: <what is wrong>").
     static std::vector<InputSample> Parse(const std::string& text, const std::string& fileName);
