@@ -1,0 +1,83 @@
+#include "engine/audio/AudioSource.h"
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Declare.h"
+#include "engine/core/World.h"
+
+#include <algorithm>
+
+namespace fc {
+
+void AudioSource::Declare(TypeBuilder& t) {
+    t.Field("clip", &AudioSource::clip)
+        .Field("volume", &AudioSource::volume, 1.0f)
+        .Field("loop", &AudioSource::loop, false)
+        .Field("playOnAwake", &AudioSource::playOnAwake, true)
+        .Method("Play", &AudioSource::Play)
+        .Method("Stop", &AudioSource::Stop);
+}
+FC_COMPONENT(AudioSource)
+
+AudioMixer* AudioSource::Mixer() const {
+    auto* system = GetWorld().System<AudioSystem>();
+    return system ? &system->Mixer() : nullptr;
+}
+
+void AudioSource::Prune() {
+    AudioMixer* mixer = Mixer();
+    if (!mixer) return;
+    oneShots.erase(std::remove_if(oneShots.begin(), oneShots.end(),
+                                  [mixer](AudioMixer::VoiceId id) { return !mixer->IsPlaying(id); }),
+                   oneShots.end());
+}
+
+void AudioSource::Play() {
+    auto* system = GetWorld().System<AudioSystem>();
+    if (!system || !IsActiveAndEnabled() || !clip) return;
+    system->Mixer().Stop(main);
+    main = system->Play(clip.clip, volume, 1.0f, loop, false, GetObject().Name());
+}
+
+void AudioSource::Stop() {
+    AudioMixer* mixer = Mixer();
+    if (!mixer) return;
+    mixer->Stop(main);
+    main = 0;
+    for (auto id : oneShots) mixer->Stop(id);
+    oneShots.clear();
+}
+
+bool AudioSource::IsPlaying() const {
+    AudioMixer* mixer = Mixer();
+    return mixer && mixer->IsPlaying(main);
+}
+
+void AudioSource::PlayOneShot(const AudioClipRef& oneShot, float volumeScale) {
+    auto* system = GetWorld().System<AudioSystem>();
+    if (!system || !IsActiveAndEnabled() || !oneShot) return;
+    Prune();
+    auto id = system->Play(oneShot.clip, volume, volumeScale, false, true, GetObject().Name());
+    if (id) oneShots.push_back(id);
+}
+
+void AudioSource::SetVolume(float v) {
+    volume = v;
+    AudioMixer* mixer = Mixer();
+    if (!mixer) return;
+    mixer->SetVolume(main, v);
+    Prune();
+    for (auto id : oneShots) mixer->SetVolume(id, v);
+}
+
+void AudioSource::SetLoop(bool l) {
+    loop = l;
+    if (AudioMixer* mixer = Mixer()) mixer->SetLoop(main, l);
+}
+
+void AudioSource::Enabled() {
+    if (playOnAwake) Play();
+}
+
+void AudioSource::Disabled() { Stop(); }
+
+}  // namespace fc
