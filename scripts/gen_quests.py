@@ -1,0 +1,202 @@
+#!/usr/bin/env python3
+"""Builds the 49 quest templates (content/templates/Quests/QuestN.json) from the
+quest table (content/quests.json).
+
+    scripts/gen_quests.py           write the templates
+    scripts/gen_quests.py --check   exit 1 if a template differs from what the table gives
+
+Each quest is a landscape (a height-grid terrain, water volumes, coins, rocks and
+trees), a start point facing +Z at the centre, and an enemy container whose
+children nest the enemy kind templates, named after their kind. The layout is
+drawn from a random source seeded with the quest number, so the output depends
+on the table alone.
+"""
+import json
+import math
+import random
+import sys
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parent.parent
+TABLE = ROOT / "content" / "quests.json"
+OUT = ROOT / "content" / "templates" / "Quests"
+
+GRID = 33          # samples per side
+CELL = 4.0         # metres between samples
+HALF = (GRID - 1) * CELL / 2  # the terrain spans -HALF..HALF on x and z
+GROUND_LAYER = 8
+
+BIOMES = {
+    "meadow": {"rock": [0.55, 0.52, 0.48, 1], "trunk": [0.42, 0.3, 0.18, 1], "crown": [0.3, 0.6, 0.22, 1], "tree": "Tree"},
+    "fern":   {"rock": [0.45, 0.47, 0.42, 1], "trunk": [0.38, 0.27, 0.16, 1], "crown": [0.2, 0.5, 0.2, 1], "tree": "Bush"},
+    "dusk":   {"rock": [0.6, 0.45, 0.35, 1], "trunk": [0.35, 0.24, 0.15, 1], "crown": [0.45, 0.5, 0.2, 1], "tree": "Tree"},
+    "pine":   {"rock": [0.5, 0.5, 0.55, 1], "trunk": [0.33, 0.22, 0.14, 1], "crown": [0.15, 0.4, 0.25, 1], "tree": "Pine"},
+}
+
+
+def heights_for(q):
+    rnd = random.Random(1000 + q)
+    p = [rnd.uniform(0, math.tau) for _ in range(4)]
+    amp = 1.2 + 0.6 * rnd.random()
+    hs = []
+    for iz in range(GRID):
+        for ix in range(GRID):
+            x = ix * CELL - HALF
+            z = iz * CELL - HALF
+            h = amp * math.sin(x / 17.0 + p[0]) * math.cos(z / 23.0 + p[1]) + 0.7 * math.sin((x + z) / 11.0 + p[2])
+            h += 0.5 * math.cos((x - z) / 29.0 + p[3])
+            # A flat clearing around the start point.
+            d = math.hypot(x, z)
+            k = min(1.0, max(0.0, (d - 6.0) / 14.0))
+            hs.append(round(h * k * k * (3 - 2 * k), 2))
+    return hs
+
+
+def ground(hs, x, z):
+    """Height of the terrain at world (x, z), bilinear between samples."""
+    fx = min(max((x + HALF) / CELL, 0.0), GRID - 1.0001)
+    fz = min(max((z + HALF) / CELL, 0.0), GRID - 1.0001)
+    ix, iz = int(fx), int(fz)
+    tx, tz = fx - ix, fz - iz
+    h00 = hs[iz * GRID + ix]
+    h10 = hs[iz * GRID + ix + 1]
+    h01 = hs[(iz + 1) * GRID + ix]
+    h11 = hs[(iz + 1) * GRID + ix + 1]
+    return (h00 * (1 - tx) + h10 * tx) * (1 - tz) + (h01 * (1 - tx) + h11 * tx) * tz
+
+
+class Placer:
+    """Points on a ring around the start, kept apart from each other."""
+
+    def __init__(self, rnd):
+        self.rnd = rnd
+        self.taken = []
+
+    def point(self, rmin, rmax, gap):
+        for _ in range(200):
+            a = self.rnd.uniform(0, math.tau)
+            r = self.rnd.uniform(rmin, rmax)
+            x, z = round(r * math.sin(a), 1), round(r * math.cos(a), 1)
+            if all(math.hypot(x - px, z - pz) >= max(gap, pg) for px, pz, pg in self.taken):
+                self.taken.append((x, z, gap))
+                return x, z
+        x, z = round(rmax * math.sin(self.rnd.uniform(0, math.tau)), 1), round(rmax, 1)
+        self.taken.append((x, z, gap))
+        return x, z
+
+
+def r2(v):
+    return round(v, 2)
+
+
+def enemy(kind, name, x, y, z, yaw, ai):
+    return {"template": "Enemy/" + kind, "name": name, "position": [x, r2(y), z], "rotation": [0, yaw, 0],
+            "components": [dict({"type": "EnemyAiTutorial"}, **ai)]}
+
+
+def build(row):
+    q = row["id"]
+    rnd = random.Random(q)
+    hs = heights_for(q)
+    biome = BIOMES[row["biome"]]
+    place = Placer(rnd)
+    place.taken.append((0.0, 0.0, 8.0))  # the start clearing
+
+    enemies = []
+    if row["kind"] == "boss":
+        b = row["boss"]
+        x, z = place.point(35, 50, 6)
+        enemies.append(enemy(b["kind"], b["kind"], x, ground(hs, x, z), z, rnd.randrange(360),
+                             {"health": b["health"], "biggerEnemy": "Enemy/" + b["successor"]}))
+    for group in row["enemies"]:
+        for _ in range(group["count"]):
+            x, z = place.point(18, 52, 4)
+            enemies.append(enemy(group["kind"], group["kind"], x, ground(hs, x, z), z, rnd.randrange(360),
+                                 {"health": group["health"]}))
+
+    landscape = [{
+        "name": "Terrain", "tag": "Ground", "layer": GROUND_LAYER, "position": [-HALF, 0, -HALF],
+        "components": [
+            {"type": "TerrainCollider", "columns": GRID, "rows": GRID, "cellSize": CELL, "heights": hs},
+            {"type": "NavMeshSource", "shape": "Heightfield", "surface": "Ground", "columns": GRID, "rows": GRID,
+             "cellSize": CELL, "heights": hs},
+        ]}]
+    for i in range(row["water"]):
+        x, z = place.point(12, 45, 10)
+        landscape.append({"name": "Water%d" % i, "tag": "Water", "position": [x, r2(ground(hs, x, z)), z],
+                          "components": [{"type": "BoxCollider", "isTrigger": True, "size": [8, 4, 8]}]})
+    coin_ring = (8, 55) if row["kind"] == "bonus" else (10, 45)
+    for i in range(row["coins"]):
+        x, z = place.point(coin_ring[0], coin_ring[1], 3)
+        landscape.append({"name": "Coin%d" % i, "tag": "Coin", "position": [x, r2(ground(hs, x, z) + 1.0), z],
+                          "components": [{"type": "SphereCollider", "isTrigger": True, "radius": 1.0}]})
+    for i in range(row["rocks"]):
+        x, z = place.point(10, 60, 5)
+        s = round(rnd.uniform(1.2, 3.0), 1)
+        landscape.append({"name": "Rock%d" % i, "layer": GROUND_LAYER, "position": [x, r2(ground(hs, x, z)), z],
+                          "rotation": [0, rnd.randrange(360), 0],
+                          "components": [
+                              {"type": "ShapeLook", "shape": "Rock", "size": [s, s * 0.7, s], "colour": biome["rock"],
+                               "variant": rnd.randrange(8)},
+                              {"type": "BoxCollider", "center": [0, r2(s * 0.35), 0], "size": [s, r2(s * 0.7), s]},
+                              {"type": "NavMeshSource", "surface": "Obstacle", "center": [0, r2(s * 0.35), 0],
+                               "size": [s, r2(s * 0.7), s]}]})
+    for i in range(row["trees"]):
+        x, z = place.point(10, 62, 4)
+        tall = round(rnd.uniform(4.0, 8.0), 1)
+        landscape.append({"name": "Tree%d" % i, "position": [x, r2(ground(hs, x, z)), z],
+                          "components": [
+                              {"type": "ShapeLook", "shape": biome["tree"], "size": [2.5, tall, 2.5],
+                               "colour": biome["trunk"], "secondColour": biome["crown"], "variant": rnd.randrange(8)},
+                              {"type": "BoxCollider", "center": [0, r2(tall / 2), 0], "size": [0.6, tall, 0.6]},
+                              {"type": "NavMeshSource", "surface": "Obstacle", "center": [0, r2(tall / 2), 0],
+                               "size": [0.8, tall, 0.8]}]})
+
+    quest = {"type": "Quest", "playerPosition": "Start", "enemiesTransform": "Enemies",
+             "isBossLevel": row["kind"] == "boss", "isBonusLevel": row["kind"] == "bonus",
+             "bonusLevelTotalCoins": row.get("bonusTotal", 0)}
+    return {"object": {"name": "Quest%d" % q, "components": [quest], "children": [
+        {"name": "Start", "position": [0, r2(ground(hs, 0, 0)), 0], "rotation": [0, 0, 0]},
+        {"name": "Landscape", "children": landscape},
+        {"name": "Enemies", "children": enemies},
+    ]}}
+
+
+def dump(v, indent=0):
+    """JSON with one object key per line, and lists of plain values on one line."""
+    pad = "  " * indent
+    if isinstance(v, dict):
+        if not v:
+            return "{}"
+        items = [pad + "  " + json.dumps(k) + ": " + dump(x, indent + 1) for k, x in v.items()]
+        return "{\n" + ",\n".join(items) + "\n" + pad + "}"
+    if isinstance(v, list):
+        if all(not isinstance(x, (dict, list)) for x in v):
+            return "[" + ", ".join(json.dumps(x) for x in v) + "]"
+        return "[\n" + ",\n".join(pad + "  " + dump(x, indent + 1) for x in v) + "\n" + pad + "]"
+    return json.dumps(v)
+
+
+def main():
+    check = "--check" in sys.argv[1:]
+    table = json.loads(TABLE.read_text())["quests"]
+    ids = [row["id"] for row in table]
+    if ids != list(range(49)):
+        sys.exit("quests.json: the quests must be numbered 0 to 48 in order")
+    OUT.mkdir(parents=True, exist_ok=True)
+    stale = []
+    for row in table:
+        text = dump(build(row)) + "\n"
+        path = OUT / ("Quest%d.json" % row["id"])
+        if check:
+            if not path.exists() or path.read_text() != text:
+                stale.append(path.name)
+        else:
+            path.write_text(text)
+    if stale:
+        print("out of date with content/quests.json: " + ", ".join(stale) + " (run scripts/gen_quests.py)")
+        sys.exit(1)
+
+
+if __name__ == "__main__":
+    main()

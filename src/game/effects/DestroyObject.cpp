@@ -1,0 +1,13 @@
+#include "game/effects/DestroyObject.h"
+
+#include "engine/core/Declare.h"
+#include "engine/core/World.h"
+
+void DestroyObject::Declare(fc::TypeBuilder& t) {
+  t.Field("duration", &DestroyObject::duration, 2.0f).Method("RemoveNow", &DestroyObject::RemoveNow);
+}
+FC_COMPONENT(DestroyObject)
+
+void DestroyObject::Enabled() { Invoke("RemoveNow", duration); }
+
+void DestroyObject::RemoveNow() { GetWorld().Remove(&GetObject()); }

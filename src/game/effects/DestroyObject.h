@@ -1,0 +1,20 @@
+#pragma once
+// DestroyObject: removes its object `duration` seconds (game time) after each
+// time the object becomes active.
+#include "engine/core/Component.h"
+
+namespace fc {
+class TypeBuilder;
+}
+
+class DestroyObject : public fc::Component {
+ public:
+  float duration = 2.0f;
+
+  void RemoveNow();
+
+  static void Declare(fc::TypeBuilder& t);
+
+ protected:
+  void Enabled() override;
+};

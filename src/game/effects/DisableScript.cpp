@@ -1,0 +1,13 @@
+#include "game/effects/DisableScript.h"
+
+#include "engine/core/Declare.h"
+#include "engine/core/Object.h"
+
+void DisableScript::Declare(fc::TypeBuilder& t) {
+  t.Field("delay", &DisableScript::delay).Method("Disable", &DisableScript::Disable);
+}
+FC_COMPONENT(DisableScript)
+
+void DisableScript::Enabled() { Invoke("Disable", delay); }
+
+void DisableScript::Disable() { GetObject().SetActive(false); }
