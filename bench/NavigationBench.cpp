@@ -11,7 +11,11 @@
 
 #include "LandscapeFixture.h"
 #include "engine/navigation/NavCrowd.h"
+#include "engine/core/World.h"
 #include "engine/navigation/NavMesh.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavMeshSource.h"
+#include "engine/navigation/NavigationSystem.h"
 
 namespace {
 
@@ -190,5 +194,48 @@ void BM_NavMeshBuildLarge(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_NavMeshBuildLarge)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The same walk through the components: NavMeshAgent objects stepped by the
+// NavigationSystem (sync of settings, positions and facings included), to set
+// beside BM_NavCrowdUpdate.
+void BM_NavigationSystemStep(benchmark::State& state) {
+  const Shared& s = Get();
+  const int n = static_cast<int>(state.range(0));
+  fc::World world;
+  fc::Object* ground = world.CreateObject("Ground");
+  ground->SetPosition(s.land.origin);
+  auto* source = ground->AddComponent<fc::NavMeshSource>();
+  source->surface = fc::NavMeshSource::Surface::Ground;
+  source->SetHeightfield(s.land.samples, s.land.samples, s.land.cellSize, s.land.heights);
+  for (const LandscapeFixture::Rock& r : s.land.rocks) {
+    fc::Object* rock = world.CreateObject("Rock");
+    rock->SetPosition(r.center);
+    rock->SetRotation(s.land.RockRotation(r));
+    rock->AddComponent<fc::NavMeshSource>()->SetBox(glm::vec3(0.0f), r.halfExtents * 2.0f);
+  }
+  std::vector<fc::NavMeshAgent*> agents;
+  std::vector<int> next;
+  for (int i = 0; i < n; ++i) {
+    fc::Object* o = world.CreateObject("Raptor");
+    o->SetPosition(s.points[i]);
+    auto* a = o->AddComponent<fc::NavMeshAgent>();
+    a->radius = 0.6f;
+    agents.push_back(a);
+    next.push_back(i + n);
+    a->SetDestination(s.points[next.back() % s.points.size()]);
+  }
+  fc::NavigationSystem& nav = *world.System<fc::NavigationSystem>();
+  for (int i = 0; i < 50; ++i) nav.FixedStep(kStep);  // builds the mesh, then into the stride
+  for (auto _ : state) {
+    nav.FixedStep(kStep);
+    for (int i = 0; i < n; ++i)
+      if (agents[i]->HasArrived()) {
+        next[i] = (next[i] + 7 * n) % static_cast<int>(s.points.size());
+        agents[i]->SetDestination(s.points[next[i]]);
+      }
+  }
+  state.counters["agents"] = n;
+}
+BENCHMARK(BM_NavigationSystemStep)->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
