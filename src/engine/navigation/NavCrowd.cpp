@@ -113,6 +113,7 @@ int NavCrowd::AddAgent(glm::vec3 position, const NavAgentParams& params, float f
     a.params = params;
     a.active = true;
     a.facing = WrapDegrees(facingDegrees);
+    a.position = OnGround(crowd_->getAgent(id)->npos);
     ++agentCount_;
     highWater_ = std::max(highWater_, id + 1);
     return id;
@@ -240,6 +241,7 @@ bool NavCrowd::Warp(int id, glm::vec3 position) {
     dtVcopy(ag->npos, &onMesh.x);
     ag->desiredSpeed = 0.0f;
     ag->state = DT_CROWDAGENT_STATE_WALKING;
+    a.position = OnGround(ag->npos);
     Brake(id);
     if (a.hasDestination) {
         a.remaining = glm::distance(onMesh, a.target);
@@ -256,6 +258,7 @@ void NavCrowd::Update(float dt) {
         Agent& a = agents_[id];
         if (!a.active) continue;
         const dtCrowdAgent* ag = crowd_->getAgent(id);
+        a.position = OnGround(ag->npos);
 
         // Facing turns towards the direction of travel, at most angularSpeed * dt.
         const float vx = ag->vel[0], vz = ag->vel[2];
@@ -299,7 +302,11 @@ void NavCrowd::Update(float dt) {
     }
 }
 
-glm::vec3 NavCrowd::Position(int id) const { return Vec(crowd_->getAgent(id)->npos); }
+glm::vec3 NavCrowd::OnGround(const float* meshPosition) const {
+    glm::vec3 p = Vec(meshPosition);
+    if (const auto h = mesh_.GroundHeight(p)) p.y = *h;
+    return p;
+}
 
 glm::vec3 NavCrowd::Velocity(int id) const { return Vec(crowd_->getAgent(id)->vel); }
 

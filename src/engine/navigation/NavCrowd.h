@@ -62,7 +62,9 @@ public:
     // Advances every agent by dt seconds.
     void Update(float dt);
 
-    glm::vec3 Position(int id) const;
+    // Where the agent stands: its place on the mesh, lowered or raised onto the
+    // exact ground the mesh was built from (NavMesh::GroundHeight).
+    glm::vec3 Position(int id) const { return agents_[id].position; }
     glm::vec3 Velocity(int id) const;
     // Yaw of the facing in degrees: 0 looks along +Z, 90 along +X.
     float Facing(int id) const { return agents_[id].facing; }
@@ -92,6 +94,7 @@ public:
 private:
     struct Agent {
         NavAgentParams params;
+        glm::vec3 position{0.0f};
         glm::vec3 requested{0.0f};
         glm::vec3 target{0.0f};
         std::uint64_t targetPoly = 0;
@@ -110,6 +113,7 @@ private:
     void RequestMove(int id);
     void Brake(int id);
     glm::vec3 PlacementExtents(const NavAgentParams& params) const;
+    glm::vec3 OnGround(const float* meshPosition) const;
     std::uint64_t ClearOfBorder(std::uint64_t poly, glm::vec3& point, float radius) const;
 
     const NavMesh& mesh_;

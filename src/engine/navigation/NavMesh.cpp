@@ -217,6 +217,71 @@ NavMesh::~NavMesh() = default;
 void NavMesh::Clear() {
     query_.reset();
     mesh_.reset();
+    ground_ = GroundGrid{};
+}
+
+void NavMesh::BuildGroundGrid(const NavMeshGeometry& geometry, const std::vector<unsigned char>& areas) {
+    GroundGrid& g = ground_;
+    g = GroundGrid{};
+    const std::vector<float>& verts = geometry.Vertices();
+    const std::vector<int>& indices = geometry.Indices();
+    auto vertex = [&](int i) { return glm::vec3(verts[i * 3], verts[i * 3 + 1], verts[i * 3 + 2]); };
+    const glm::vec3 bmin = geometry.BoundsMin(), bmax = geometry.BoundsMax();
+    g.origin = glm::vec2(bmin.x, bmin.z);
+    g.columns = std::max(1, static_cast<int>(std::ceil((bmax.x - bmin.x) / g.cell)) + 1);
+    g.rows = std::max(1, static_cast<int>(std::ceil((bmax.z - bmin.z) / g.cell)) + 1);
+    const std::size_t cells = static_cast<std::size_t>(g.columns) * static_cast<std::size_t>(g.rows);
+    // Two passes: count per cell, then fill (one flat array, no per-cell vectors).
+    std::vector<int> counts(cells + 1, 0);
+    auto forCells = [&](int t, auto&& fn) {
+        const glm::vec3 a = vertex(indices[t * 3]), b = vertex(indices[t * 3 + 1]), c = vertex(indices[t * 3 + 2]);
+        const int x0 = std::clamp(static_cast<int>((std::min({a.x, b.x, c.x}) - g.origin.x) / g.cell), 0, g.columns - 1);
+        const int x1 = std::clamp(static_cast<int>((std::max({a.x, b.x, c.x}) - g.origin.x) / g.cell), 0, g.columns - 1);
+        const int z0 = std::clamp(static_cast<int>((std::min({a.z, b.z, c.z}) - g.origin.y) / g.cell), 0, g.rows - 1);
+        const int z1 = std::clamp(static_cast<int>((std::max({a.z, b.z, c.z}) - g.origin.y) / g.cell), 0, g.rows - 1);
+        for (int z = z0; z <= z1; ++z)
+            for (int x = x0; x <= x1; ++x) fn(static_cast<std::size_t>(z) * g.columns + x);
+    };
+    std::vector<int> walkable;
+    for (int t = 0; t < geometry.TriangleCount(); ++t)
+        if (areas[t] == RC_WALKABLE_AREA) walkable.push_back(t);
+    for (int t : walkable) forCells(t, [&](std::size_t cell) { ++counts[cell + 1]; });
+    for (std::size_t i = 1; i <= cells; ++i) counts[i] += counts[i - 1];
+    g.cellStart = counts;
+    g.triangles.resize(static_cast<std::size_t>(counts[cells]));
+    g.corners.reserve(walkable.size() * 3);
+    std::vector<int> fill(counts.begin(), counts.end() - 1);
+    for (int t : walkable) {
+        const int id = static_cast<int>(g.corners.size() / 3);
+        for (int k = 0; k < 3; ++k) g.corners.push_back(vertex(indices[t * 3 + k]));
+        forCells(t, [&](std::size_t cell) { g.triangles[static_cast<std::size_t>(fill[cell]++)] = id; });
+    }
+}
+
+std::optional<float> NavMesh::GroundHeight(glm::vec3 p) const {
+    const GroundGrid& g = ground_;
+    if (g.columns == 0) return std::nullopt;
+    const int x = static_cast<int>(std::floor((p.x - g.origin.x) / g.cell));
+    const int z = static_cast<int>(std::floor((p.z - g.origin.y) / g.cell));
+    if (x < 0 || z < 0 || x >= g.columns || z >= g.rows) return std::nullopt;
+    const std::size_t cell = static_cast<std::size_t>(z) * g.columns + x;
+    std::optional<float> best;
+    const float window = settings_.agentHeight;
+    for (int i = g.cellStart[cell]; i < g.cellStart[cell + 1]; ++i) {
+        const glm::vec3* c = &g.corners[static_cast<std::size_t>(g.triangles[i]) * 3];
+        // Barycentric coordinates of (p.x, p.z) in the triangle seen from above.
+        const float d = (c[1].z - c[2].z) * (c[0].x - c[2].x) + (c[2].x - c[1].x) * (c[0].z - c[2].z);
+        if (std::abs(d) < 1e-12f) continue;
+        const float u = ((c[1].z - c[2].z) * (p.x - c[2].x) + (c[2].x - c[1].x) * (p.z - c[2].z)) / d;
+        const float v = ((c[2].z - c[0].z) * (p.x - c[2].x) + (c[0].x - c[2].x) * (p.z - c[2].z)) / d;
+        const float w = 1.0f - u - v;
+        constexpr float eps = -1e-4f;
+        if (u < eps || v < eps || w < eps) continue;
+        const float h = u * c[0].y + v * c[1].y + w * c[2].y;
+        if (std::abs(h - p.y) > window) continue;
+        if (!best || std::abs(h - p.y) < std::abs(*best - p.y)) best = h;
+    }
+    return best;
 }
 
 void NavMesh::Build(const NavMeshGeometry& geometry, const NavMeshSettings& settings) {
@@ -341,6 +406,7 @@ void NavMesh::Build(const NavMeshGeometry& geometry, const NavMeshSettings& sett
     std::unique_ptr<dtNavMeshQuery, QueryDeleter> query(dtAllocNavMeshQuery());
     if (!query || dtStatusFailed(query->init(mesh.get(), kMaxSearchNodes)))
         throw std::runtime_error("navigation mesh: Detour could not set up its search state");
+    BuildGroundGrid(geometry, areas);
     mesh_ = std::move(mesh);
     query_ = std::move(query);
     polyScratch_.resize(kMaxPathPolygons);

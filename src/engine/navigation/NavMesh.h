@@ -86,6 +86,12 @@ public:
     // and reports where a mesh border stops the way.
     NavRaycastHit Raycast(glm::vec3 from, glm::vec3 to) const;
 
+    // Height of the walkable ground triangles the mesh was built from, at
+    // (position.x, position.z), on the layer nearest position.y (within an agent
+    // height). The mesh surface itself only follows the ground to within a few
+    // voxels; agents stand on this exact height instead.
+    std::optional<float> GroundHeight(glm::vec3 position) const;
+
     // For the crowd, which steers on the same Detour mesh.
     dtNavMesh* DetourMesh() const { return mesh_.get(); }
     dtNavMeshQuery* DetourQuery() const { return query_.get(); }
@@ -99,7 +105,19 @@ private:
     struct MeshDeleter { void operator()(dtNavMesh* m) const; };
     struct QueryDeleter { void operator()(dtNavMeshQuery* q) const; };
 
+    // Walkable source triangles bucketed on a square grid, for GroundHeight.
+    struct GroundGrid {
+        glm::vec2 origin{0.0f};
+        float cell = 2.0f;
+        int columns = 0, rows = 0;
+        std::vector<int> cellStart;    // columns * rows + 1 offsets into triangles
+        std::vector<int> triangles;    // indices into corners (three each)
+        std::vector<glm::vec3> corners;
+    };
+    void BuildGroundGrid(const NavMeshGeometry& geometry, const std::vector<unsigned char>& areas);
+
     NavMeshSettings settings_;
+    GroundGrid ground_;
     std::unique_ptr<dtNavMesh, MeshDeleter> mesh_;
     std::unique_ptr<dtNavMeshQuery, QueryDeleter> query_;
     std::unique_ptr<dtQueryFilter> filter_;

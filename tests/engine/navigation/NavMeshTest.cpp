@@ -1,3 +1,4 @@
+#include "engine/navigation/NavCrowd.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshGeometry.h"
 
@@ -212,6 +213,56 @@ TEST(NavMeshLandscape, PathsConnectOpenGroundAcrossTheHills) {
     }
     // Rocks can wall off a pocket now and then, but open ground is one piece.
     EXPECT_GE(complete, 17);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(NavMeshGround, GroundHeightFollowsTheSourceTrianglesOnTheNearestLayer) {
+    fc::NavMeshGeometry g;
+    const std::vector<float> slope = {0, 0, 4, 4};  // rises 4 m over 8 m along z
+    g.AddHeightfield({-4, 0, -4}, 2, 2, 8.0f, slope);
+    g.AddBox({0, 6, 0}, {2, 0.5f, 2}, glm::quat(1, 0, 0, 0), fc::NavMeshGeometry::Surface::Ground);  // a deck at 6.5
+    g.AddBox({3, 1, 3}, {0.5f, 3, 0.5f});  // an obstacle: never ground
+    fc::NavMesh mesh;
+    mesh.Build(g, fc::NavMeshSettings{});
+    struct Case { const char* name; glm::vec3 query; bool found; float height; };
+    const Case cases[] = {
+        {"on the slope", {1, 2.5f, 1}, true, 2.5f},
+        {"on the slope, from a little above", {-3, 1.5f, -3}, true, 0.5f},
+        {"under the deck", {0, 2.3f, 0}, true, 2.0f},
+        {"on the deck", {0, 6.0f, 0}, true, 6.5f},
+        {"inside the obstacle: the ground under it", {3, 3.5f, 3}, true, 3.5f},
+        {"beyond the ground", {6, 0, 0}, false, 0},
+        {"far above everything", {1, 20, 1}, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto h = mesh.GroundHeight(c.query);
+        ASSERT_EQ(h.has_value(), c.found);
+        if (c.found) {
+            EXPECT_NEAR(*h, c.height, 1e-4f);
+        }
+    }
+}
+
+TEST(NavMeshGround, AgentsCrossingTheHillsKeepTheirFeetOnTheGround) {
+    const LandscapeFixture land = LandscapeFixture::Make(80.0f, 4);
+    fc::NavMesh mesh;
+    mesh.Build(land.Geometry(), fc::NavMeshSettings{});
+    fc::NavCrowd crowd(mesh);
+    const std::vector<glm::vec3> points = land.OpenPoints(2, 9, 2.0f);
+    const int id = crowd.AddAgent(points[0], fc::NavAgentParams{});
+    ASSERT_TRUE(crowd.SetDestination(id, points[1]));
+    float worst = 0.0f;
+    for (int step = 0; step < 2000 && !crowd.HasArrived(id); ++step) {
+        crowd.Update(0.02f);
+        const glm::vec3 p = crowd.Position(id);
+        worst = std::max(worst, std::abs(p.y - land.HeightAt(p.x, p.z)));
+    }
+    EXPECT_TRUE(crowd.HasArrived(id));
+    EXPECT_LT(worst, 0.01f);
 }
 
 }  // namespace
