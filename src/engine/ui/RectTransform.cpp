@@ -6,7 +6,12 @@ namespace fc {
 
 FC_COMPONENT(RectTransform)
 
-void RectTransform::Created() { UiLayout::SetAnchoredPosition(GetObject(), anchoredPosition_); }
+void RectTransform::Created() {
+  // Only on a canvas: a template made at a world position (a popup, a flying
+  // coin before it is parented) keeps the position it was made at.
+  const Object* parent = GetObject().Parent();
+  if (parent && UiLayout::RootCanvasOf(*parent)) UiLayout::SetAnchoredPosition(GetObject(), anchoredPosition_);
+}
 
 void RectTransform::Change(const std::function<void()>& change) {
   UiLayout::KeepAnchoredPositions({&GetObject()}, change);

@@ -5,7 +5,11 @@
 //    "pivot": [1, 1], "sizeDelta": [200, 80], "anchoredPosition": [-40, -40]}
 // places a 200 x 80 button 40 units in from the top-right corner. The data's
 // anchored position is applied to the object's transform when the object is
-// created (first active); from then on the transform holds it.
+// created (first active) under a canvas, replacing the x and y of its
+// "position"; from then on the transform holds it. An object created outside
+// any canvas keeps its position, and a template instantiated under a parent
+// keeps its root's own local placement (as every template does) while the
+// objects inside it are placed by their anchors.
 #include "engine/core/Component.h"
 #include "engine/core/Declare.h"
 #include "engine/ui/UiLayout.h"

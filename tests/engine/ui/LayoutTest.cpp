@@ -144,3 +144,28 @@ TEST_F(ScreenTest, TapsFindTheTopmostControl) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(UiLayout, TemplatesPlaceByAnchorsOnACanvasAndByPositionElsewhere) {
+  fctest::UiScene scene;
+  scene.content.Write("templates/UI/Coin.json", R"({"object": {"name": "Coin", "position": [5, 6, 0], "components": [
+      {"type": "RectTransform", "sizeDelta": [40, 40]}, {"type": "Image"}], "children": [
+      {"name": "Shine", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0],
+         "pivot": [0, 0], "sizeDelta": [10, 10], "anchoredPosition": [2, 3]}]}]}})");
+  ASSERT_EQ(scene.Load(R"([{"name": "Canvas", "components": [{"type": "Canvas"}]}])"), "");
+  const fc::Template* coin = scene.world.LoadTemplate("UI/Coin");
+  ASSERT_NE(coin, nullptr);
+  // Under a parent a template keeps its root's local placement; inside it,
+  // objects are placed by their anchors.
+  fc::Object* onCanvas = scene.world.Instantiate(*coin, &scene.At("Canvas"));
+  ASSERT_NE(onCanvas, nullptr);
+  EXPECT_EQ(fc::UiLayout::CanvasRect(*onCanvas), (fc::UiRect{{945, 526}, {985, 566}}));
+  EXPECT_EQ(fc::UiLayout::CanvasRect(*onCanvas->Child(0)), (fc::UiRect{{947, 529}, {957, 539}}));
+  // Made at a world position outside any canvas, it stays there.
+  fc::Object* loose = scene.world.Instantiate(*coin, fc::Vec3(5, 6, 7), fc::IdentityQuat());
+  ASSERT_NE(loose, nullptr);
+  EXPECT_EQ(loose->Position(), fc::Vec3(5, 6, 7));
+}
+
+}  // namespace
