@@ -11,6 +11,8 @@ class TypeBuilder;
 
 class DestroyOnDeath : public fc::Component {
  public:
+  DestroyOnDeath();
+
   float deathTime = 5.0f;  // seconds left before the body is removed
   bool lastBoss = false;   // no successor at the end of the countdown
 

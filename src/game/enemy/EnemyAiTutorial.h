@@ -24,6 +24,8 @@ struct Sprite;
 
 class EnemyAiTutorial : public fc::Component {
  public:
+  EnemyAiTutorial();
+
   const fc::Sprite* enemySprite = nullptr;  // map icons and roster avatars
   fc::NavMeshAgent* agent = nullptr;        // own agent, taken at creation
   fc::Ref<fc::Object> player;               // the player's dinosaur

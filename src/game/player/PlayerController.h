@@ -27,6 +27,8 @@ class AudioSource;
 
 class PlayerController : public fc::Component {
  public:
+  PlayerController();
+
   static constexpr const char* FOOD = "Food";
   static constexpr const char* WATER = "Water";
   static constexpr const char* COIN = "Coin";

@@ -14,6 +14,8 @@ class Object;
 
 class ProjectileHit : public fc::Component {
  public:
+  ProjectileHit();
+
   // Stores the attacker whose facing the projectile follows, its damage and its speed.
   void SetDamage(fc::Ref<fc::Object> attacker, int Damage, float speed);
 
@@ -22,7 +24,6 @@ class ProjectileHit : public fc::Component {
   static void Declare(fc::TypeBuilder& t);
 
  protected:
-  void Created() override;
   void Update() override;
   void TriggerEnter(fc::Collider& other) override;
 

@@ -1,0 +1,17 @@
+#include "game/enemy/AIAttack.h"
+
+#include "engine/core/Declare.h"
+#include "engine/physics/Collider.h"
+#include "game/player/PlayerController.h"
+
+void AIAttack::Declare(fc::TypeBuilder& t) { AttackSystem::Declare(t); }
+
+void AIAttack::TriggerEnter(fc::Collider& other) {
+  fc::Object& o = other.GetObject();
+  if (!o.CompareTag(PLAYER)) return;
+  if (auto* pc = o.GetComponent<PlayerController>()) pc->Damage(_damage);
+  // One hit per activation.
+  GetObject().SetActive(false);
+}
+
+FC_COMPONENT(AIAttack)

@@ -1,0 +1,31 @@
+#include "game/enemy/DestroyOnDeath.h"
+
+#include "engine/core/Declare.h"
+#include "engine/core/World.h"
+#include "game/enemy/EnemyAiTutorial.h"
+#include "game/quest/GameManager.h"
+#include "game/quest/Quest.h"
+
+void DestroyOnDeath::Declare(fc::TypeBuilder& t) {
+  t.Field("deathTime", &DestroyOnDeath::deathTime, 5.0f).Field("lastBoss", &DestroyOnDeath::lastBoss);
+}
+
+DestroyOnDeath::DestroyOnDeath() { UsePasses(fc::kPassUpdate); }
+
+void DestroyOnDeath::Enabled() { timeEnabled = true; }
+
+void DestroyOnDeath::Disabled() { timeEnabled = false; }
+
+void DestroyOnDeath::Update() {
+  if (done_) return;
+  if (timeEnabled) deathTime -= GetTime().deltaTime;
+  if (deathTime > 0.0f) return;
+  done_ = true;
+  GameManager* gm = GameManager::instace.Get();
+  Quest* quest = gm ? gm->currentQuest.Get() : nullptr;
+  if (quest && quest->isBossLevel && !lastBoss)
+    if (auto* enemy = GetObject().GetComponent<EnemyAiTutorial>()) enemy->TransformToBigger();
+  GetWorld().Remove(&GetObject());
+}
+
+FC_COMPONENT(DestroyOnDeath)

@@ -1,0 +1,289 @@
+#include "game/enemy/EnemyAiTutorial.h"
+
+#include <algorithm>
+
+#include "engine/animation/Animator.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Declare.h"
+#include "engine/core/World.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/Text.h"
+#include "game/core/GlobalData.h"
+#include "game/enemy/DestroyOnDeath.h"
+#include "game/enemy/RemoveAfterSeconds.h"
+#include "game/player/PlayerController.h"
+#include "game/quest/GameManager.h"
+#include "game/quest/Quest.h"
+#include "platform/hudnav/HUDNavigationElement.h"
+
+namespace {
+
+Quest* CurrentQuest() {
+  GameManager* gm = GameManager::instace.Get();
+  return gm ? gm->currentQuest.Get() : nullptr;
+}
+
+}  // namespace
+
+EnemyAiTutorial::EnemyAiTutorial() { UsePasses(fc::kPassUpdate | fc::kPassLateUpdate); }
+
+void EnemyAiTutorial::Declare(fc::TypeBuilder& t) {
+  t.Field("enemySprite", &EnemyAiTutorial::enemySprite)
+      .Field("biggerEnemy", &EnemyAiTutorial::biggerEnemy)
+      .Field("whatIsGround", &EnemyAiTutorial::whatIsGround)
+      .Field("whatIsPlayer", &EnemyAiTutorial::whatIsPlayer)
+      .Field("walkSpeed", &EnemyAiTutorial::walkSpeed)
+      .Field("runSpeed", &EnemyAiTutorial::runSpeed)
+      .Field("health", &EnemyAiTutorial::health)
+      .Field("healthImage", &EnemyAiTutorial::healthImage)
+      .Field("attackDelay", &EnemyAiTutorial::attackDelay)
+      .Field("hitScorePrefab", &EnemyAiTutorial::hitScorePrefab)
+      .Field("hitScorePosition", &EnemyAiTutorial::hitScorePosition)
+      .Field("deathParticle", &EnemyAiTutorial::deathParticle)
+      .Field("spawnParticle", &EnemyAiTutorial::spawnParticle)
+      .Field("mapItem", &EnemyAiTutorial::mapItem)
+      .Field("foodItem", &EnemyAiTutorial::foodItem)
+      .Field("foodValue", &EnemyAiTutorial::foodValue)
+      .Field("fireEffect", &EnemyAiTutorial::fireEffect)
+      .Field("biteAttackSound", &EnemyAiTutorial::biteAttackSound)
+      .Field("dead", &EnemyAiTutorial::dead)
+      .Field("walkPoint", &EnemyAiTutorial::walkPoint)
+      .Field("walkPointRange", &EnemyAiTutorial::walkPointRange)
+      .Field("timeBetweenAttacks", &EnemyAiTutorial::timeBetweenAttacks)
+      .Field("attackPrefab", &EnemyAiTutorial::attackPrefab)
+      .Field("sightRange", &EnemyAiTutorial::sightRange)
+      .Field("attackRange", &EnemyAiTutorial::attackRange)
+      .Field("isActive", &EnemyAiTutorial::isActive)
+      .Field("lastInBoss", &EnemyAiTutorial::lastInBoss)
+      .Method("AttackOnDelay", &EnemyAiTutorial::AttackOnDelay)
+      .Method("ResetAttack", &EnemyAiTutorial::ResetAttack)
+      .Method("Dead", &EnemyAiTutorial::Dead)
+      .Method("KillReward", &EnemyAiTutorial::KillReward)
+      .Method("TransformToBigger", &EnemyAiTutorial::TransformToBigger);
+}
+
+// ---- lifecycle ------------------------------------------------------------------
+
+void EnemyAiTutorial::Created() {
+  agent = GetObject().GetComponent<fc::NavMeshAgent>();
+  animator = GetObject().GetComponent<fc::Animator>();
+  if (!audioSource) audioSource = GetObject().GetComponent<fc::AudioSource>();
+}
+
+void EnemyAiTutorial::Start() {
+  if (GameManager* gm = GameManager::instace.Get()) player = gm->currentPlayer;
+  totalHealth = health;
+  SetMapIcon();
+}
+
+void EnemyAiTutorial::SetMapIcon() {
+  fc::Object* item = mapItem.Get();
+  if (!item) return;
+  if (auto* element = item->GetComponent<HUDNavigationElement>()) {
+    element->radarIcon = enemySprite;
+    element->compassBarIcon = enemySprite;
+    element->indicatorIcon = enemySprite;
+    element->minimapIcon = enemySprite;
+  }
+}
+
+// ---- behaviour ---------------------------------------------------------------------
+
+void EnemyAiTutorial::Update() {
+  if (isDead || !isActive) return;
+  const fc::Vec3 p = GetObject().Position();
+  const auto playerMask = static_cast<uint32_t>(whatIsPlayer);
+  // Decided by collider overlap: the player's collider, not its origin, counts.
+  playerInSightRange = fc::Physics::CheckSphere(p, sightRange, playerMask);
+  playerInAttackRange = fc::Physics::CheckSphere(p, attackRange, playerMask);
+  if (!playerInSightRange && !playerInAttackRange) Patroling();
+  if (playerInSightRange && !playerInAttackRange) ChasePlayer();
+  if (playerInSightRange && playerInAttackRange) AttackPlayer();
+  if (agent) agent->speed = speed;
+  SetHealthWithLerp();
+}
+
+void EnemyAiTutorial::LateUpdate() {
+  // Removes any pitch or roll that looking at the player or physics introduced.
+  const float yaw = GetObject().EulerAngles().y;
+  GetObject().SetRotation(fc::EulerDegrees(0.0f, yaw, 0.0f));
+}
+
+void EnemyAiTutorial::Patroling() {
+  if (!walkPointSet) SearchWalkPoint();
+  if (walkPointSet && agent) agent->SetDestination(walkPoint);
+  speed = walkSpeed;
+  if (animator) {
+    animator->SetBool("attack", false);
+    animator->SetBool("walk", true);
+    animator->SetBool("run", false);
+  }
+  if (fc::Distance(GetObject().Position(), walkPoint) < 1.0f) walkPointSet = false;
+}
+
+void EnemyAiTutorial::SearchWalkPoint() {
+  fc::Random& random = GetWorld().GetRandom();
+  const float rz = random.Range(-walkPointRange, walkPointRange);
+  const float rx = random.Range(-walkPointRange, walkPointRange);
+  speed = walkSpeed;
+  const fc::Vec3 p = GetObject().Position();
+  walkPoint = fc::Vec3(p.x + rx, p.y, p.z + rz);
+  if (fc::Physics::Raycast(walkPoint, -GetObject().Up(), 2.0f, static_cast<uint32_t>(whatIsGround))) walkPointSet = true;
+}
+
+void EnemyAiTutorial::ChasePlayer() {
+  if (animator) {
+    animator->SetBool("attack", false);
+    animator->SetBool("walk", false);
+    animator->SetBool("run", true);
+  }
+  if (fc::Object* target = player.Get(); target && agent) agent->SetDestination(target->Position());
+  speed = runSpeed;
+}
+
+void EnemyAiTutorial::AttackPlayer() {
+  fc::Object* target = player.Get();
+  if (!target) return;
+  if (auto* pc = target->GetComponent<PlayerController>(); pc && pc->isDead) return;
+  alreadyAttacked = false;
+  if (agent) agent->SetDestination(GetObject().Position());
+  GetObject().LookAt(target->Position());
+  if (!alreadyAttacked) {
+    if (animator) {
+      animator->SetBool("walk", false);
+      animator->SetBool("run", false);
+      animator->SetBool("attack", true);
+    }
+    alreadyAttacked = true;
+  }
+}
+
+void EnemyAiTutorial::AttackOnDelay() {
+  if (fc::Object* bite = attackPrefab.Get()) bite->SetActive(true);
+  if (audioSource && !biteAttackSound.empty()) audioSource->PlayOneShot(biteAttackSound);
+  Invoke("ResetAttack", timeBetweenAttacks);
+}
+
+void EnemyAiTutorial::ResetAttack() {
+  alreadyAttacked = false;
+  if (animator) animator->SetBool("attack", false);
+}
+
+void EnemyAiTutorial::SetHealthWithLerp() {
+  if (fc::Image* bar = healthImage.Get())
+    bar->SetFillAmount(fc::Lerp(bar->FillAmount(), health / totalHealth, 10.0f * GetTime().deltaTime));
+}
+
+// ---- damage and death -------------------------------------------------------------------
+
+void EnemyAiTutorial::TakeDamage(int damage) {
+  if (isDead) return;
+  CancelInvoke("ResetAttack");
+  health -= static_cast<float>(damage);
+  // A bar that is missing is skipped rather than trusted.
+  if (fc::Image* bar = healthImage.Get())
+    bar->SetFillAmount(fc::Lerp(bar->FillAmount(), health / totalHealth, 10.0f * GetTime().deltaTime));
+  if (animator) animator->Play("Hit");
+  if (fc::Object* at = hitScorePosition.Get(); at && hitScorePrefab.IsSet()) {
+    if (fc::Object* popup = GetWorld().Instantiate(hitScorePrefab, at->Position(), at->Rotation())) {
+      popup->SetRotation(at->Rotation());
+      if (fc::Object* label = popup->Child(0))
+        if (auto* text = label->GetComponent<fc::Text>()) text->SetText("+" + std::to_string(damage));
+    }
+  }
+  // One death per enemy, however many hits land in the half second.
+  if (health <= 0.0f && !deathPending_) {
+    deathPending_ = true;
+    Invoke("Dead", 0.5f);
+  }
+}
+
+void EnemyAiTutorial::TakeDamageOnFire(int damage) {
+  TakeDamage(damage);
+  if (fireEffect.IsSet()) GetWorld().Instantiate(fireEffect, GetObject().Position(), fc::IdentityQuat());
+}
+
+void EnemyAiTutorial::Dead() {
+  CancelInvoke("ResetAttack");
+  Quest* quest = CurrentQuest();
+  if (!quest || !quest->isBossLevel) SimpleDeadAction();
+  else if (lastInBoss) LastBossDeath();
+  else SimpleBossDeath();
+  // After the death action, so after a completion it caused.
+  GlobalData::SetKillCount_Global(GlobalData::KillCount_Global() + 1);
+  GlobalData::SetKillCount_Local(GlobalData::KillCount_Local() + 1);
+}
+
+void EnemyAiTutorial::SimpleDeadAction() {
+  fc::Object& self = GetObject();
+  isDead = true;
+  KillReward();
+  if (auto* body = self.GetComponent<fc::Rigidbody>()) body->SetIsKinematic(true);
+  self.SetTag("Food");
+  if (animator) animator->Play("Death");
+  if (auto* capsule = self.GetComponent<fc::CapsuleCollider>()) capsule->SetIsTrigger(true);
+  if (auto* box = self.GetComponent<fc::BoxCollider>()) box->SetEnabled(true);
+  if (fc::Object* food = foodItem.Get()) food->SetActive(true);
+  GameManager* gm = GameManager::instace.Get();
+  Quest* quest = CurrentQuest();
+  const std::string name = self.Name();
+  if (gm && quest) {
+    auto it = std::find(quest->enemies.begin(), quest->enemies.end(), name);
+    if (it != quest->enemies.end()) quest->enemies.erase(it);
+  }
+  GlobalData::SetKillByName(name, 1);
+  if (gm && quest) {
+    quest->EleminateEnemyOnDeath(name);
+    if (!quest->isBonusLevel && quest->enemies.empty()) gm->QuestComplete();
+  }
+  if (fc::Image* bar = healthImage.Get())
+    if (fc::Object* whole = bar->GetObject().Parent()) GetWorld().Remove(whole);
+  if (fc::Object* item = mapItem.Get()) GetWorld().Remove(item);
+  if (auto* countdown = self.GetComponent<DestroyOnDeath>()) countdown->SetEnabled(true);
+}
+
+void EnemyAiTutorial::SimpleBossDeath() {
+  isDead = true;
+  KillReward();
+  if (fc::Image* bar = healthImage.Get())
+    if (fc::Object* whole = bar->GetObject().Parent()) GetWorld().Remove(whole);
+  if (fc::Object* item = mapItem.Get()) GetWorld().Remove(item);
+  if (animator) animator->Play("Death");
+  if (auto* countdown = GetObject().GetComponent<DestroyOnDeath>()) countdown->SetEnabled(true);
+}
+
+void EnemyAiTutorial::LastBossDeath() {
+  SimpleBossDeath();
+  KillReward();
+  if (GameManager* gm = GameManager::instace.Get()) gm->QuestComplete();
+}
+
+void EnemyAiTutorial::KillReward() {
+  GameManager* gm = GameManager::instace.Get();
+  if (!gm) return;
+  gm->gameCoins += 100;
+  gm->silverCoins += 50;
+  gm->xp += 1;
+}
+
+void EnemyAiTutorial::SpawnParticle(const fc::TemplateRef& effect) {
+  if (!effect.IsSet()) return;
+  if (fc::Object* e = GetWorld().Instantiate(effect, GetObject().Position(), fc::IdentityQuat()))
+    e->AddComponent<RemoveAfterSeconds>()->seconds = 3.0f;
+}
+
+void EnemyAiTutorial::TransformToBigger() {
+  if (!biggerEnemy.IsSet()) return;
+  fc::Object& self = GetObject();
+  GetWorld().Instantiate(biggerEnemy, self.Position(), self.Rotation());
+  SpawnParticle(spawnParticle);
+  GetWorld().Remove(&self);
+}
+
+FC_COMPONENT(EnemyAiTutorial)

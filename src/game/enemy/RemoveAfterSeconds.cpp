@@ -1,0 +1,14 @@
+#include "game/enemy/RemoveAfterSeconds.h"
+
+#include "engine/core/Declare.h"
+#include "engine/core/World.h"
+
+void RemoveAfterSeconds::Declare(fc::TypeBuilder& t) {
+  t.Field("seconds", &RemoveAfterSeconds::seconds, 3.0f).Method("RemoveNow", &RemoveAfterSeconds::RemoveNow);
+}
+
+void RemoveAfterSeconds::Start() { Invoke("RemoveNow", seconds); }
+
+void RemoveAfterSeconds::RemoveNow() { GetWorld().Remove(&GetObject()); }
+
+FC_COMPONENT(RemoveAfterSeconds)

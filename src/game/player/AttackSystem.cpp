@@ -1,0 +1,18 @@
+#include "game/player/AttackSystem.h"
+
+#include "engine/core/Declare.h"
+#include "engine/core/Object.h"
+
+void AttackSystem::Declare(fc::TypeBuilder& t) {
+  t.Field("_damage", &AttackSystem::_damage).Field("offTime", &AttackSystem::offTime).Method("Disable", &AttackSystem::Disable);
+}
+
+void AttackSystem::Enabled() {
+  // Every activation schedules its own switch-off; a strike that comes while
+  // the volume is already on finds it active and changes nothing.
+  Invoke("Disable", offTime);
+}
+
+void AttackSystem::Disable() { GetObject().SetActive(false); }
+
+FC_COMPONENT(AttackSystem)

@@ -1,0 +1,324 @@
+#include "game/player/PlayerController.h"
+
+#include <limits>
+
+#include "engine/animation/Animator.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Declare.h"
+#include "engine/core/World.h"
+#include "engine/effects/ParticleSystem.h"
+#include "engine/input/Input.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/core/GlobalData.h"
+#include "game/enemy/DestroyOnDeath.h"
+#include "game/enemy/EnemyAiTutorial.h"
+#include "game/player/PlayerAttack.h"
+#include "game/player/ProjectileHit.h"
+#include "game/quest/GameManager.h"
+#include "game/quest/Quest.h"
+#include "game/quest/UIManager.h"
+#include "platform/hudnav/HUDNavigationSystem.h"
+#include "platform/touch/Joystick.h"
+
+namespace {
+
+void PlayOnce(fc::AudioSource* source, const std::string& clip) {
+  if (source && !clip.empty()) source->PlayOneShot(clip);
+}
+
+}  // namespace
+
+void PlayerController::Declare(fc::TypeBuilder& t) {
+  t.Field("movementSpeed", &PlayerController::movementSpeed)
+      .Field("walkSpeed", &PlayerController::walkSpeed)
+      .Field("runSpeed", &PlayerController::runSpeed)
+      .Field("rotationSpeed", &PlayerController::rotationSpeed)
+      .Field("health", &PlayerController::health)
+      .Field("stamina", &PlayerController::stamina)
+      .Field("thirst", &PlayerController::thirst)
+      .Field("hunger", &PlayerController::hunger)
+      .Field("attackPrefab", &PlayerController::attackPrefab)
+      .Field("fireAttackPrefab", &PlayerController::fireAttackPrefab)
+      .Field("smallPlayerAttackPrefab", &PlayerController::smallPlayerAttackPrefab)
+      .Field("smallPlayerTransform", &PlayerController::smallPlayerTransform)
+      .Field("mask", &PlayerController::mask)
+      .Field("height", &PlayerController::height)
+      .Field("biteAttackSound", &PlayerController::biteAttackSound)
+      .Field("fireAttackSound", &PlayerController::fireAttackSound)
+      .Field("eatFoodSound", &PlayerController::eatFoodSound)
+      .Field("drinkWaterSound", &PlayerController::drinkWaterSound)
+      .Field("dead", &PlayerController::dead)
+      .Field("coinCollect", &PlayerController::coinCollect)
+      .Field("isDead", &PlayerController::isDead)
+      .Method("Eating", &PlayerController::Eating)
+      .Method("RegisterAttack", &PlayerController::RegisterAttack)
+      .Method("RegisterFireAttack", &PlayerController::RegisterFireAttack)
+      .Method("SmallPlayersAttack", &PlayerController::SmallPlayersAttack);
+}
+
+// ---- lifecycle ------------------------------------------------------------------
+
+PlayerController::PlayerController() { UsePasses(fc::kPassUpdate | fc::kPassFixedUpdate); }
+
+void PlayerController::Created() {
+  if (auto* capsule = GetObject().GetComponent<fc::CapsuleCollider>()) colExtents = capsule->GetBounds().extents;
+}
+
+void PlayerController::Start() {
+  rb = GetObject().GetComponent<fc::Rigidbody>();
+  animator = GetObject().GetComponent<fc::Animator>();
+  audioSource = GetObject().GetComponent<fc::AudioSource>();
+  camTransform = GetWorld().FindWithTag("MainCamera");
+  // The enemies' map icons are placed relative to this dinosaur.
+  if (auto* nav = HUDNavigationSystem::Instance()) nav->SetPlayer(&GetObject());
+  health = static_cast<float>(GlobalData::Health());
+}
+
+void PlayerController::GetPlayerUpgrades() { health = static_cast<float>(GlobalData::Health()); }
+
+// ---- frame pass ---------------------------------------------------------------------
+
+void PlayerController::Update() {
+  const fc::Input& input = fc::Input::Of(GetWorld());
+  vertical = input.GetAxis("Vertical");
+  horizontal = input.GetAxis("Horizontal");
+  StyGrounded();
+  Animate(horizontal, vertical);
+  Attack();
+}
+
+void PlayerController::StyGrounded() {
+  fc::Object& self = GetObject();
+  fc::RaycastHit hit;
+  hitInfoValid = fc::Physics::Raycast(self.Position(), -fc::kUp, hit, 50.0f, static_cast<uint32_t>(mask));
+  if (!hitInfoValid) return;
+  hitInfoPoint = hit.point;
+  const fc::Vec3 p = self.Position();
+  const fc::Vec3 target(p.x, hit.point.y + height, p.z);
+  self.SetPosition(fc::Lerp(p, target, 15.0f * GetTime().deltaTime));
+}
+
+void PlayerController::Animate(float h, float v) {
+  const fc::Input& input = fc::Input::Of(GetWorld());
+  if (animator) {
+    animator->SetFloat("horizontal", h);
+    animator->SetFloat("vertical", v);
+  }
+  if (input.GetKeyDown(fc::Key::LeftShift)) isRunning = !isRunning;
+  if (isRunning) {
+    if (animator) {
+      animator->SetBool("run", true);
+      animator->SetBool("walk", false);
+    }
+    movementSpeed = runSpeed;
+  } else {
+    if (animator) {
+      animator->SetBool("run", false);
+      animator->SetBool("walk", true);
+    }
+    movementSpeed = walkSpeed;
+  }
+}
+
+// ---- physics-step pass --------------------------------------------------------------
+
+void PlayerController::FixedUpdate() {
+  HealthHeal();
+  StaminaConsumeAndHeal();
+  ActionOnGettingNear();
+  UIManager::instance->SetPlayerStats(health, stamina, thirst, hunger);
+  Joystick* stick = Joystick::Instance();
+  if (!stick || stick->IsPressed()) {
+    Move();
+    Rotate();
+  } else {
+    Animate(0.0f, 0.0f);
+    if (rb) rb->SetVelocity(fc::Vec3(0.0f));
+  }
+}
+
+fc::Vec3 PlayerController::Move() {
+  fc::Object& self = GetObject();
+  fc::Vec3 f(0.0f);
+  fc::Vec3 r = fc::kRight;
+  if (fc::Object* cam = camTransform.Get()) {
+    const fc::Vec3 toBody = self.Position() - cam->Position();
+    // Fully three-dimensional: with the camera above, forward points down too.
+    if (glm::length(toBody) > 0.00001f) f = glm::normalize(toBody);
+    r = cam->Right();
+  }
+  fc::Vec3 d = f * vertical + r * horizontal;
+  if (glm::dot(d, d) > 1.0f) d = glm::normalize(d);
+  const fc::Vec3 velocity = d * movementSpeed * 100.0f * GetTime().fixedDeltaTime;
+  if (rb) rb->SetVelocity(velocity);
+  return velocity;
+}
+
+void PlayerController::Rotate() {
+  const fc::Vec3 velocity = Move();
+  const fc::Quat target = fc::LookRotation(velocity, fc::kUp);
+  const fc::Quat current = rb ? rb->Rotation() : GetObject().Rotation();
+  const fc::Quat next = fc::Nlerp(current, target, rotationSpeed * GetTime().fixedDeltaTime);
+  if (rb) rb->SetRotation(next);
+  else GetObject().SetRotation(next);
+}
+
+void PlayerController::HealthHeal() {
+  GameManager* gm = GameManager::instace.Get();
+  if (!gm) return;
+  Quest* quest = gm->currentQuest.Get();
+  if (!quest || !quest->isBossLevel) return;
+  // No upper clamp: the last step may end slightly above the maximum.
+  if (health < static_cast<float>(GlobalData::Health())) health += 10.0f * GetTime().fixedDeltaTime;
+}
+
+void PlayerController::StaminaConsumeAndHeal() {
+  const float s = rb ? glm::length(rb->Velocity()) : 0.0f;
+  // Per physics step, not per second.
+  if (s > 0.2f && stamina > 0.0f) {
+    stamina -= 0.05f;
+    thirst -= 0.02f;
+    hunger -= 0.01f;
+  }
+  if (stamina < 100.0f && (movementSpeed == walkSpeed || s < 0.2f)) stamina += 0.1f;
+  if (stamina <= 0.0f) isRunning = false;
+  if (hunger <= 0.0f || thirst <= 0.0f) {
+    if (GameManager* gm = GameManager::instace.Get()) gm->QuestFail();
+    SetEnabled(false);
+  }
+}
+
+// ---- pickups ---------------------------------------------------------------------
+
+void PlayerController::TriggerEnter(fc::Collider& other) {
+  fc::Object& o = other.GetObject();
+  if (!o.CompareTag(COIN)) return;
+  GetWorld().Remove(&o);
+  UIManager::instance->CoinCollect();
+  PlayOnce(audioSource, coinCollect);
+}
+
+void PlayerController::TriggerStay(fc::Collider& other) {
+  fc::Object& o = other.GetObject();
+  UIManager* hud = UIManager::instance.Get();
+  if (o.CompareTag(FOOD)) {
+    if (hud && hud->foodButton) hud->foodButton->SetActive(true);
+    // Standing at a body pauses its removal countdown.
+    if (auto* d = o.GetComponent<DestroyOnDeath>()) d->SetEnabled(false);
+    foodcol = &other;
+  } else if (o.CompareTag(WATER) && thirst < 70.0f) {
+    if (hud && hud->waterButton) hud->waterButton->SetActive(true);
+    thirstcol = &other;
+  }
+}
+
+void PlayerController::TriggerExit(fc::Collider& other) {
+  fc::Object& o = other.GetObject();
+  UIManager* hud = UIManager::instance.Get();
+  if (o.CompareTag(FOOD)) {
+    if (hud && hud->foodButton) hud->foodButton->SetActive(false);
+    if (auto* d = o.GetComponent<DestroyOnDeath>()) d->SetEnabled(true);
+    foodcol = &other;
+  } else if (o.CompareTag(WATER)) {
+    if (hud && hud->waterButton) hud->waterButton->SetActive(false);
+    thirstcol = &other;
+  }
+}
+
+void PlayerController::Eating() {
+  if (animator) animator->Play("Eat");
+}
+
+// ---- damage --------------------------------------------------------------------------
+
+void PlayerController::Damage(int _damage) {
+  health -= static_cast<float>(_damage);
+  if (UIManager* hud = UIManager::instance.Get(); hud && hud->damagePanel) hud->damagePanel->SetActive(true);
+  if (health <= 0.0f) {
+    if (GameManager* gm = GameManager::instace.Get()) gm->QuestFail();
+    if (animator) animator->Play("Dead");
+    isDead = true;
+    PlayOnce(audioSource, dead);
+  }
+}
+
+// ---- attacks -------------------------------------------------------------------------
+
+void PlayerController::Attack() {
+  const fc::Input& input = fc::Input::Of(GetWorld());
+  if (input.GetKeyDown(fc::Key::L) && animator) {
+    animator->SetBool("attack", true);
+    animator->SetFloat("attackSpeed", AttackSpeedFromStat(GlobalData::AttackSpeed()));
+  }
+  if (input.GetKeyUp(fc::Key::L) && animator) animator->SetBool("attack", false);
+  if (input.GetKeyDown(fc::Key::M) && animator) {
+    animator->SetBool("attack", true);
+    animator->SetBool("fireattack", true);
+    animator->SetFloat("attackSpeed", AttackSpeedFromStat(GlobalData::AttackSpeed()));
+  }
+  if (input.GetKeyUp(fc::Key::M) && animator) {
+    animator->SetBool("fireattack", false);
+    animator->SetBool("attack", false);
+  }
+  if (input.GetKeyDown(fc::Key::J)) SmallPlayersAttack();
+}
+
+void PlayerController::RegisterAttack() {
+  if (fc::Object* v = attackPrefab.Get()) v->SetActive(true);
+  PlayOnce(audioSource, biteAttackSound);
+}
+
+void PlayerController::RegisterFireAttack() {
+  if (fc::Object* v = fireAttackPrefab.Get()) {
+    v->SetActive(true);
+    if (auto* particles = v->GetComponentInChildren<fc::ParticleSystem>()) particles->Play();
+  }
+  PlayOnce(audioSource, fireAttackSound);
+}
+
+void PlayerController::SmallPlayersAttack() {
+  fc::Object* launch = smallPlayerTransform.Get();
+  if (!smallPlayerAttackPrefab.IsSet() || !launch) return;
+  fc::Object* p = GetWorld().Instantiate(smallPlayerAttackPrefab, launch->Position(), launch->Rotation());
+  if (!p) return;
+  if (auto* body = p->GetComponent<fc::Rigidbody>()) body->AddImpulse(50.0f * GetObject().Forward());
+  // The projectile harms the enemy it touches with a bite's damage.
+  if (auto* hit = p->GetComponent<ProjectileHit>())
+    hit->SetDamage(nullptr, PlayerAttack::DamageFromStat(GlobalData::Damage()), 0.0f);
+}
+
+std::vector<fc::Object*> PlayerController::FindEnemies() const { return GetWorld().FindObjectsWithTag(PlayerAttack::ENEMY); }
+
+fc::Object* PlayerController::GetClosestEnemy(const std::vector<fc::Object*>& enemies) const {
+  fc::Object* best = nullptr;
+  float bestSq = std::numeric_limits<float>::infinity();
+  const fc::Vec3 me = GetObject().Position();
+  for (fc::Object* e : enemies) {
+    const fc::Vec3 d = e->Position() - me;
+    const float sq = glm::dot(d, d);
+    if (sq < bestSq) {  // strict: of equal distances the first found wins
+      bestSq = sq;
+      best = e;
+    }
+  }
+  return best;
+}
+
+void PlayerController::ActionOnGettingNear() {
+  const std::vector<fc::Object*> enemies = FindEnemies();
+  if (enemies.empty()) return;
+  fc::Object* nearest = GetClosestEnemy(enemies);
+  if (!nearest) return;
+  const fc::Vec3 me = GetObject().Position();
+  if (fc::Distance(me, nearest->Position()) >= 25.0f) return;
+  const float yaw = fc::ToEulerDegrees(fc::LookRotation(nearest->Position() - me, fc::kUp)).y;
+  if (!nearest->CompareTag(PlayerAttack::ENEMY)) return;
+  const fc::Quat current = rb ? rb->Rotation() : GetObject().Rotation();
+  const fc::Quat next = fc::Nlerp(current, fc::EulerDegrees(0.0f, yaw, 0.0f), 20.0f * GetTime().fixedDeltaTime);
+  if (rb) rb->SetRotation(next);
+  else GetObject().SetRotation(next);
+}
+
+FC_COMPONENT(PlayerController)
