@@ -7,7 +7,8 @@
 #include "engine/core/Declare.h"
 #include "engine/core/World.h"
 #include "engine/effects/ParticleSystem.h"
-#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/OnScreenJoystick.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
@@ -20,9 +21,19 @@
 #include "game/quest/Quest.h"
 #include "game/quest/UIManager.h"
 #include "platform/hudnav/HUDNavigationSystem.h"
-#include "platform/touch/Joystick.h"
 
 namespace {
+
+// Nothing pressed and no axes: what a world without an input system reads.
+const fc::InputState& NoInput() {
+  static const fc::InputState none;
+  return none;
+}
+
+const fc::InputState& InputOf(fc::World& world) {
+  const fc::InputSystem* input = world.System<fc::InputSystem>();
+  return input ? input->State() : NoInput();
+}
 
 void PlayOnce(fc::AudioSource* source, const std::string& clip) {
   if (source && !clip.empty()) source->PlayOneShot(clip);
@@ -81,9 +92,9 @@ void PlayerController::GetPlayerUpgrades() { health = static_cast<float>(GlobalD
 // ---- frame pass ---------------------------------------------------------------------
 
 void PlayerController::Update() {
-  const fc::Input& input = fc::Input::Of(GetWorld());
-  vertical = input.GetAxis("Vertical");
-  horizontal = input.GetAxis("Horizontal");
+  const fc::InputState& input = InputOf(GetWorld());
+  vertical = input.Axis("Vertical");
+  horizontal = input.Axis("Horizontal");
   StyGrounded();
   Animate(horizontal, vertical);
   Attack();
@@ -101,7 +112,7 @@ void PlayerController::StyGrounded() {
 }
 
 void PlayerController::Animate(float h, float v) {
-  const fc::Input& input = fc::Input::Of(GetWorld());
+  const fc::InputState& input = InputOf(GetWorld());
   if (animator) {
     animator->SetFloat("horizontal", h);
     animator->SetFloat("vertical", v);
@@ -129,8 +140,8 @@ void PlayerController::FixedUpdate() {
   StaminaConsumeAndHeal();
   ActionOnGettingNear();
   UIManager::instance->SetPlayerStats(health, stamina, thirst, hunger);
-  Joystick* stick = Joystick::Instance();
-  if (!stick || stick->IsPressed()) {
+  fc::OnScreenJoystick* stick = fc::OnScreenJoystick::Instance();
+  if (!stick || stick->Pressed()) {
     Move();
     Rotate();
   } else {
@@ -247,7 +258,7 @@ void PlayerController::Damage(int _damage) {
 // ---- attacks -------------------------------------------------------------------------
 
 void PlayerController::Attack() {
-  const fc::Input& input = fc::Input::Of(GetWorld());
+  const fc::InputState& input = InputOf(GetWorld());
   if (input.GetKeyDown(fc::Key::L) && animator) {
     animator->SetBool("attack", true);
     animator->SetFloat("attackSpeed", AttackSpeedFromStat(GlobalData::AttackSpeed()));

@@ -1,0 +1,232 @@
+#include "app/Bot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/core/World.h"
+#include "engine/input/InputSample.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/ui/Button.h"
+#include "game/enemy/EnemyAiTutorial.h"
+#include "game/player/PlayerController.h"
+#include "game/quest/GameManager.h"
+#include "game/quest/Quest.h"
+#include "game/quest/UIManager.h"
+
+namespace {
+
+// When the bot goes for a drink or a meal, and when it tops up on the way.
+constexpr float kThirsty = 45.0f;
+constexpr float kHungry = 45.0f;
+constexpr float kTopUp = 70.0f;
+
+fc::Vec3 Flat(fc::Vec3 v) {
+  v.y = 0.0f;
+  return v;
+}
+
+float FlatDistance(const fc::Vec3& a, const fc::Vec3& b) { return glm::length(Flat(b - a)); }
+
+float RadiusOf(const fc::Object& o) {
+  if (auto* c = o.GetComponent<fc::CapsuleCollider>()) return c->GetBounds().extents.x;
+  return 0.5f;
+}
+
+fc::Button* ButtonOn(const fc::Ref<fc::Object>& o) {
+  fc::Object* obj = o.Get();
+  if (!obj || !obj->ActiveInHierarchy()) return nullptr;
+  fc::Button* b = obj->GetComponent<fc::Button>();
+  return b && b->CanAct() ? b : nullptr;
+}
+
+}  // namespace
+
+Bot::Bot(fc::World& world, uint32_t seed) : world_(world), random_(seed) {}
+
+fc::Vec2 Bot::StickFor(const fc::Vec3& want, const fc::Vec3& body, const fc::Vec3& camPos, const fc::Vec3& camRight) {
+  const fc::Vec3 f = fc::NormalizedOrZero(body - camPos);
+  const fc::Vec2 fh(f.x, f.z), rh(camRight.x, camRight.z), w(want.x, want.z);
+  const float det = fh.x * rh.y - fh.y * rh.x;
+  if (std::abs(det) < 1e-4f || glm::length(w) < 1e-4f) return fc::Vec2(0.0f, glm::length(w) < 1e-4f ? 0.0f : 1.0f);
+  const float v = (w.x * rh.y - w.y * rh.x) / det;
+  const float h = (fh.x * w.y - fh.y * w.x) / det;
+  const float m = std::max(std::abs(v), std::abs(h));
+  return m > 0.0f ? fc::Vec2(h / m, v / m) : fc::Vec2(0.0f);
+}
+
+bool Bot::StartQuest() {
+  // The same control a player taps on the briefing panel.
+  for (fc::Button* b : world_.FindObjectsOfType<fc::Button>()) {
+    if (!b->CanAct()) continue;
+    for (const fc::PersistentCall& call : b->onClick.PersistentCalls())
+      if (call.method == "EnableEnemies") {
+        b->Click();
+        return true;
+      }
+  }
+  return false;
+}
+
+fc::Object* Bot::Nearest(const char* tag, const fc::Vec3& from, bool livingEnemiesOnly) const {
+  fc::Object* best = nullptr;
+  float bestD = std::numeric_limits<float>::infinity();
+  for (fc::Object* o : world_.FindObjectsWithTag(tag)) {
+    if (o->IsBeingRemoved()) continue;
+    if (livingEnemiesOnly) {
+      auto* e = o->GetComponent<EnemyAiTutorial>();
+      if (!e || e->IsDead() || e->DeathPending()) continue;
+    }
+    const float d = FlatDistance(from, o->Position());
+    if (d < bestD) {
+      bestD = d;
+      best = o;
+    }
+  }
+  return best;
+}
+
+void Bot::Steer(fc::InputSample& out, const fc::Vec3& body, const fc::Vec3& target, float deflection) {
+  fc::Object* cam = world_.FindWithTag("MainCamera");
+  fc::Vec3 want = Flat(target - body);
+  if (frame_ < unstickUntil_) want = glm::cross(fc::kUp, fc::NormalizedOrZero(want)) * unstickSide_ + want * 0.2f;
+  const fc::Vec2 stick = cam ? StickFor(want, body, cam->Position(), cam->Right())
+                             : StickFor(want, body, body - fc::kForward, fc::kRight);
+  out.Axis(fc::InputAxis::Horizontal) = stick.x * deflection;
+  out.Axis(fc::InputAxis::Vertical) = stick.y * deflection;
+  out.stickPressed = true;
+}
+
+void Bot::HoldButton(fc::Object* buttonObject, Meal meal) {
+  if (auto* b = buttonObject ? buttonObject->GetComponent<fc::Button>() : nullptr; b && b->PointerDown()) {
+    meal_ = meal;
+    mealButton_ = buttonObject;
+  }
+}
+
+void Bot::ReleaseButton() {
+  if (fc::Object* o = mealButton_.Get())
+    if (auto* b = o->GetComponent<fc::Button>()) b->PointerUp();
+  meal_ = Meal::None;
+  mealButton_.Reset();
+}
+
+void Bot::Sample(fc::InputSample& out) {
+  ++frame_;
+  GameManager* gm = GameManager::instace.Get();
+  if (!gm || gm->QuestEnded()) {
+    if (meal_ != Meal::None) ReleaseButton();
+    activity_ = gm ? "done" : "waiting";
+    return;
+  }
+  if (!started_) {
+    started_ = StartQuest();
+    activity_ = started_ ? "starting" : "waiting for the start button";
+    return;
+  }
+  fc::Object* player = gm->currentPlayer.Get();
+  auto* pc = player ? player->GetComponent<PlayerController>() : nullptr;
+  UIManager* hud = UIManager::instance.Get();
+  if (!pc || pc->isDead || !pc->IsEnabled() || !hud) return;
+  const fc::Vec3 body = player->Position();
+  Quest* quest = gm->currentQuest.Get();
+
+  // ---- a meal or a drink in progress: stand still and hold the button ----
+  if (meal_ == Meal::Eating) {
+    if (pc->hunger >= 99.9f || !ButtonOn(hud->foodButton)) ReleaseButton();
+    else return;
+  } else if (meal_ == Meal::Drinking) {
+    if (pc->thirst >= 99.9f || !ButtonOn(hud->waterButton)) ReleaseButton();
+    else return;
+  }
+
+  fc::Object* enemy = Nearest("Enemy", body, true);
+  const float enemyDist = enemy ? FlatDistance(body, enemy->Position()) : std::numeric_limits<float>::infinity();
+  const bool threat = enemyDist < 8.0f;
+
+  // ---- top up when the button is already offered ----
+  if (pc->thirst < kTopUp && ButtonOn(hud->waterButton) && !threat) {
+    HoldButton(hud->waterButton.Get(), Meal::Drinking);
+    activity_ = "drinking";
+    return;
+  }
+  if (pc->hunger < kTopUp && ButtonOn(hud->foodButton) && pc->foodcol && !threat) {
+    HoldButton(hud->foodButton.Get(), Meal::Eating);
+    activity_ = "eating";
+    return;
+  }
+
+  // ---- choose where to go ----
+  fc::Object* target = nullptr;
+  bool fight = false;
+  if (pc->thirst < kThirsty) {
+    if (ButtonOn(hud->waterButton)) {
+      HoldButton(hud->waterButton.Get(), Meal::Drinking);
+      activity_ = "drinking";
+      return;
+    }
+    target = Nearest("Water", body, false);
+    activity_ = "going to water";
+  }
+  if (!target && pc->hunger < kHungry) {
+    if (ButtonOn(hud->foodButton) && pc->foodcol) {
+      HoldButton(hud->foodButton.Get(), Meal::Eating);
+      activity_ = "eating";
+      return;
+    }
+    target = Nearest("Food", body, false);
+    activity_ = "going to food";
+  }
+  if (!target && quest && quest->isBonusLevel) {
+    target = Nearest("Coin", body, false);
+    activity_ = "collecting coins";
+  }
+  if (!target && enemy) {
+    target = enemy;
+    fight = true;
+    activity_ = "fighting";
+  }
+  if (!target) {
+    activity_ = "idle";
+    return;
+  }
+
+  const fc::Vec3 goal = target->Position();
+  const float dist = FlatDistance(body, goal);
+
+  // ---- stuck on a rock or a tree: side-step for a moment ----
+  if (frame_ - lastCheckFrame_ >= 60) {
+    if (glm::length(Flat(body - lastCheckPos_)) < 1.0f && dist > 4.0f) {
+      unstickUntil_ = frame_ + 40;
+      unstickSide_ = random_.Value() < 0.5f ? -1.0f : 1.0f;
+    }
+    lastCheckPos_ = body;
+    lastCheckFrame_ = frame_;
+  }
+
+  if (!fight) {
+    Steer(out, body, goal, 1.0f);
+  } else {
+    const float gap = dist - RadiusOf(*target) - RadiusOf(*player);
+    const bool hasFire = static_cast<bool>(pc->fireAttackPrefab);
+    const float reach = hasFire ? 4.0f : 1.6f;
+    if (gap > 0.6f) Steer(out, body, goal, gap > reach ? 1.0f : 0.4f);
+    // else the stick rests: the dinosaur turns to face the nearest enemy by itself
+    if (gap < reach) out.held.set(fc::KeyIndex(hasFire ? fc::Key::M : fc::Key::L));
+    if (pc->smallPlayerAttackPrefab.IsSet() && enemyDist < 20.0f && frame_ >= nextThrow_) {
+      const fc::Vec3 fwd = fc::NormalizedOrZero(Flat(player->Forward()));
+      const fc::Vec3 to = fc::NormalizedOrZero(Flat(goal - body));
+      if (glm::dot(fwd, to) > 0.95f) {
+        out.tapped.set(fc::KeyIndex(fc::Key::J));
+        nextThrow_ = frame_ + 30;
+      }
+    }
+  }
+
+  // ---- sprint while stamina lasts, only while steering ----
+  if (out.stickPressed && frame_ >= unstickUntil_) {
+    const bool wantRun = dist > 12.0f && pc->stamina > 40.0f;
+    const bool stopRun = dist < 6.0f || pc->stamina < 15.0f;
+    if ((!pc->IsRunning() && wantRun) || (pc->IsRunning() && stopRun)) out.tapped.set(fc::KeyIndex(fc::Key::LeftShift));
+  }
+}

@@ -1,0 +1,94 @@
+#include "app/QuestRun.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "app/Bot.h"
+#include "engine/core/World.h"
+#include "engine/input/InputSystem.h"
+#include "game/core/GlobalData.h"
+#include "game/player/PlayerController.h"
+#include "game/quest/GameManager.h"
+#include "game/quest/Quest.h"
+
+namespace {
+// The gameplay scene of the build, loaded by name.
+constexpr const char* kGameplayScene = "Gameplay";
+// Frames played after the outcome, so the end sequence settles (coins in flight land).
+constexpr int kSettleFrames = 120;
+}  // namespace
+
+std::string QuestRunResult::Line() const {
+  char buf[256];
+  std::snprintf(buf, sizeof buf, "quest %d %s %s kills=%d gold=%d silver=%d xp=%d coins=%d time=%.1fs", questId,
+                kind.c_str(), won ? "won" : "lost", kills, gold, silver, xp, coins, seconds);
+  std::string line = buf;
+  if (!won) line += " cause=" + cause;
+  return line;
+}
+
+QuestRunResult QuestRun::Play(fc::World& world, uint32_t seed, double timeLimitSeconds) {
+  QuestRunResult r;
+  r.questId = GlobalData::QuestId();
+  const std::string questPath = "Quests/Quest" + std::to_string(r.questId);
+  // A missing or broken quest is reported before anything runs or is saved.
+  if (!world.LoadTemplate(questPath)) {
+    r.error = "quest " + std::to_string(r.questId) + ": " + world.GetContent().LastError();
+    return r;
+  }
+  const int killsBefore = GlobalData::KillCount_Global();
+  const int coinsBefore = GlobalData::Coins();
+  if (std::string e = world.LoadSceneNow(kGameplayScene); !e.empty()) {
+    r.error = e;
+    return r;
+  }
+  GameManager* gm = GameManager::instace.Get();
+  if (!gm) {
+    r.error = std::string("scene ") + kGameplayScene + " has no quest controller";
+    return r;
+  }
+  if (!gm->SetupError().empty()) {
+    r.error = gm->SetupError();
+    return r;
+  }
+  auto bot = std::make_shared<Bot>(world, seed);
+  auto* input = world.System<fc::InputSystem>();
+  if (input) input->AddSource(bot);
+
+  const double start = world.time.time;
+  while (gm && !gm->QuestEnded() && world.time.time - start < timeLimitSeconds) {
+    world.RunFrame(kFrameSeconds);
+    gm = GameManager::instace.Get();
+  }
+  r.seconds = world.time.time - start;
+  Quest* quest = gm ? gm->currentQuest.Get() : nullptr;
+  r.kind = quest && quest->isBonusLevel ? "bonus" : quest && quest->isBossLevel ? "boss" : "ordinary";
+  fc::Object* player = gm ? gm->currentPlayer.Get() : nullptr;
+  auto* pc = player ? player->GetComponent<PlayerController>() : nullptr;
+  if (gm && !gm->QuestEnded()) {
+    // Out of time: the quest counts as lost, as if the dinosaur had given up.
+    r.cause = "timeout";
+    gm->QuestFail();
+  } else if (pc && pc->isDead) {
+    r.cause = "death";
+  } else if (pc && pc->hunger <= 0.0f) {
+    r.cause = "hunger";
+  } else if (pc && pc->thirst <= 0.0f) {
+    r.cause = "thirst";
+  } else {
+    r.cause = "death";
+  }
+  r.won = gm && gm->GetOutcome() == GameManager::Outcome::Won;
+  if (r.won) {
+    r.gold = gm->PaidGold();
+    r.silver = gm->PaidSilver();
+    r.xp = gm->PaidXp();
+    r.cause.clear();
+  }
+  for (int i = 0; i < kSettleFrames; ++i) world.RunFrame(kFrameSeconds);
+  if (input) input->RemoveSource(bot);
+  r.kills = GlobalData::KillCount_Global() - killsBefore;
+  // Every credited flying coin adds 30 to the balance; the payout adds the gold.
+  r.coins = (GlobalData::Coins() - coinsBefore - r.gold) / 30;
+  return r;
+}

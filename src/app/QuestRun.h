@@ -1,0 +1,36 @@
+#pragma once
+// QuestRun: one quest of the gameplay scene played by the bot, in simulated
+// time, as fast as the machine allows. Used by `fernclaw --headless` and by
+// the end-to-end tests.
+#include <cstdint>
+#include <string>
+
+namespace fc {
+class World;
+}
+
+struct QuestRunResult {
+  std::string error;  // set when the quest could not be set up; nothing was played
+  int questId = 0;
+  std::string kind;   // "ordinary", "boss" or "bonus"
+  bool won = false;
+  std::string cause;  // for a lost quest: "death", "hunger", "thirst", or "timeout"
+  int kills = 0;
+  int gold = 0, silver = 0, xp = 0;  // what the completion panel shows; 0 for a lost quest
+  int coins = 0;      // flying coins credited
+  double seconds = 0; // simulated time from the scene start to the outcome
+
+  // "quest 3 ordinary won kills=4 gold=1310 silver=520 xp=14 coins=0 time=95.2s"
+  std::string Line() const;
+};
+
+class QuestRun {
+ public:
+  static constexpr float kFrameSeconds = 1.0f / 60.0f;
+  // A quest still undecided after this much simulated time is given up as lost.
+  static constexpr double kTimeLimitSeconds = 900.0;
+
+  // Loads the gameplay scene in `world` (which plays the saved quest number)
+  // and lets a bot seeded with `seed` play it to its outcome.
+  static QuestRunResult Play(fc::World& world, uint32_t seed, double timeLimitSeconds = kTimeLimitSeconds);
+};
