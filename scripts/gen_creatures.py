@@ -16,7 +16,7 @@ GROUND_MASK = 1 << GROUND_LAYER
 PLAYER_MASK = 1 << PLAYER_LAYER
 
 # Which engine components exist (toggled while the engine lands).
-HAVE = {"AudioSource": True, "ParticleSystem": True, "HUDNavigationElement": True, "Canvas": True, "Fade": True}
+HAVE = {"AudioSource": True, "ParticleSystem": False, "HUDNavigationElement": True, "Canvas": True, "Fade": False}
 
 
 def write(rel, data):
@@ -82,7 +82,7 @@ def enemy_template(name, r, h, walk, run, sight, reach, health, bite, between, l
               walkSpeed=walk, runSpeed=round(run, 2), health=health,
               healthImage="HealthBar/Fill", hitScorePrefab="Effects/HitScore", hitScorePosition="HitScore",
               spawnParticle="Effects/GrowthBurst", mapItem="MapItem", foodItem="FoodItem",
-              fireEffect="Effects/Burning", biteAttackSound="enemy_bite", dead="enemy_dead",
+              fireEffect="Effects/Burning", biteAttackSound="Bite", dead="Death",
               walkPointRange=8.0, timeBetweenAttacks=between, attackPrefab="Bite",
               sightRange=round(sight, 2), attackRange=round(reach, 2),
               isActive=grown, lastInBoss=grown)
@@ -103,7 +103,7 @@ def enemy_template(name, r, h, walk, run, sight, reach, health, bite, between, l
         bar["components"].append(comp("Canvas", renderMode="WorldSpace"))
     map_item = {"name": "MapItem", "components": []}
     if HAVE["HUDNavigationElement"]:
-        map_item["components"].append(comp("HUDNavigationElement"))
+        map_item["components"].append(comp("HudNavigationElement"))
     children = [
         {"name": "Bite", "active": False, "layer": ENEMY_LAYER, "position": [0, round(h * 0.5, 2), round(reach * 0.6, 2)],
          "components": [comp("SphereCollider", isTrigger=True, radius=round(reach * 0.55, 2)),
@@ -146,8 +146,8 @@ def dino_template(name, r, h, walk, run, turn, fire, projectile, look):
     pc = comp("PlayerController", walkSpeed=walk, runSpeed=run, rotationSpeed=turn,
               stamina=100.0, hunger=100.0, thirst=100.0,
               attackPrefab="Bite", mask=GROUND_MASK, height=0.05,
-              biteAttackSound="player_bite", fireAttackSound="fire_breath", eatFoodSound="eat",
-              drinkWaterSound="drink", dead="player_dead", coinCollect="coin")
+              biteAttackSound="Bite", fireAttackSound="FireBreath", eatFoodSound="Eat",
+              drinkWaterSound="Drink", dead="Death", coinCollect="Coin")
     children = [
         # The bite's reach: the volume's scale is Range / 5 (8 at the default stat).
         {"name": "Bite", "active": False, "layer": PLAYER_LAYER,

@@ -20,7 +20,7 @@
 #include "game/player/PlayerController.h"
 #include "game/quest/GameManager.h"
 #include "game/quest/Quest.h"
-#include "platform/hudnav/HUDNavigationElement.h"
+#include "platform/hudnav/HudNavigationElement.h"
 
 namespace {
 
@@ -85,12 +85,8 @@ void EnemyAiTutorial::Start() {
 void EnemyAiTutorial::SetMapIcon() {
   fc::Object* item = mapItem.Get();
   if (!item) return;
-  if (auto* element = item->GetComponent<HUDNavigationElement>()) {
-    element->radarIcon = enemySprite;
-    element->compassBarIcon = enemySprite;
-    element->indicatorIcon = enemySprite;
-    element->minimapIcon = enemySprite;
-  }
+  // The radar, compass-bar, on-screen indicator and minimap icons.
+  if (auto* element = item->GetComponent<fc::HudNavigationElement>()) element->SetAllIcons(enemySprite);
 }
 
 // ---- behaviour ---------------------------------------------------------------------
@@ -166,7 +162,7 @@ void EnemyAiTutorial::AttackPlayer() {
 
 void EnemyAiTutorial::AttackOnDelay() {
   if (fc::Object* bite = attackPrefab.Get()) bite->SetActive(true);
-  if (audioSource && !biteAttackSound.empty()) audioSource->PlayOneShot(biteAttackSound);
+  if (audioSource && biteAttackSound) audioSource->PlayOneShot(biteAttackSound);
   Invoke("ResetAttack", timeBetweenAttacks);
 }
 

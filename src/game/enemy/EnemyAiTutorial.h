@@ -7,6 +7,7 @@
 // later grows into its successor, the last boss pays twice and wins the quest.
 #include <string>
 
+#include "engine/audio/AudioClipRef.h"
 #include "engine/content/TemplateRef.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -47,8 +48,8 @@ class EnemyAiTutorial : public fc::Component {
   float foodValue = 0.0f;                   // how much of the body has been eaten, 0..100
   fc::TemplateRef fireEffect;               // effect of a fire hit
   fc::AudioSource* audioSource = nullptr;   // own audio source
-  std::string biteAttackSound;
-  std::string dead;                         // declared, never played
+  fc::AudioClipRef biteAttackSound;
+  fc::AudioClipRef dead;                         // declared, never played
   fc::Vec3 walkPoint{0.0f};
   float walkPointRange = 0.0f;
   float timeBetweenAttacks = 0.0f;

@@ -6,7 +6,6 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Declare.h"
 #include "engine/core/World.h"
-#include "engine/effects/ParticleSystem.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/OnScreenJoystick.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -20,7 +19,7 @@
 #include "game/quest/GameManager.h"
 #include "game/quest/Quest.h"
 #include "game/quest/UIManager.h"
-#include "platform/hudnav/HUDNavigationSystem.h"
+#include "platform/hudnav/HudNavigationSystem.h"
 
 namespace {
 
@@ -35,8 +34,8 @@ const fc::InputState& InputOf(fc::World& world) {
   return input ? input->State() : NoInput();
 }
 
-void PlayOnce(fc::AudioSource* source, const std::string& clip) {
-  if (source && !clip.empty()) source->PlayOneShot(clip);
+void PlayOnce(fc::AudioSource* source, const fc::AudioClipRef& clip) {
+  if (source && clip) source->PlayOneShot(clip);
 }
 
 }  // namespace
@@ -83,7 +82,7 @@ void PlayerController::Start() {
   audioSource = GetObject().GetComponent<fc::AudioSource>();
   camTransform = GetWorld().FindWithTag("MainCamera");
   // The enemies' map icons are placed relative to this dinosaur.
-  if (auto* nav = HUDNavigationSystem::Instance()) nav->SetPlayer(&GetObject());
+  if (auto* nav = GetWorld().System<fc::HudNavigationSystem>()) nav->SetPlayer(&GetObject());
   health = static_cast<float>(GlobalData::Health());
 }
 
@@ -284,7 +283,6 @@ void PlayerController::RegisterAttack() {
 void PlayerController::RegisterFireAttack() {
   if (fc::Object* v = fireAttackPrefab.Get()) {
     v->SetActive(true);
-    if (auto* particles = v->GetComponentInChildren<fc::ParticleSystem>()) particles->Play();
   }
   PlayOnce(audioSource, fireAttackSound);
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioClipRef.h"
 #include "engine/content/TemplateRef.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -55,10 +56,10 @@ class PlayerController : public fc::Component {
   float height = 0.0f;  // height of the origin above the ground point
 
   fc::AudioSource* audioSource = nullptr;  // taken before the first frame
-  std::string biteAttackSound, fireAttackSound;
-  std::string eatFoodSound, drinkWaterSound;
-  std::string dead;
-  std::string coinCollect;
+  fc::AudioClipRef biteAttackSound, fireAttackSound;
+  fc::AudioClipRef eatFoodSound, drinkWaterSound;
+  fc::AudioClipRef dead;
+  fc::AudioClipRef coinCollect;
 
   bool isDead = false;
 
