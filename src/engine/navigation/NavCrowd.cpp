@@ -132,6 +132,7 @@ bool NavCrowd::IsAgent(int id) const {
 }
 
 void NavCrowd::SetParams(int id, const NavAgentParams& params) {
+    if (!IsAgent(id)) return;
     Agent& a = agents_[id];
     const NavAgentParams& old = a.params;
     const bool detourChanged = old.radius != params.radius || old.height != params.height ||
@@ -152,6 +153,7 @@ void NavCrowd::RequestMove(int id) {
 void NavCrowd::Brake(int id) { crowd_->resetMoveTarget(id); }
 
 bool NavCrowd::SetDestination(int id, glm::vec3 destination) {
+    if (!IsAgent(id)) return false;
     Agent& a = agents_[id];
     const dtCrowdAgent* ag = crowd_->getAgent(id);
     if (a.hasDestination && glm::all(glm::lessThan(glm::abs(destination - a.requested), glm::vec3(kSameDestination))) &&
@@ -203,6 +205,7 @@ std::uint64_t NavCrowd::ClearOfBorder(std::uint64_t poly, glm::vec3& point, floa
 }
 
 void NavCrowd::ResetPath(int id) {
+    if (!IsAgent(id)) return;
     Agent& a = agents_[id];
     a.hasDestination = false;
     a.arrived = false;
@@ -211,6 +214,7 @@ void NavCrowd::ResetPath(int id) {
 }
 
 void NavCrowd::SetStopped(int id, bool stopped) {
+    if (!IsAgent(id)) return;
     Agent& a = agents_[id];
     if (a.stopped == stopped) return;
     a.stopped = stopped;
@@ -221,6 +225,7 @@ void NavCrowd::SetStopped(int id, bool stopped) {
 }
 
 bool NavCrowd::Warp(int id, glm::vec3 position) {
+    if (!IsAgent(id)) return false;
     Agent& a = agents_[id];
     glm::vec3 onMesh;
     const dtPolyRef poly = static_cast<dtPolyRef>(mesh_.NearestPolygon(position, PlacementExtents(a.params), onMesh));
@@ -249,6 +254,16 @@ bool NavCrowd::Warp(int id, glm::vec3 position) {
         if (!a.arrived && !a.stopped) RequestMove(id);
     }
     return true;
+}
+
+glm::vec3 NavCrowd::MoveTo(int id, glm::vec3 position) {
+    if (!IsAgent(id)) return position;
+    dtCrowdAgent* ag = crowd_->getEditableAgent(id);
+    if (ag->state == DT_CROWDAGENT_STATE_WALKING &&
+        ag->corridor.movePosition(&position.x, mesh_.DetourQuery(), &mesh_.DetourFilter()))
+        dtVcopy(ag->npos, ag->corridor.getPos());
+    agents_[id].position = OnGround(ag->npos);
+    return agents_[id].position;
 }
 
 void NavCrowd::Update(float dt) {

@@ -14,6 +14,9 @@ namespace fc {
 
 class NavMesh;
 
+// Calls taking an agent id expect a live one (IsAgent); the ones that change an
+// agent ignore any other id.
+//
 // Agents steered together over one NavMesh with DetourCrowd: path following,
 // avoidance of each other, arrival at a stopping distance and turning of the
 // facing at a limited angular speed. Agent ids are small integers, stable for the
@@ -58,6 +61,11 @@ public:
     // Moves the agent to the mesh point nearest `position` at once, at rest, and
     // keeps its destination. False when there is no mesh there (the agent stays).
     bool Warp(int id, glm::vec3 position);
+
+    // Slides the agent over the mesh towards `position` (stopping at borders),
+    // keeping its path and velocity: for small pushes from outside, such as a
+    // physics contact. Returns where it ended up.
+    glm::vec3 MoveTo(int id, glm::vec3 position);
 
     // Advances every agent by dt seconds.
     void Update(float dt);

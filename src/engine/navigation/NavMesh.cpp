@@ -296,15 +296,25 @@ void NavMesh::Build(const NavMeshGeometry& geometry, const NavMeshSettings& sett
     grid.minZ = bmin.z;
     grid.minY = bmin.y;
     grid.maxY = bmax.y + settings.agentHeight;
-    int cellsX = 0, cellsZ = 0;
-    rcCalcGridSize(&bmin.x, &bmax.x, settings.cellSize, &cellsX, &cellsZ);
-    cellsX = std::max(cellsX, 1);
-    cellsZ = std::max(cellsZ, 1);
+    const double spanX = (static_cast<double>(bmax.x) - bmin.x) / settings.cellSize;
+    const double spanZ = (static_cast<double>(bmax.z) - bmin.z) / settings.cellSize;
+    if (spanX > 1e7 || spanZ > 1e7)
+        throw std::runtime_error("navigation mesh: the geometry is " + std::to_string(bmax.x - bmin.x) + " x " +
+                                 std::to_string(bmax.z - bmin.z) + " m, too wide for cells of " +
+                                 std::to_string(settings.cellSize) + " m");
+    const int cellsX = std::max(1, static_cast<int>(spanX + 0.5));
+    const int cellsZ = std::max(1, static_cast<int>(spanZ + 0.5));
     grid.tileCells = settings.tileSize > 0 ? settings.tileSize : std::max(cellsX, cellsZ);
     grid.tileWorld = grid.tileCells * settings.cellSize;
     grid.tilesX = (cellsX + grid.tileCells - 1) / grid.tileCells;
     grid.tilesZ = (cellsZ + grid.tileCells - 1) / grid.tileCells;
     grid.borderCells = static_cast<int>(std::ceil(settings.agentRadius / settings.cellSize)) + 3;
+    // Detour addresses tiles and their polygons in 22 bits: refuse a landscape
+    // too wide for its cell size before allocating for it.
+    if (static_cast<long long>(grid.tilesX) * grid.tilesZ > (1 << 16))
+        throw std::runtime_error("navigation mesh: the geometry spans " + std::to_string(grid.tilesX) + " x " +
+                                 std::to_string(grid.tilesZ) + " tiles (" + std::to_string(bmax.x - bmin.x) + " x " +
+                                 std::to_string(bmax.z - bmin.z) + " m); raise cellSize or tileSize");
     const int tileCount = grid.tilesX * grid.tilesZ;
 
     // Share out the walkable triangles among the tiles whose voxel grid (tile plus

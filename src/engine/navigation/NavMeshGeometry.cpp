@@ -1,10 +1,21 @@
 #include "engine/navigation/NavMeshGeometry.h"
 
+#include <cmath>
 #include <stdexcept>
 #include <string>
 #include <utility>
 
 namespace fc {
+
+namespace {
+
+bool Finite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+void RequireFinite(glm::vec3 v, const char* what) {
+    if (!Finite(v)) throw std::invalid_argument(std::string("navigation geometry: ") + what + " is not a finite number");
+}
+
+}  // namespace
 
 int NavMeshGeometry::AddVertex(glm::vec3 v) {
     if (vertices_.empty()) {
@@ -36,6 +47,7 @@ void NavMeshGeometry::AddTriangles(std::span<const glm::vec3> vertices, std::spa
     }
     // A mirroring transform turns clockwise faces anticlockwise: swap two corners back.
     const bool mirrored = glm::determinant(glm::mat3(transform)) < 0.0f;
+    for (const glm::vec3& v : vertices) RequireFinite(glm::vec3(transform * glm::vec4(v, 1.0f)), "a vertex");
     const int base = VertexCount();
     for (const glm::vec3& v : vertices) AddVertex(glm::vec3(transform * glm::vec4(v, 1.0f)));
     indices_.reserve(indices_.size() + indices.size());
@@ -57,7 +69,11 @@ void NavMeshGeometry::AddHeightfield(glm::vec3 origin, int columns, int rows, fl
                                     std::to_string(rows) + " height grid needs " +
                                     std::to_string(columns * rows) + " heights, got " +
                                     std::to_string(heights.size()));
-    if (!(cellSize > 0.0f)) throw std::invalid_argument("navigation geometry: height grid cell size must be positive");
+    if (!(cellSize > 0.0f) || !std::isfinite(cellSize))
+        throw std::invalid_argument("navigation geometry: height grid cell size must be a positive number");
+    RequireFinite(origin, "the height grid's origin");
+    for (float h : heights)
+        if (!std::isfinite(h)) throw std::invalid_argument("navigation geometry: a height is not a finite number");
     const int base = VertexCount();
     vertices_.reserve(vertices_.size() + heights.size() * 3);
     for (int z = 0; z < rows; ++z)
@@ -100,6 +116,7 @@ void NavMeshGeometry::AddBox(const glm::mat4& transform, glm::vec3 center, glm::
 
 // Corner i has x, y, z from bits 0, 1, 2 (set: the positive side).
 void NavMeshGeometry::AddBoxCorners(const glm::vec3 (&corners)[8], Surface surface) {
+    for (const glm::vec3& c : corners) RequireFinite(c, "a box corner");
     glm::vec3 center(0.0f);
     for (const glm::vec3& c : corners) center += c * 0.125f;
     // Each face as four corner indices; the winding is fixed below against the face normal.

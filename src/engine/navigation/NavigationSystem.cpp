@@ -29,6 +29,9 @@ NavAgentParams ParamsOf(const NavMeshAgent& a) {
   return p;
 }
 
+// Moves of an agent's object from outside up to this far count as pushes, not jumps.
+constexpr float kPushDistance = 1.0f;
+
 // Yaw of an object's facing, degrees: 0 along +Z, 90 along +X.
 float YawOf(const Object& o) {
   const Vec3 f = o.Forward();
@@ -152,11 +155,19 @@ void NavigationSystem::SyncIn(NavMeshAgent& agent) {
   crowd_->SetParams(id, ParamsOf(agent));
   Object& o = agent.GetObject();
   if (agent.updatePosition) {
+    // Moved from outside since the last step: the agent follows. A small push
+    // (a physics contact) slides it over the mesh and keeps its stride; a jump
+    // (placed by hand) warps it. Height alone is the agent's own business.
     const Vec3 p = o.Position();
     const Vec3 moved = p - agent.lastWritten_;
-    // Moved by hand since the last step: the agent follows at once.
-    if (glm::dot(moved, moved) > 1e-8f) {
-      if (crowd_->Warp(id, p - Vec3(0.0f, agent.baseOffset, 0.0f))) agent.lastWritten_ = p;
+    const float across = moved.x * moved.x + moved.z * moved.z;
+    if (across > 1e-8f || std::abs(moved.y) > 0.5f) {
+      const Vec3 feet = p - Vec3(0.0f, agent.baseOffset, 0.0f);
+      if (across <= kPushDistance * kPushDistance && std::abs(moved.y) <= 0.5f)
+        crowd_->MoveTo(id, feet);
+      else
+        crowd_->Warp(id, feet);
+      agent.lastWritten_ = p;
     }
   }
   if (agent.updateRotation) {

@@ -112,6 +112,9 @@ TEST_F(NavCrowdArena, DestinationFarFromAnyMeshIsRefusedAndTheOldGoalKept) {
     const int id = crowd.AddAgent({-6, 0, 10}, fc::NavAgentParams{});
     ASSERT_TRUE(crowd.SetDestination(id, {6, 0, 10}));
     EXPECT_FALSE(crowd.SetDestination(id, {200, 0, 10}));
+    EXPECT_FALSE(crowd.SetDestination(id, {std::nanf(""), 0, 10}));
+    EXPECT_FALSE(crowd.SetDestination(id + 7, {6, 0, 10})) << "no such agent";
+    EXPECT_FALSE(crowd.Warp(-1, {6, 0, 10}));
     EXPECT_EQ(crowd.Destination(id), glm::vec3(6, 0, 10));
     RunUntilArrived(crowd, {id}, 10.0f);
     EXPECT_LT(Flat(crowd.Position(id), glm::vec3(6, 0, 10)), 0.2f);

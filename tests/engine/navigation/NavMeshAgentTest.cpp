@@ -110,6 +110,25 @@ TEST_F(NavMeshAgentTest, MovingTheObjectByHandWarpsTheAgent) {
   EXPECT_LT(Flat(raptor->Position(), {-6, 0, 15}), 0.6f) << "and keeps its destination";
 }
 
+TEST_F(NavMeshAgentTest, SmallPushesSlideTheAgentAndKeepItsStride) {
+  // A physics contact nudging the object sideways must not stop the agent dead.
+  ASSERT_EQ(world.LoadSceneNow("Field"), "");
+  fc::Object* raptor = world.Find("Raptor");
+  auto* agent = raptor->GetComponent<fc::NavMeshAgent>();
+  raptor->SetPosition({-10, 0, -15});
+  world.RunFrame(kFrame);
+  agent->SetDestination({10, 0, -15});
+  Run(1.0f);
+  for (int frame = 0; frame < 25; ++frame) {
+    raptor->SetPosition(raptor->Position() + fc::Vec3(0, 0, 0.02f));
+    world.RunFrame(kFrame);
+    EXPECT_GT(glm::length(agent->Velocity()), 2.5f) << "frame " << frame;
+  }
+  EXPECT_NEAR(raptor->Position().z, -15.0f + 0.5f, 0.2f) << "pushed half a metre, minus the agent's own steering back";
+  Run(8.0f);
+  EXPECT_TRUE(agent->HasArrived());
+}
+
 TEST_F(NavMeshAgentTest, StoppedAndDisabledAgentsHoldTheirPlace) {
   ASSERT_EQ(world.LoadSceneNow("Field"), "");
   fc::Object* raptor = world.Find("Raptor");

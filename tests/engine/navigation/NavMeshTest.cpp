@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <random>
 #include <stdexcept>
 
@@ -150,6 +151,13 @@ TEST(NavMeshBuild, RejectsBadGeometryAndSettings) {
     EXPECT_THROW(g.AddTriangles(verts, notTriangles), std::invalid_argument);
     const float heights[5] = {};
     EXPECT_THROW(g.AddHeightfield({0, 0, 0}, 2, 3, 1.0f, heights), std::invalid_argument);
+    const float nan = std::nanf("");
+    const glm::vec3 badVerts[] = {{0, 0, 0}, {0, nan, 1}, {1, 0, 0}};
+    const int tri[] = {0, 1, 2};
+    EXPECT_THROW(g.AddTriangles(badVerts, tri), std::invalid_argument);
+    const float badHeights[4] = {0, 0, std::numeric_limits<float>::infinity(), 0};
+    EXPECT_THROW(g.AddHeightfield({0, 0, 0}, 2, 2, 1.0f, badHeights), std::invalid_argument);
+    EXPECT_THROW(g.AddBox({0, 0, 0}, {nan, 1, 1}), std::invalid_argument);
     EXPECT_TRUE(g.Empty());  // nothing half-added
 
     fc::NavMesh mesh;
@@ -160,6 +168,16 @@ TEST(NavMeshBuild, RejectsBadGeometryAndSettings) {
     s.agentMaxSlope = 95.0f;
     EXPECT_THROW(mesh.Build(ArenaGeometry(), s), std::runtime_error);
     EXPECT_FALSE(mesh.IsBuilt());
+
+    // A world far too wide for its cells is refused before anything is allocated.
+    fc::NavMeshGeometry wide;
+    const glm::vec3 far[] = {{-1e8f, 0, -1e8f}, {-1e8f, 0, 1e8f}, {1e8f, 0, -1e8f}};
+    wide.AddTriangles(far, tri);
+    EXPECT_THROW(mesh.Build(wide, fc::NavMeshSettings{}), std::runtime_error);
+    const glm::vec3 wider[] = {{-2e4f, 0, -2e4f}, {-2e4f, 0, 2e4f}, {2e4f, 0, -2e4f}};
+    fc::NavMeshGeometry manyTiles;
+    manyTiles.AddTriangles(wider, tri);
+    EXPECT_THROW(mesh.Build(manyTiles, fc::NavMeshSettings{}), std::runtime_error);
 }
 
 TEST(NavMeshBuild, EmptyGeometryGivesAMeshWithNothingOnIt) {
