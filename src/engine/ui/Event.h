@@ -128,7 +128,10 @@ struct FieldCodec<Event<Args...>> {
     out.persistent_.clear();
     out.persistent_.resize(j.size());  // sized once: the reference fixups point into it
     for (size_t i = 0; i < j.size(); ++i) {
-      LoadContext::Scope s(ctx, "[" + std::to_string(i) + "]");
+      std::string place = "[";  // built step by step: GCC 12 misreports "[" + s + "]" (-Wrestrict)
+      place += std::to_string(i);
+      place += ']';
+      LoadContext::Scope s(ctx, std::move(place));
       if (!PersistentCall::Read(j[i], out.persistent_[i], ctx, Event<Args...>::ValueArgIndex())) return false;
     }
     return true;
