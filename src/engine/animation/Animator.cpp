@@ -23,7 +23,7 @@ void Animator::Created() {
         controller.controller = ResolveAnimatorController(controller.name, error);
         if (!controller.controller) Log::Error("Animator on \"" + GetObject().Name() + "\": " + error);
     }
-    Build(controller.controller);
+    Machine();
 }
 
 void Animator::SetController(std::shared_ptr<const AnimatorController> c) {
@@ -32,7 +32,12 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> c) {
     Build(std::move(c));
 }
 
-void Animator::Build(std::shared_ptr<const AnimatorController> c) {
+AnimatorStateMachine* Animator::Machine() const {
+    if (!machine && controller.controller) Build(controller.controller);
+    return machine.get();
+}
+
+void Animator::Build(std::shared_ptr<const AnimatorController> c) const {
     hooks.clear();
     machine.reset();
     if (!c) return;
@@ -45,11 +50,13 @@ void Animator::Build(std::shared_ptr<const AnimatorController> c) {
 }
 
 void Animator::Enabled() {
-    if (machine) machine->Reset();
+    if (resetOnEnable && machine) machine->Reset();
+    resetOnEnable = false;
     if (auto* system = GetWorld().System<AnimationSystem>()) system->Register(*this);
 }
 
 void Animator::Disabled() {
+    resetOnEnable = true;
     if (auto* system = GetWorld().System<AnimationSystem>()) system->Unregister(*this);
 }
 
@@ -60,38 +67,38 @@ void Animator::Warn(const std::string& what, const std::string& name) const {
 }
 
 void Animator::SetBool(const std::string& name, bool value) {
-    if (!machine || !machine->SetBool(name, value)) Warn("no bool parameter", name);
+    if (!Machine() || !machine->SetBool(name, value)) Warn("no bool parameter", name);
 }
 void Animator::SetFloat(const std::string& name, float value) {
-    if (!machine || !machine->SetFloat(name, value)) Warn("no float parameter", name);
+    if (!Machine() || !machine->SetFloat(name, value)) Warn("no float parameter", name);
 }
 void Animator::SetInteger(const std::string& name, int value) {
-    if (!machine || !machine->SetInteger(name, value)) Warn("no int parameter", name);
+    if (!Machine() || !machine->SetInteger(name, value)) Warn("no int parameter", name);
 }
 void Animator::SetTrigger(const std::string& name) {
-    if (!machine || !machine->SetTrigger(name)) Warn("no trigger parameter", name);
+    if (!Machine() || !machine->SetTrigger(name)) Warn("no trigger parameter", name);
 }
 void Animator::ResetTrigger(const std::string& name) {
-    if (!machine || !machine->ResetTrigger(name)) Warn("no trigger parameter", name);
+    if (!Machine() || !machine->ResetTrigger(name)) Warn("no trigger parameter", name);
 }
-bool Animator::GetBool(const std::string& name) const { return machine && machine->GetBool(name); }
-float Animator::GetFloat(const std::string& name) const { return machine ? machine->GetFloat(name) : 0.0f; }
-int Animator::GetInteger(const std::string& name) const { return machine ? machine->GetInteger(name) : 0; }
+bool Animator::GetBool(const std::string& name) const { return Machine() && machine->GetBool(name); }
+float Animator::GetFloat(const std::string& name) const { return Machine() ? machine->GetFloat(name) : 0.0f; }
+int Animator::GetInteger(const std::string& name) const { return Machine() ? machine->GetInteger(name) : 0; }
 
 void Animator::Play(const std::string& stateName) {
-    if (!machine || !machine->Play(stateName)) Warn("no state", stateName);
+    if (!Machine() || !machine->Play(stateName)) Warn("no state", stateName);
 }
 
 void Animator::Play(int stateHash) {
-    if (!machine || !machine->Play(stateHash)) Warn("no state with hash", std::to_string(stateHash));
+    if (!Machine() || !machine->Play(stateHash)) Warn("no state with hash", std::to_string(stateHash));
 }
 
-std::string Animator::CurrentStateName() const { return machine ? machine->CurrentStateName() : std::string(); }
-float Animator::NormalizedTime() const { return machine ? machine->NormalizedTime() : 0.0f; }
-float Animator::StateTime() const { return machine ? machine->StateTime() : 0.0f; }
+std::string Animator::CurrentStateName() const { return Machine() ? machine->CurrentStateName() : std::string(); }
+float Animator::NormalizedTime() const { return Machine() ? machine->NormalizedTime() : 0.0f; }
+float Animator::StateTime() const { return Machine() ? machine->StateTime() : 0.0f; }
 
 void Animator::Step(float dt) {
-    if (!machine) return;
+    if (!Machine()) return;
     pending.clear();
     machine->Step(dt * speed, pending);
     if (pending.empty()) return;

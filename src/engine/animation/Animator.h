@@ -21,9 +21,10 @@ class TypeBuilder;
 // frame's animation step; animation events then call a declared method by
 // name on the object's components (Object::SendMessage), and state hooks run.
 //
-// Enabling the animator (its object becoming active again, say) starts it
-// over: parameters at their defaults, the default state entered at the next
-// animation step. Disabling it runs no exit hooks; it simply stops.
+// Enabling the animator again after it was disabled (its object shown again,
+// say) starts it over: parameters at their defaults, the default state
+// entered at the next animation step. Disabling it runs no exit hooks; it
+// simply stops.
 // Events and hooks found during a step are delivered after the step, in
 // order; if one of them disables the animator, the rest are dropped.
 class Animator : public Component {
@@ -36,7 +37,7 @@ public:
 
     // Uses a controller made in code (tests, tools); starts it over.
     void SetController(std::shared_ptr<const AnimatorController> c);
-    bool HasController() const { return machine != nullptr; }
+    bool HasController() const { return Machine() != nullptr; }
 
     // Parameters. A name the controller lacks (or of another type) changes
     // nothing and is logged once per animator and name.
@@ -62,7 +63,7 @@ public:
     float NormalizedTime() const;
     float StateTime() const;
     bool IsInState(const std::string& stateName) const { return CurrentStateName() == stateName; }
-    const AnimatorStateMachine* StateMachine() const { return machine.get(); }
+    const AnimatorStateMachine* StateMachine() const { return Machine(); }
 
     // Called by the AnimationSystem once per animation step.
     void Step(float dt);
@@ -74,12 +75,16 @@ protected:
 
 private:
     friend class AnimationSystem;
-    void Build(std::shared_ptr<const AnimatorController> c);
+    void Build(std::shared_ptr<const AnimatorController> c) const;
+    // The state machine, built on first use: a sibling may set parameters or
+    // play a state before this animator's own Created has run.
+    AnimatorStateMachine* Machine() const;
     void Warn(const std::string& what, const std::string& name) const;
     void Deliver(const AnimatorStateMachine::Callback& cb);
 
-    std::unique_ptr<AnimatorStateMachine> machine;
-    std::vector<std::vector<std::unique_ptr<StateHook>>> hooks;  // per state
+    mutable std::unique_ptr<AnimatorStateMachine> machine;
+    mutable std::vector<std::vector<std::unique_ptr<StateHook>>> hooks;  // per state
+    bool resetOnEnable = false;
     std::vector<AnimatorStateMachine::Callback> pending;
     mutable std::set<std::string> warned;
     int systemSlot = -1;

@@ -148,15 +148,20 @@ void AnimatorStateMachine::Switch(int to, std::vector<Callback>& out) {
 }
 
 void AnimatorStateMachine::Step(float dt, std::vector<Callback>& out) {
+    bool played = pendingPlay >= 0;
     if (!entered) {
+        // A state played before the first step is entered directly, without
+        // passing through the default state.
         entered = true;
+        if (played) current = pendingPlay;
+        pendingPlay = -1;
         out.push_back({Callback::Kind::StateEntered, current, nullptr});
-    }
-    if (pendingPlay >= 0) {
+    } else if (played) {
         int to = pendingPlay;
         pendingPlay = -1;
         Switch(to, out);
-    } else {
+    }
+    if (!played) {
         const AnimatorController::Transition* fired = nullptr;
         for (int pass = 0; pass < 2 && !fired; ++pass) {
             for (const auto& t : controller->transitions) {

@@ -15,7 +15,8 @@ namespace fc {
 // so nothing a callback does can disturb the step itself.
 //
 // Step order, once per animation step:
-//   1. On the first step after creation or Reset(): enter the default state.
+//   1. On the first step after creation or Reset(): enter the default state
+//      (or the state played since, if any, without passing the default).
 //   2. A pending Play() switches state (exit old, enter new; playing the
 //      current state again leaves and re-enters it, restarting it at 0).
 //      Otherwise the first transition whose conditions hold fires: transitions

@@ -141,6 +141,14 @@ TEST(AnimatorStateMachine, PlayingTheCurrentStateRestartsIt) {
     EXPECT_FALSE(m.Play("Fly"));
 }
 
+TEST(AnimatorStateMachine, AStatePlayedBeforeTheFirstStepIsEnteredDirectly) {
+    AnimatorStateMachine m(Dino());
+    m.Play("Death");
+    EXPECT_EQ(StepOf(m, 0.1f), std::vector<std::string>{"enter Death"});
+    m.Reset();
+    EXPECT_EQ(StepOf(m, 0.1f), std::vector<std::string>{"enter Idle"});
+}
+
 TEST(AnimatorStateMachine, ParameterWritesCheckNameAndType) {
     AnimatorStateMachine m(Dino());
     EXPECT_TRUE(m.SetBool("attack", true));

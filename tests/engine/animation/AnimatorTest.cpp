@@ -150,6 +150,26 @@ TEST_F(AnimatorTest, UnknownParametersAndStatesChangeNothing) {
     EXPECT_FALSE(Raptor().GetBool("attack"));
 }
 
+// A behaviour listed before the animator plays a state when it is created:
+// the animator must not depend on coming first.
+class EarlyPlayer : public fc::Component {
+public:
+    static void Declare(fc::TypeBuilder&) {}
+    void Created() override { GetObject().GetComponent<fc::Animator>()->Play("Bite"); }
+};
+FC_COMPONENT(EarlyPlayer)
+
+TEST(AnimatorOrder, ASiblingMayPlayAStateBeforeTheAnimatorIsCreated) {
+    fctest::TempContent content;
+    content.Write("animation/Bite.json", kBite);
+    content.Write("scenes/S.json", R"({"objects": [{"name": "A", "components": [
+        {"type": "EarlyPlayer"}, {"type": "Animator", "controller": "Bite"}]}]})");
+    fc::World world{{content.Root(), 1, true}};
+    ASSERT_EQ(world.LoadSceneNow("S"), "");
+    world.RunFrame(0.02f);
+    EXPECT_EQ(world.Find("A")->GetComponent<fc::Animator>()->CurrentStateName(), "Bite");
+}
+
 TEST(AnimatorLoading, ABrokenControllerFailsTheSceneNamingTheControllerFile) {
     struct Case {
         const char* controller;

@@ -212,3 +212,34 @@ TEST_F(InputWorldTest, TheJoystickSingleInstanceIsPressedByAnySourceDrivingTheSt
 }
 
 }  // namespace
+
+#include "engine/input/SdlGameControllerSource.h"
+#include "engine/input/SdlKeyMap.h"
+
+#include <SDL.h>
+
+namespace {
+
+TEST(SdlInput, KeysMapByPositionAndAnAbsentControllerGivesNothing) {
+    struct Case {
+        int scancode;
+        Key key;
+    };
+    const Case cases[] = {{SDL_SCANCODE_W, Key::W}, {SDL_SCANCODE_Z, Key::Z},       {SDL_SCANCODE_1, Key::Alpha1},
+                          {SDL_SCANCODE_0, Key::Alpha0}, {SDL_SCANCODE_F12, Key::F12}, {SDL_SCANCODE_LSHIFT, Key::LeftShift},
+                          {SDL_SCANCODE_ESCAPE, Key::Escape}, {SDL_SCANCODE_LEFT, Key::LeftArrow},
+                          {SDL_SCANCODE_CAPSLOCK, Key::None}};
+    for (const auto& c : cases) EXPECT_EQ(fc::KeyFromSdlScancode(c.scancode), c.key) << c.scancode;
+    EXPECT_EQ(fc::KeyFromSdlMouseButton(SDL_BUTTON_MIDDLE), Key::MouseMiddle);
+    for (size_t i = 1; i < fc::kKeyCount; ++i)  // names are unique and read back
+        EXPECT_EQ(fc::KeyFromName(fc::KeyName(static_cast<Key>(i))), static_cast<Key>(i));
+
+    fc::SdlGameControllerSource pad;  // no controller on a test machine
+    fc::InputSample s;
+    s.held.set();
+    pad.Sample(s);
+    EXPECT_EQ(s, fc::InputSample{});
+    EXPECT_FALSE(pad.Connected());
+}
+
+}  // namespace
