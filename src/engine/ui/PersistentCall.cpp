@@ -1,5 +1,7 @@
 #include "engine/ui/PersistentCall.h"
 
+#include <cstdint>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Component.h"
@@ -80,7 +82,11 @@ bool PersistentCall::Read(const Json& j, PersistentCall& out, LoadContext& ctx, 
   if (j.contains("arg")) {
     const Json& a = j["arg"];
     if (a.is_boolean()) arg = a.get<bool>();
-    else if (a.is_number_integer()) arg = static_cast<int>(a.get<int64_t>());
+    else if (a.is_number_integer()) {
+      int64_t v = a.is_number_unsigned() && a.get<uint64_t>() > INT32_MAX ? int64_t(INT32_MAX) + 1 : a.get<int64_t>();
+      if (v < INT32_MIN || v > INT32_MAX) return ctx.Fail("a binding's \"arg\" is out of range for a 32-bit integer");
+      arg = static_cast<int>(v);
+    }
     else if (a.is_number()) arg = a.get<float>();
     else if (a.is_string()) arg = a.get<std::string>();
     else return ctx.Fail("a binding's \"arg\" is true/false, a number or a text");

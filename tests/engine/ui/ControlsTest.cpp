@@ -8,6 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/SpriteLibrary.h"
+#include "engine/ui/Text.h"
 #include "UiScene.h"
 
 namespace {
@@ -49,6 +50,26 @@ TEST(Image, SetNativeSizeTakesTheSpritesSizeAndKeepsChildrenInPlace) {
   EXPECT_EQ(frame.AnchoredPosition(), fc::Vec2(-5, -5));
   EXPECT_EQ(frame.CanvasRect(), (fc::UiRect{{960 + 64 - 10, 540 + 48 - 10}, {960 + 64, 540 + 48}}))
       << "the frame follows the icon's new corner";
+}
+
+TEST(Text, TaggedRunsKeepTheirColourAndFadeWithTheLabel) {
+  fctest::UiScene scene;
+  ASSERT_EQ(scene.Load(R"([{"name": "Tip", "components": [{"type": "Text", "color": "#808080",
+      "text": " <#FFA313>Tip: <#FFFFFF>Drink"}]}])"),
+            "");
+  auto& tip = scene.Get<fc::Text>("Tip");
+  ASSERT_EQ(tip.Runs().size(), 3u);
+  EXPECT_EQ(tip.ShownText(), " Tip: Drink");
+  tip.SetAlpha(0.5f);
+  const auto& runs = tip.Runs();
+  EXPECT_EQ(tip.RunColor(runs[0]), fc::Vec4(fc::Vec3(128 / 255.0f), 0.5f)) << "untagged: the label's colour";
+  EXPECT_EQ(tip.RunColor(runs[1]), fc::Vec4(1.0f, 0xA3 / 255.0f, 0x13 / 255.0f, 0.5f));
+  tip.richText = false;
+  ASSERT_EQ(tip.Runs().size(), 1u);
+  EXPECT_EQ(tip.Runs()[0].text, " <#FFA313>Tip: <#FFFFFF>Drink") << "tags show as written";
+  tip.SetText("Win Streak : 3");
+  tip.richText = true;
+  EXPECT_EQ(tip.Runs()[0].text, "Win Streak : 3");
 }
 
 TEST(Sprites, UnknownOrBrokenSpritesFailTheLoadThatNamesThem) {

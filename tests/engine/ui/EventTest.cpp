@@ -137,6 +137,8 @@ TEST_F(EventTest, BadBindingsFailAtLoadWithAClearMessage) {
        "Switchboard.OpenPark takes no argument"},
       {"misspelt key", R"([{"target": "Menu", "component": "Switchboard", "metod": "OpenPark"}])",
        "unknown key \"metod\" in a binding"},
+      {"argument too large", R"([{"target": "Menu", "component": "Switchboard", "method": "SetQuality", "arg": 4294967296}])",
+       "out of range for a 32-bit integer"},
       {"not a list", R"({"target": "Menu"})", "expected a list of bindings"},
   };
   for (const auto& c : cases) {
