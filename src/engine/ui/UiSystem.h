@@ -73,7 +73,8 @@ class UiSystem : public WorldSystem {
   // The running root canvases in draw order.
   std::vector<Canvas*> Canvases() const;
 
-  // Everything to draw this frame, in draw order (rebuilt at each call).
+  // Everything to draw this frame, in draw order. Rebuilt at each call; the
+  // list stays valid until the next call of DrawList, HitTest or a pointer entry.
   const std::vector<UiDrawItem>& DrawList();
 
   // The element and control under a point in window pixels (y down), on
