@@ -2,7 +2,9 @@
 // NavMeshSource: marks an object's shape as ground that agents walk on or as an
 // obstacle that blocks them, for the navigation mesh of its scene. The shape is
 // in the object's own space and follows its transform (scale included) at the
-// moment the mesh is built.
+// moment the mesh is built. With shape "Collider" it takes the shape of the
+// object's first solid (non-trigger) collider, so terrain and rocks need their
+// sizes only once.
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -16,7 +18,7 @@ class TypeBuilder;
 
 class NavMeshSource : public Component {
  public:
-  enum class Shape { Box, Heightfield, Mesh };
+  enum class Shape { Box, Heightfield, Mesh, Collider };
   enum class Surface { Ground, Obstacle };
 
   // ---- scene settings ----
@@ -49,6 +51,7 @@ class NavMeshSource : public Component {
 
  private:
   void Changed();
+  void AppendCollider(NavMeshGeometry& geometry) const;
 
   std::vector<Vec3> meshVertices_;
   std::vector<int> meshIndices_;

@@ -208,3 +208,43 @@ TEST_F(NavMeshAgentTest, AgentsOfAnUnloadedSceneLeaveTheCrowd) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(NavMeshSourceColliders, SourcesTakeTheShapesOfTheirObjectsColliders) {
+  fctest::TempContent content;
+  content.Write("scenes/build.json", R"({"scenes": ["Rocks"]})");
+  content.Write("scenes/Rocks.json", R"({"objects": [
+    {"name": "Terrain", "position": [-20, 1, -20],
+     "components": [{"type": "TerrainCollider", "columns": 3, "rows": 3, "cellSize": 20,
+                     "heights": [0, 0, 0, 0, 0, 0, 0, 0, 0]},
+                    {"type": "NavMeshSource", "shape": "Collider", "surface": "Ground"}]},
+    {"name": "Rock", "position": [0, 2, 0], "rotation": [0, 45, 0], "scale": [2, 1, 2],
+     "components": [{"type": "SphereCollider", "isTrigger": true, "radius": 10},
+                    {"type": "BoxCollider", "size": [2, 2, 2]},
+                    {"type": "NavMeshSource", "shape": "Collider"}]},
+    {"name": "Puddle",
+     "components": [{"type": "BoxCollider", "isTrigger": true},
+                    {"type": "NavMeshSource", "shape": "Collider"}]}
+  ]})");
+  std::vector<std::string> errors;
+  fc::Log::SetSink([&](fc::Log::Level level, const std::string& line) {
+    if (level == fc::Log::Level::Error) errors.push_back(line);
+  });
+  fc::World world{{content.Root(), 1, true}};
+  ASSERT_EQ(world.LoadSceneNow("Rocks"), "");
+  fc::Log::SetSink(nullptr);
+  ASSERT_EQ(errors.size(), 1u) << "the puddle has only a trigger";
+  EXPECT_NE(errors[0].find("Puddle"), std::string::npos) << errors[0];
+
+  const fc::NavMesh* mesh = world.System<fc::NavigationSystem>()->Mesh();
+  ASSERT_NE(mesh, nullptr);
+  const auto ground = mesh->NearestPoint({10, 1.5f, 10}, {1, 2, 1});
+  ASSERT_TRUE(ground.has_value());
+  EXPECT_NEAR(*mesh->GroundHeight(*ground), 1.0f, 1e-4f) << "the terrain sits at the object's height";
+  // The rock is a 4 x 2 x 4 box turned 45°: its corners reach 2.83 m along the axes.
+  EXPECT_FALSE(mesh->SamplePosition({2.6f, 1.2f, 0}, 0.3f).has_value()) << "inside the turned, scaled rock";
+  EXPECT_TRUE(mesh->SamplePosition({2.6f, 1.2f, 2.6f}, 0.3f).has_value()) << "beside its flat face";
+}
+
+}  // namespace
