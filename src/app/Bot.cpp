@@ -112,6 +112,7 @@ void Bot::ReleaseButton() {
 }
 
 void Bot::Sample(fc::InputSample& out) {
+  out = fc::InputSample{};
   ++frame_;
   GameManager* gm = GameManager::instace.Get();
   if (!gm || gm->QuestEnded()) {

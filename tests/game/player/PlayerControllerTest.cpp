@@ -1,0 +1,214 @@
+// The player's dinosaur: movement relative to the camera, the vitals' per-step
+// amounts, the water button's threshold, starvation and death.
+#include <gtest/gtest.h>
+
+#include "engine/animation/Animator.h"
+#include "engine/input/OnScreenJoystick.h"
+#include "engine/physics/BoxCollider.h"
+#include "game/core/GlobalData.h"
+#include "game/player/DinoFixture.h"
+
+namespace {
+
+using fctest::DinoFixture;
+
+struct PlayerTest : DinoFixture {};
+
+fc::Vec3 Flat(fc::Vec3 v) { return {v.x, 0.0f, v.z}; }
+
+// walkSpeed 3: a full stick gives 3 x 100 x 0.02 = 6 units per second.
+TEST_F(PlayerTest, SpeedFollowsTheStickAndTheCamera) {
+  struct Case {
+    float h, v, cameraHeight;
+    float speed;        // length of the velocity
+    float groundSpeed;  // its horizontal part
+  };
+  const float full = 3.0f * 100.0f * 0.02f;
+  const float down = 10.0f / std::sqrt(10.0f * 10.0f + 10.0f * 10.0f);  // camera 10 above and 10 behind
+  const Case cases[] = {
+      {0, 1, 0, full, full},                  // camera level: full speed forward
+      {1, 1, 0, full, full},                  // a diagonal is held to length 1
+      {0, 0.5f, 0, full / 2, full / 2},       // half a stick, half the speed
+      {1, 0, 10, full, full},                 // sideways: the camera's right is level
+      {0, 1, 10, full, full * down},          // forward with the camera above: partly downwards
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "stick (" << c.h << ", " << c.v << "), camera height " << c.cameraHeight);
+    PlayerController* pc = SpawnDino({0, 20, 0});  // in the air: nothing to collide with
+    pc->mask = 0;                                  // and no ground hold
+    camera->SetPosition({0, 20 + c.cameraHeight, -10});
+    input->Stick(c.h, c.v);
+    Steps(2);
+    const fc::Vec3 vel = pc->GetObject().GetComponent<fc::Rigidbody>()->Velocity();
+    EXPECT_NEAR(glm::length(vel), c.speed, 1e-3f);
+    EXPECT_NEAR(glm::length(Flat(vel)), c.groundSpeed, 1e-3f);
+    world->Remove(&pc->GetObject());
+    Steps(1);
+  }
+}
+
+TEST_F(PlayerTest, ReleasedJoystickStopsTheBodyButTheSprintKeyCountsInBothPasses) {
+  world->CreateObject("Stick")->AddComponent<fc::OnScreenJoystick>();
+  PlayerController* pc = SpawnDino({0, 20, 0});
+  pc->mask = 0;
+  auto* rb = pc->GetObject().GetComponent<fc::Rigidbody>();
+  auto* anim = pc->GetObject().GetComponent<fc::Animator>();
+  input->Stick(0, 1);
+  Steps(2);
+  EXPECT_GT(glm::length(rb->Velocity()), 1.0f);
+
+  input->next = {};  // stick let go
+  Steps(2);
+  EXPECT_EQ(rb->Velocity(), fc::Vec3(0.0f));
+  EXPECT_EQ(anim->GetFloat("vertical"), 0.0f);
+  EXPECT_EQ(anim->GetFloat("horizontal"), 0.0f);
+
+  // A frame with one physics step: the frame pass and the physics pass both
+  // read the sprint key, so the toggle flips twice.
+  input->Hold(fc::Key::LeftShift);
+  Steps(1);
+  EXPECT_FALSE(pc->IsRunning());
+  // With the stick held only the frame pass reads it.
+  input->next = {};
+  Steps(1);
+  input->Stick(0, 1);
+  input->Hold(fc::Key::LeftShift);
+  Steps(1);
+  EXPECT_TRUE(pc->IsRunning());
+}
+
+TEST_F(PlayerTest, WithNoJoystickTheAxesAloneMove) {
+  PlayerController* pc = SpawnDino({0, 20, 0});
+  pc->mask = 0;
+  input->next.Axis(fc::InputAxis::Vertical) = 1.0f;  // stick not reported as held
+  Steps(2);
+  EXPECT_NEAR(glm::length(pc->GetObject().GetComponent<fc::Rigidbody>()->Velocity()), 6.0f, 1e-3f);
+}
+
+// Per physics step: moving drains 0.05 stamina, 0.02 thirst and 0.01 hunger
+// while stamina lasts; walking or standing recovers 0.1.
+TEST_F(PlayerTest, StaminaHungerAndThirstStep) {
+  struct Case {
+    const char* what;
+    float stamina, speed;
+    bool walking;
+    float staminaAfter, hungerAfter, thirstAfter;
+  };
+  const Case cases[] = {
+      {"walking from 50", 50, 6, true, 50.05f, 49.99f, 49.98f},
+      {"sprinting from 50", 50, 10, false, 49.95f, 49.99f, 49.98f},
+      {"sprinting from 0.03", 0.03f, 10, false, -0.02f, 49.99f, 49.98f},
+      {"moving with no stamina", 0, 10, false, 0, 50, 50},
+      {"walking with no stamina", 0, 6, true, 0.1f, 50, 50},
+      {"standing at 99.95", 99.95f, 0, false, 100.05f, 50, 50},
+      {"standing at 100", 100, 0, false, 100, 50, 50},
+      {"barely moving", 50, 0.19f, false, 50.1f, 50, 50},
+  };
+  PlayerController* pc = SpawnDino({0, 20, 0});
+  Steps(1);
+  auto* rb = pc->GetObject().GetComponent<fc::Rigidbody>();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    pc->stamina = c.stamina;
+    pc->hunger = pc->thirst = 50;
+    pc->movementSpeed = c.walking ? pc->walkSpeed : pc->runSpeed;
+    rb->SetVelocity({c.speed, 0, 0});
+    pc->StaminaConsumeAndHeal();
+    EXPECT_NEAR(pc->stamina, c.staminaAfter, 1e-4f);
+    EXPECT_NEAR(pc->hunger, c.hungerAfter, 1e-4f);
+    EXPECT_NEAR(pc->thirst, c.thirstAfter, 1e-4f);
+  }
+}
+
+TEST_F(PlayerTest, RunningOutOfStaminaEndsTheSprint) {
+  PlayerController* pc = SpawnDino({0, 20, 0});
+  pc->mask = 0;
+  input->Stick(0, 1);
+  input->Hold(fc::Key::LeftShift);
+  Steps(1);
+  input->next.held.reset();
+  Steps(2);  // now sprinting at full speed
+  ASSERT_TRUE(pc->IsRunning());
+  pc->stamina = 0.03f;
+  Steps(1);
+  EXPECT_NEAR(pc->stamina, -0.02f, 1e-5f);
+  EXPECT_FALSE(pc->IsRunning());
+  Steps(1);  // walking now: nothing drains, 0.1 comes back
+  EXPECT_NEAR(pc->stamina, 0.08f, 1e-5f);
+}
+
+TEST_F(PlayerTest, WaterButtonOnlyBelowSeventy) {
+  fc::Object* water = world->CreateObject("Pond");
+  water->SetTag("Water");
+  auto* box = water->AddComponent<fc::BoxCollider>();
+  box->size = {6, 4, 6};
+  box->isTrigger = true;
+  PlayerController* pc = SpawnDino({0, 0, 0});
+  for (float thirst : {70.0f, 85.0f, 69.9f}) {
+    SCOPED_TRACE(thirst);
+    pc->thirst = thirst;
+    Steps(3);
+    EXPECT_EQ(waterButton->ActiveSelf(), thirst < 70.0f);
+    if (thirst < 70.0f) {
+      EXPECT_EQ(pc->thirstcol.Get(), box);
+    }
+  }
+  // Leaving the water hides it again.
+  pc->GetObject().SetPosition({30, 0, 0});
+  Steps(3);
+  EXPECT_FALSE(waterButton->ActiveSelf());
+}
+
+TEST_F(PlayerTest, StarvingThirstAndDeathFailTheQuest) {
+  struct Case {
+    const char* what;
+    float hunger, thirst;
+    int hit;
+    bool controllerStops, dead;
+  };
+  const Case cases[] = {
+      {"hunger drained below 0", 0.005f, 50, 0, true, false},
+      {"thirst drained below 0", 50, 0.01f, 0, true, false},
+      {"40 damage on 40 health", 50, 50, 40, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Reset();
+    GlobalData::SetWinStreak_Global(3);
+    GameManager* gm = WithQuest({});
+    fc::Object* dino = gm->currentPlayer.Get();
+    ASSERT_NE(dino, nullptr);
+    auto* pc = dino->GetComponent<PlayerController>();
+    Steps(1);
+    EXPECT_EQ(pc->health, 40.0f);  // the saved maximum, 40 by default
+    pc->hunger = c.hunger;
+    pc->thirst = c.thirst;
+    input->Stick(0, 1);
+    if (c.hit) pc->Damage(c.hit);
+    Steps(3);
+    EXPECT_EQ(gm->GetOutcome(), GameManager::Outcome::Lost);
+    EXPECT_EQ(GlobalData::WinStreak_Global(), 0);
+    EXPECT_EQ(pc->IsEnabled(), !c.controllerStops);
+    EXPECT_EQ(pc->isDead, c.dead);
+    if (c.dead) {
+      EXPECT_EQ(dino->GetComponent<fc::Animator>()->CurrentStateName(), "Dead");
+      EXPECT_TRUE(damagePanel->ActiveSelf());
+    }
+    input->next = {};
+  }
+}
+
+TEST_F(PlayerTest, BossQuestsHealTenPerSecondOthersNever) {
+  for (bool boss : {true, false}) {
+    SCOPED_TRACE(boss ? "boss quest" : "ordinary quest");
+    Reset();
+    GameManager* gm = WithQuest({boss, false});
+    auto* pc = gm->currentPlayer->GetComponent<PlayerController>();
+    Steps(1);
+    pc->health = 20;
+    Seconds(1.0f);
+    EXPECT_NEAR(pc->health, boss ? 30.0f : 20.0f, 0.01f);
+  }
+}
+
+}  // namespace
