@@ -16,7 +16,7 @@ GROUND_MASK = 1 << GROUND_LAYER
 PLAYER_MASK = 1 << PLAYER_LAYER
 
 # Which engine components exist (toggled while the engine lands).
-HAVE = {"AudioSource": True, "ParticleSystem": False, "HUDNavigationElement": True, "Canvas": True, "Fade": False}
+HAVE = {"AudioSource": True, "ParticleSystem": True, "HUDNavigationElement": True, "Canvas": True, "Fade": False, "Looks": False}
 
 
 def write(rel, data):
@@ -27,8 +27,8 @@ def write(rel, data):
         f.write("\n")
 
 
-def comp(kind, **settings):
-    d = {"type": kind}
+def comp(type_name, **settings):
+    d = {"type": type_name}
     d.update(settings)
     return d
 
@@ -95,7 +95,7 @@ def enemy_template(name, r, h, walk, run, sight, reach, health, bite, between, l
     ]
     if HAVE["AudioSource"]:
         comps.append(comp("AudioSource"))
-    comps += [comp("DinoLook", **look), ai,
+    comps += [*([comp("DinoLook", **look)] if HAVE["Looks"] else []), ai,
               comp("DestroyOnDeath", enabled=False, deathTime=5.0, lastBoss=grown)]
     bar = {"name": "HealthBar", "position": [0, round(h + 0.6, 2), 0], "components": [], "children": [
         {"name": "Fill", "components": [comp("Image", imageType="Filled", fillAmount=1.0, color="#D83A2A")]}]}
@@ -112,7 +112,8 @@ def enemy_template(name, r, h, walk, run, sight, reach, health, bite, between, l
         {"name": "HitScore", "position": [0, round(h + 1.0, 2), 0]},
         map_item,
         {"name": "FoodItem", "active": False, "position": [0, round(h + 0.8, 2), 0],
-         "components": [comp("ShapeLook", shape="Sphere", size=[0.5, 0.5, 0.5], colour="#C8462E", castShadow=False)]},
+         "components": [comp("ShapeLook", shape="Sphere", size=[0.5, 0.5, 0.5], colour="#C8462E", castShadow=False)]
+         if HAVE["Looks"] else []},
     ]
     return {"object": {"name": sprite, "tag": "Enemy", "layer": ENEMY_LAYER, "components": comps, "children": children}}
 
@@ -160,7 +161,7 @@ def dino_template(name, r, h, walk, run, turn, fire, projectile, look):
         fire_comps = [comp("BoxCollider", isTrigger=True, size=[2.0, 1.6, 5.0], center=[0, 0, 2.5]),
                       comp("PlayerAttack", _damage=10, offTime=0.5, fire=True)]
         if HAVE["ParticleSystem"]:
-            fire_comps.append(comp("ParticleSystem"))
+            fire_comps.append(comp("ParticleEffect", kind="fire", playOnAwake=False, duration=0.5))
         children.append({"name": "Fire", "active": False, "layer": PLAYER_LAYER,
                          "position": [0, round(h * 0.6, 2), round(r + 0.3, 2)], "components": fire_comps})
     if projectile:
@@ -175,7 +176,7 @@ def dino_template(name, r, h, walk, run, turn, fire, projectile, look):
     ]
     if HAVE["AudioSource"]:
         comps.append(comp("AudioSource"))
-    comps += [comp("DinoLook", **look), pc]
+    comps += [*([comp("DinoLook", **look)] if HAVE["Looks"] else []), pc]
     return {"object": {"name": name, "tag": "Player", "layer": PLAYER_LAYER, "components": comps, "children": children}}
 
 
@@ -184,20 +185,22 @@ def effects():
         "name": "Spit", "layer": PLAYER_LAYER, "components": [
             comp("Rigidbody", mass=1.0, useGravity=False),
             comp("SphereCollider", isTrigger=True, radius=0.35),
-            comp("ShapeLook", shape="Sphere", size=[0.4, 0.4, 0.4], colour="#9CE05A", castShadow=False),
+            *([comp("ShapeLook", shape="Sphere", size=[0.4, 0.4, 0.4], colour="#9CE05A", castShadow=False)]
+              if HAVE["Looks"] else []),
             comp("ProjectileHit", hitEffect="Effects/SpitHit", hitEffectProlonged="Effects/SpitBurn"),
             # A projectile that meets no enemy is cleared away rather than flying forever.
             comp("RemoveAfterSeconds", seconds=4.0)]}})
-    def puff(name, colour, size, seconds):
-        comps = [comp("ShapeLook", shape="Sphere", size=[size, size, size], colour=colour, castShadow=False)]
+    def puff(name, colour, size, seconds, kind="sparkle"):
+        comps = [comp("ShapeLook", shape="Sphere", size=[size, size, size], colour=colour, castShadow=False)] \
+            if HAVE["Looks"] else []
         if HAVE["ParticleSystem"]:
-            comps.append(comp("ParticleSystem"))
+            comps.append(comp("ParticleEffect", kind=kind, colour=colour, duration=seconds or 2.0))
         if seconds:
             comps.append(comp("RemoveAfterSeconds", seconds=seconds))
         write("templates/Effects/%s.json" % name, {"object": {"name": name, "components": comps}})
     puff("SpitHit", "#B8F070", 0.8, 1.0)
     puff("SpitBurn", "#7CC040", 0.5, 0)  # given a 2-second DestroyObject when it sticks to an enemy
-    puff("Burning", "#F08A24", 1.2, 1.5)
+    puff("Burning", "#F08A24", 1.2, 1.5, "fire")
     puff("GrowthBurst", "#F0E060", 3.0, 0)  # SpawnParticle removes it after 3 seconds
     write("templates/Effects/HitScore.json", {"object": {
         "name": "HitScore", "components": [comp("Canvas", renderMode="WorldSpace")] if HAVE["Canvas"] else [],
@@ -207,7 +210,7 @@ def effects():
 
 def controllers():
     def p(name, kind, default=0):
-        return {"name": name, "type": kind, "default": default}
+        return {"name": name, "type": kind, "default": bool(default) if kind == "bool" else default}
 
     def t(frm, to, *conds, exit_time=None):
         d = {"from": frm, "to": to, "conditions": [dict(c) for c in conds]}

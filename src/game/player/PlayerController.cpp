@@ -6,6 +6,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Declare.h"
 #include "engine/core/World.h"
+#include "engine/effects/ParticleEffect.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/OnScreenJoystick.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -283,6 +284,7 @@ void PlayerController::RegisterAttack() {
 void PlayerController::RegisterFireAttack() {
   if (fc::Object* v = fireAttackPrefab.Get()) {
     v->SetActive(true);
+    if (auto* flames = v->GetComponentInChildren<fc::ParticleEffect>()) flames->Play();
   }
   PlayOnce(audioSource, fireAttackSound);
 }
