@@ -37,7 +37,7 @@ struct RawDb {
     sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
     sqlite3_exec(db,
                  "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY NOT NULL, "
-                 "type INTEGER NOT NULL CHECK(type IN (1, 2, 3)), value) WITHOUT ROWID",
+                 "type INTEGER NOT NULL CHECK(type BETWEEN 1 AND 3), value) WITHOUT ROWID",
                  nullptr, nullptr, nullptr);
     sqlite3_prepare_v3(db, "SELECT type, value FROM settings WHERE key = ?1", -1,
                        SQLITE_PREPARE_PERSISTENT, &select, nullptr);
@@ -99,6 +99,7 @@ void BM_StoreSetInt(benchmark::State& state) {
   Populate([&](const char* k, int v) { store->SetInt(k, v); });
   int i = 0;
   for (auto _ : state) benchmark::DoNotOptimize(store->SetInt("GameCoins", ++i));
+  state.counters["walKB"] = std::filesystem::file_size(dir.path / "settings.db-wal") / 1024.0;
 }
 BENCHMARK(BM_StoreSetInt);
 
@@ -108,6 +109,7 @@ void BM_SqliteSetBaseline(benchmark::State& state) {
   Populate([&](const char* k, int v) { raw.Set(k, v); });
   int i = 0;
   for (auto _ : state) benchmark::DoNotOptimize(raw.Set("GameCoins", ++i));
+  state.counters["walKB"] = std::filesystem::file_size(dir.path / "settings.db-wal") / 1024.0;
 }
 BENCHMARK(BM_SqliteSetBaseline);
 

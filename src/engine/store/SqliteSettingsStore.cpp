@@ -18,11 +18,12 @@ namespace {
 
 // One row per key. The type is kept beside the value so that a float that
 // happens to be whole still reads back as a float, and NaN (which SQLite
-// stores as NULL) still reads as a float.
+// stores as NULL) still reads as a float. The type check is a range, not an
+// IN list: SQLite builds a temporary table for IN at every write.
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS settings("
     "key TEXT PRIMARY KEY NOT NULL, "
-    "type INTEGER NOT NULL CHECK(type IN (1, 2, 3)), "
+    "type INTEGER NOT NULL CHECK(type BETWEEN 1 AND 3), "
     "value) WITHOUT ROWID";
 constexpr const char* kSelect = "SELECT type, value FROM settings WHERE key = ?1";
 constexpr const char* kUpsert =
