@@ -6,6 +6,7 @@
 #include "engine/core/Declare.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/core/World.h"
+#include "engine/input/InputSystem.h"
 
 fc::Ref<SmoothFollow> SmoothFollow::instance;
 
@@ -31,7 +32,18 @@ float SmoothFollow::OrbitAngle(float current, float wanted, float f) {
   return current + delta * f;
 }
 
-void SmoothFollow::FixedUpdate() {}
+void SmoothFollow::FixedUpdate() {
+  // Dragging on the screen turns the heading: 3 degrees per physics step per
+  // unit of the drag axis. Pitch and roll stay as the scene set them.
+  const fc::InputSystem* input = GetWorld().System<fc::InputSystem>();
+  const float drag = input ? input->GetAxis("Mouse X") : 0.0f;
+  if (drag == 0.0f) return;  // the target rotation is the current one
+  fc::Object& self = GetObject();
+  const fc::Quat q = self.Rotation();
+  const fc::Vec3 e = fc::ToEulerDegrees(q);
+  const fc::Quat wanted = fc::EulerDegrees(e.x, e.y + 3.0f * drag, e.z);
+  self.SetRotation(fc::Nlerp(q, wanted, fc::Clamp01(100.0f * GetTime().smoothDeltaTime)));
+}
 
 void SmoothFollow::LateUpdate() {
   fc::Object* t = target.Get();

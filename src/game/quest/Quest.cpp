@@ -1,10 +1,14 @@
 #include "game/quest/Quest.h"
 
+#include "engine/content/Content.h"
 #include "engine/core/Declare.h"
+#include "engine/core/World.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/enemy/EnemyAiTutorial.h"
 #include "game/quest/GameManager.h"
 #include "game/quest/UIManager.h"
 
-// The roster itself follows with the HUD's labels and images.
 void Quest::Declare(fc::TypeBuilder& t) {
   t.Field("playerPosition", &Quest::playerPosition)
       .Field("enemiesTransform", &Quest::enemiesTransform)
@@ -14,6 +18,31 @@ void Quest::Declare(fc::TypeBuilder& t) {
 }
 FC_COMPONENT(Quest)
 
+namespace {
+
+fc::Object* ChildOf(const fc::Ref<fc::Object>& container, int i) {
+  return container ? container->Child(i) : nullptr;
+}
+
+void SetLabel(fc::Object* o, const std::string& text) {
+  if (!o) return;
+  if (auto* label = o->GetComponent<fc::Text>()) label->SetText(text);
+}
+
+void SetPicture(fc::Object* o, const fc::Sprite* sprite) {
+  if (!o) return;
+  if (auto* image = o->GetComponent<fc::Image>()) image->SetSprite(sprite);
+}
+
+// The kind's picture: the enemySprite of its template's EnemyAiTutorial.
+const fc::Sprite* KindSprite(const fc::Template* tmpl) {
+  fc::Object* proto = tmpl ? tmpl->Prototype() : nullptr;
+  auto* ai = proto ? proto->GetComponentInChildren<EnemyAiTutorial>(true) : nullptr;
+  return ai ? ai->enemySprite : nullptr;
+}
+
+}  // namespace
+
 void Quest::Created() {
   GameManager::instace->currentQuest = this;
   if (isBonusLevel) {
@@ -22,8 +51,89 @@ void Quest::Created() {
   }
   InstructionSetting();
 }
-void Quest::InstructionSetting() {}
-void Quest::EleminateEnemyOnDeath(const std::string&) {}
-void Quest::ActivateEnemeies() {}
-void Quest::EnemiesOnComplete() {}
-void Quest::EnemiesOnFail() {}
+
+void Quest::InstructionSetting() {
+  UIManager& hud = *UIManager::instance;
+  hud.SetInstructions();
+  if (enemiesTransform) {
+    for (fc::Object* child : enemiesTransform->Children()) {
+      enemies.push_back(child->Name());
+      enemiesGo.emplace_back(child);
+    }
+  }
+  for (const std::string& name : enemies) {
+    bool seen = false;
+    for (const std::string& kind : uniqueEnemies) seen = seen || kind == name;
+    if (!seen) uniqueEnemies.push_back(name);
+  }
+  for (size_t i = 0; i < uniqueEnemies.size(); ++i) {
+    int count = 0;
+    for (const std::string& name : enemies) count += name == uniqueEnemies[i] ? 1 : 0;
+    uniqueEnemiesInNumber.push_back(count);
+    crosspondingUniqueEnemiesKilled.push_back(0);
+    fc::Object* avatar = ChildOf(hud.enemyAvatarsContainer, static_cast<int>(i));
+    SetLabel(avatar ? avatar->Child(0) : nullptr, uniqueEnemies[i] + "\n(" + std::to_string(count) + "x)");
+  }
+  fc::World& world = GetWorld();
+  for (size_t i = 0; i < uniqueEnemies.size(); ++i) {
+    const std::string path = "Enemy/" + uniqueEnemies[i];
+    const fc::Template* tmpl = world.GetContent().TemplateExists(path) ? world.LoadTemplate(path) : nullptr;
+    uniqueEnemiesGo.push_back(tmpl);
+    if (!tmpl) continue;  // its avatars stay hidden
+    const fc::Sprite* sprite = KindSprite(tmpl);
+    if (fc::Object* avatar = ChildOf(hud.enemyAvatarsContainer, static_cast<int>(i))) {
+      avatar->SetActive(true);
+      SetPicture(avatar, sprite);
+    }
+    if (fc::Object* tally = ChildOf(hud.avatarContainerForGame, static_cast<int>(i))) {
+      tally->SetActive(true);
+      tally->SetLocalScale(fc::Vec3(1.0f));
+      SetPicture(tally->Child(0), sprite);
+      SetLabel(tally->Child(1), "0/" + std::to_string(uniqueEnemiesInNumber[i]));
+    }
+  }
+}
+
+void Quest::EleminateEnemyOnDeath(const std::string& name) {
+  for (size_t i = 0; i < uniqueEnemies.size(); ++i) {
+    if (uniqueEnemies[i].find(name) == std::string::npos) continue;
+    crosspondingUniqueEnemiesKilled[i] += 1;
+    fc::Object* tally = ChildOf(UIManager::instance->avatarContainerForGame, static_cast<int>(i));
+    SetLabel(tally ? tally->Child(1) : nullptr, std::to_string(crosspondingUniqueEnemiesKilled[i]) + "/" +
+                                                    std::to_string(uniqueEnemiesInNumber[i]));
+    return;
+  }
+}
+
+void Quest::ActivateEnemeies() {
+  for (const fc::Ref<fc::Object>& enemy : enemiesGo) {
+    if (!enemy) continue;
+    if (auto* ai = enemy->GetComponent<EnemyAiTutorial>()) ai->isActive = true;
+  }
+}
+
+void Quest::EnemiesOnComplete() {
+  UIManager& hud = *UIManager::instance;
+  for (size_t i = 0; i < uniqueEnemiesGo.size(); ++i) {
+    if (!uniqueEnemiesGo[i]) continue;
+    fc::Object* avatar = ChildOf(hud.avatarContainerForComplete, static_cast<int>(i));
+    if (!avatar) continue;
+    avatar->SetActive(true);
+    SetPicture(avatar, KindSprite(uniqueEnemiesGo[i]));
+  }
+}
+
+void Quest::EnemiesOnFail() {
+  UIManager& hud = *UIManager::instance;
+  for (size_t i = 0; i < uniqueEnemiesGo.size(); ++i) {
+    if (!uniqueEnemiesGo[i]) continue;
+    fc::Object* avatar = ChildOf(hud.avatarContainerForFail, static_cast<int>(i));
+    if (!avatar) continue;
+    avatar->SetActive(true);
+    // The failure avatars are drawn mirrored on both screen axes.
+    avatar->SetLocalScale(fc::Vec3(-1.0f));
+    SetPicture(avatar, KindSprite(uniqueEnemiesGo[i]));
+    const bool wipedOut = crosspondingUniqueEnemiesKilled[i] == uniqueEnemiesInNumber[i];
+    SetPicture(avatar->Child(0), wipedOut ? hud.yes : hud.no);
+  }
+}

@@ -1,51 +1,385 @@
 #include "game/quest/UIManager.h"
 
+#include <cmath>
+
+#include "engine/animation/Animator.h"
+#include "engine/audio/AudioClipRef.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/AddressOpener.h"
 #include "engine/core/Declare.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/core/Version.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/Text.h"
+#include "game/ads/AdsManager_new.h"
+#include "game/core/GlobalData.h"
 #include "game/core/UpgradeKeys.h"
+#include "game/enemy/EnemyAiTutorial.h"
+#include "game/player/PlayerController.h"
+#include "game/quest/GameManager.h"
+#include "game/quest/Quest.h"
 
 fc::Ref<UIManager> UIManager::instance;
 
-// The screen's labels, bars and sprites are declared with the UI model.
 void UIManager::Declare(fc::TypeBuilder& t) {
-  t.Field("mainControls", &UIManager::mainControls)
+  t.Field("tutorialPanel", &UIManager::tutorialPanel)
+      .Field("instructionPanel", &UIManager::instructionPanel)
+      .Field("bonusInstructionPanel", &UIManager::bonusInstructionPanel)
+      .Field("mainControls", &UIManager::mainControls)
+      .Field("questCompletePanel", &UIManager::questCompletePanel)
+      .Field("questFailPanel", &UIManager::questFailPanel)
+      .Field("questPausePanel", &UIManager::questPausePanel)
+      .Field("fadeQuestCompletePanel", &UIManager::fadeQuestCompletePanel)
+      .Field("fadeQuestFailPanel", &UIManager::fadeQuestFailPanel)
+      .Field("rateUsPanel", &UIManager::rateUsPanel)
+      .Field("instructionBossText", &UIManager::instructionBossText)
+      .Field("instructionTextContainer", &UIManager::instructionTextContainer)
+      .Field("instructionText", &UIManager::instructionText)
+      .Field("enemyAvatarsContainer", &UIManager::enemyAvatarsContainer)
+      .Field("enemyAvatarPrefab", &UIManager::enemyAvatarPrefab)
+      .Field("avatarContainerForGame", &UIManager::avatarContainerForGame)
+      .Field("enemyPrefabImgTxt", &UIManager::enemyPrefabImgTxt)
+      .Field("avatarContainerForComplete", &UIManager::avatarContainerForComplete)
+      .Field("enemyAvatarPrefabForComplete", &UIManager::enemyAvatarPrefabForComplete)
+      .Field("avatarContainerForFail", &UIManager::avatarContainerForFail)
+      .Field("damagePanel", &UIManager::damagePanel)
+      .Field("gameCoinsTxt", &UIManager::gameCoinsTxt)
+      .Field("coinPrefab", &UIManager::coinPrefab)
+      .Field("coinTarget", &UIManager::coinTarget)
+      .Field("healthBar", &UIManager::healthBar)
+      .Field("staminaBar", &UIManager::staminaBar)
+      .Field("hungerBar", &UIManager::hungerBar)
+      .Field("thirstBar", &UIManager::thirstBar)
+      .Field("healthTxt", &UIManager::healthTxt)
+      .Field("staminaTxt", &UIManager::staminaTxt)
+      .Field("hungerTxt", &UIManager::hungerTxt)
+      .Field("thirstTxt", &UIManager::thirstTxt)
+      .Field("healthStatTxt", &UIManager::healthStatTxt)
+      .Field("damageStatTxt", &UIManager::damageStatTxt)
+      .Field("attackSpeedStatTxt", &UIManager::attackSpeedStatTxt)
+      .Field("rangeStatTxt", &UIManager::rangeStatTxt)
+      .Field("statUpgradeFailGO", &UIManager::statUpgradeFailGO)
+      .Field("statUpgradeFailMessage", &UIManager::statUpgradeFailMessage)
+      .Field("goldenCoinsTxt", &UIManager::goldenCoinsTxt)
+      .Field("silverCoinsTxt", &UIManager::silverCoinsTxt)
+      .Field("xpTxt", &UIManager::xpTxt)
+      .Field("winStreak", &UIManager::winStreak)
+      .Field("winStreakTxt", &UIManager::winStreakTxt)
+      .Field("bonusTotalCoins", &UIManager::bonusTotalCoins)
+      .Field("bonusBg", &UIManager::bonusBg)
+      .Field("bonusCurrentCoinsText", &UIManager::bonusCurrentCoinsText)
+      .Field("foodBar", &UIManager::foodBar)
+      .Field("waterBar", &UIManager::waterBar)
+      .Field("yes", &UIManager::yes)
+      .Field("no", &UIManager::no)
       .Field("foodButton", &UIManager::foodButton)
       .Field("waterButton", &UIManager::waterButton)
-      .Field("damagePanel", &UIManager::damagePanel);
+      .Field("pauseButton", &UIManager::pauseButton)
+      .Field("attackButton", &UIManager::attackButton)
+      .Method("ShowForBonusLevel", &UIManager::ShowForBonusLevel)
+      .Method("SetInstructions", &UIManager::SetInstructions)
+      .Method("ShowGameCoins", &UIManager::ShowGameCoins)
+      .Method("ShowBonusCoins", &UIManager::ShowBonusCoins)
+      .Method("EnableControls", &UIManager::EnableControls)
+      .Method("CoinCollect", &UIManager::CoinCollect)
+      .Method("FillHunger", &UIManager::FillHunger)
+      .Method("FillThirst", &UIManager::FillThirst)
+      .Method("ShowWinStreak", &UIManager::ShowWinStreak)
+      .Method("PreQuestComplete", &UIManager::PreQuestComplete)
+      .Method("PreQuestFail", &UIManager::PreQuestFail)
+      .Method("OnQuestComplete", &UIManager::OnQuestComplete)
+      .Method("OnQuestFail", &UIManager::OnQuestFail)
+      .Method("OnQuestPause", &UIManager::OnQuestPause)
+      .Method("OnQuestResume", &UIManager::OnQuestResume)
+      .Method("ShowPlayerUpgradeStats", &UIManager::ShowPlayerUpgradeStats)
+      .Method("UpgradePlayer", &UIManager::UpgradePlayer)
+      .Method("ShowUpgradeFailMessage", &UIManager::ShowUpgradeFailMessage)
+      .Method("RateUs", &UIManager::RateUs)
+      .Method("OnRateUs", &UIManager::OnRateUs);
 }
 FC_COMPONENT(UIManager)
 
-void UIManager::Created() { fc::ClaimSingleInstance(instance, this); }
-void UIManager::Start() {}
-void UIManager::Update() {}
-void UIManager::ShowForBonusLevel() {}
-void UIManager::SetInstructions() {}
-void UIManager::ShowGameCoins() {}
-void UIManager::ShowBonusCoins() {}
-void UIManager::EnableControls(bool) {}
-void UIManager::CoinCollect() {}
-void UIManager::EnableFoodOrWaterButton(fc::Object*, bool) {}
-void UIManager::FillHunger(bool) {}
-void UIManager::FillThirst(bool) {}
-void UIManager::FillHungerRoutine(bool) {}
-void UIManager::FillThirstRoutine(bool) {}
-void UIManager::EnablePanel(fc::Object*) {}
-void UIManager::SetPlayerStats(float, float, float, float) {}
-void UIManager::SetPlayerTexts(int, int, int, int) {}
-void UIManager::ShowWinStreak() {}
-void UIManager::SetTextsOnQuestComplete(int, int, int) {}
-void UIManager::PreQuestComplete() {}
-void UIManager::PreQuestFail() {}
-void UIManager::OnQuestComplete() {}
-void UIManager::OnQuestFail() {}
-void UIManager::OnQuestPause() {}
-void UIManager::OnQuestResume() {}
-void UIManager::ShowPlayerUpgradeStats() {}
-void UIManager::UpgradePlayer() {}
-void UIManager::ShowUpgradeFailMessage(const std::string&) {}
-void UIManager::RateUs() {}
-void UIManager::OnRateUs() {}
+namespace {
+
+void SetText(const fc::Ref<fc::Text>& label, const std::string& text) {
+  if (label) label->SetText(text);
+}
+
+void SetActive(const fc::Ref<fc::Object>& o, bool active) {
+  if (o) o->SetActive(active);
+}
+
+AdsManager_new* Ads() { return AdsManager_new::ins.Get(); }
+
+// Eases a bar's fill towards target by factor t (the fill holds itself to 0..1).
+void Ease(const fc::Ref<fc::Image>& bar, float target, float t) {
+  if (!bar) return;
+  const float fill = bar->FillAmount();
+  bar->SetFillAmount(fill + (target - fill) * t);
+}
+
+// Plays a sound of the player's once on its audio source (skipped without one).
+void PlayOnce(fc::AudioSource* source, const std::string& sound) {
+  if (!source || sound.empty()) return;
+  std::string error;
+  fc::AudioClipRef clip(fc::ResolveAudioClip(sound, error));
+  if (clip) source->PlayOneShot(clip);
+}
+
+PlayerController* Player() {
+  GameManager* gm = GameManager::instace.Get();
+  fc::Object* dino = gm ? gm->currentPlayer.Get() : nullptr;
+  return dino ? dino->GetComponent<PlayerController>() : nullptr;
+}
+
+}  // namespace
+
+void UIManager::Created() {
+  UsePasses(fc::kPassUpdate);
+  fc::ClaimSingleInstance(instance, this);
+}
+
+void UIManager::Start() {
+  if (Ads()) Ads()->ShowSimpleOrMedRecBanner(AdSize::Banner, AdPosition::TopRight);
+  GetWorld().time.timeScale = 1.0f;
+  EnableControls(false);
+  ShowGameCoins();
+  ShowWinStreak();
+}
+
+// ---- briefing and play ---------------------------------------------------------
+
+void UIManager::SetInstructions() {
+  if (Ads()) {
+    Ads()->ShowSimpleOrMedRecBanner(AdSize::Banner, AdPosition::TopRight);
+    Ads()->ShowSimpleOrMedRecBanner(AdSize::MediumRectangle, AdPosition::BottomLeft);
+  }
+  SetActive(instructionPanel, true);
+  GameManager* gm = GameManager::instace.Get();
+  if (gm && gm->currentQuest && gm->currentQuest->isBossLevel) SetActive(instructionBossText, true);
+}
+
+void UIManager::ShowForBonusLevel() {
+  SetActive(bonusInstructionPanel, true);
+  SetActive(bonusBg, true);
+}
+
+void UIManager::EnableControls(bool n) {
+  if (Ads()) Ads()->HideSimpleOrMedRecBanner(AdSize::Banner);
+  SetActive(mainControls, n);
+}
+
+void UIManager::ShowGameCoins() { SetText(gameCoinsTxt, std::to_string(GlobalData::Coins())); }
+
+void UIManager::ShowWinStreak() {
+  const int s = GlobalData::WinStreak_Global();
+  if (s < 1) {
+    SetActive(winStreak, false);
+    return;
+  }
+  SetActive(winStreak, true);
+  SetText(winStreakTxt, "Win Streak : " + std::to_string(s));
+}
+
+void UIManager::ShowBonusCoins() {
+  bonusCurrentCoins += 10;
+  Quest* quest = GameManager::instace->currentQuest.Get();
+  const int total = quest ? quest->bonusLevelTotalCoins : 0;
+  SetText(bonusCurrentCoinsText, std::to_string(bonusCurrentCoins) + "/" + std::to_string(total));
+  if (bonusCurrentCoins >= total) GameManager::instace->QuestComplete();
+}
+
+void UIManager::CoinCollect() {
+  fc::Object* coin = GetWorld().Instantiate(coinPrefab, fc::Vec3(0.0f), fc::IdentityQuat(), mainControls.Get());
+  if (coin) coin->SetLocalPosition(fc::Vec3(0.0f));
+}
+
+void UIManager::EnableFoodOrWaterButton(fc::Object* go, bool n) {
+  if (go) go->SetActive(n);
+}
+
+void UIManager::EnablePanel(fc::Object* go) {
+  if (go) go->SetActive(true);
+}
+
+void UIManager::SetPlayerStats(float health, float stamina, float thirst, float hunger) {
+  const float t = fc::Clamp01(5.0f * GetTime().deltaTime);
+  Ease(healthBar, health / static_cast<float>(GlobalData::Health()), t);
+  Ease(staminaBar, stamina / 100.0f, t);
+  Ease(thirstBar, thirst / 100.0f, t);
+  Ease(hungerBar, hunger / 100.0f, t);
+  SetPlayerTexts(static_cast<int>(health), static_cast<int>(stamina), static_cast<int>(hunger),
+                 static_cast<int>(thirst));
+}
+
+void UIManager::SetPlayerTexts(int _health, int _stamina, int _hunger, int _thirst) {
+  SetText(healthTxt, std::to_string(_health) + "/" + std::to_string(GlobalData::Health()));
+  SetText(staminaTxt, std::to_string(_stamina) + "/100");
+  SetText(hungerTxt, std::to_string(_hunger) + "/100");
+  SetText(thirstTxt, std::to_string(_thirst) + "/100");
+}
+
+void UIManager::FillHunger(bool n) {
+  isEating = n;
+  if (!n) return;
+  PlayerController* player = Player();
+  if (!player) return;
+  player->Eating();
+  PlayOnce(player->audioSource, player->eatFoodSound);
+}
+
+void UIManager::FillThirst(bool n) {
+  isDrinking = n;
+  if (!n) return;
+  PlayerController* player = Player();
+  if (!player) return;
+  player->Eating();  // drinking plays the same "Eat" state
+  PlayOnce(player->audioSource, player->drinkWaterSound);
+}
+
+void UIManager::Update() {
+  FillHungerRoutine(isEating);
+  FillThirstRoutine(isDrinking);
+}
+
+void UIManager::FillHungerRoutine(bool n) {
+  if (!n) return;
+  PlayerController* player = Player();
+  if (!player || !player->foodcol) return;
+  fc::Object& body = player->foodcol->GetObject();
+  auto* b = body.GetComponent<EnemyAiTutorial>();
+  if (!b) return;
+  b->foodValue += 50.0f * GetTime().deltaTime;
+  if (foodBar) foodBar->SetFillAmount(b->foodValue / 100.0f);
+  if (foodBar && foodBar->FillAmount() >= 0.99f) {
+    isEating = false;
+    SetActive(foodButton, false);
+    player->hunger = 100.0f;
+    GetWorld().Remove(&body);
+  }
+}
+
+void UIManager::FillThirstRoutine(bool n) {
+  if (!n) return;
+  PlayerController* player = Player();
+  if (!player || !player->thirstcol) return;
+  if (!waterBar) return;
+  waterBar->SetFillAmount(waterBar->FillAmount() + GetTime().deltaTime);
+  if (waterBar->FillAmount() >= 0.99f) {
+    isDrinking = false;
+    SetActive(waterButton, false);
+    player->thirst = 100.0f;
+  }
+}
+
+// ---- end, pause and rating panels -------------------------------------------------
+
+void UIManager::SetTextsOnQuestComplete(int goldenCoins, int silverCoins, int xp) {
+  SetText(goldenCoinsTxt, std::to_string(goldenCoins));
+  SetText(silverCoinsTxt, std::to_string(silverCoins));
+  SetText(xpTxt, std::to_string(xp));
+  GlobalData::SetQuestCoins(GlobalData::QuestCoins() + goldenCoins);
+  GlobalData::SetCoins(GlobalData::Coins() + goldenCoins);
+  GlobalData::SetXP(GlobalData::XP() + xp);
+}
+
+void UIManager::PreQuestComplete() {
+  if (Ads()) Ads()->ShowInterstitial();
+  EnableControls(false);
+  SetActive(fadeQuestCompletePanel, true);
+}
+
+void UIManager::PreQuestFail() {
+  if (Ads()) Ads()->ShowInterstitial();
+  EnableControls(false);
+  SetActive(fadeQuestFailPanel, true);
+}
+
+void UIManager::OnQuestComplete() {
+  if (Ads()) {
+    Ads()->ShowSimpleOrMedRecBanner(AdSize::MediumRectangle, AdPosition::BottomLeft);
+    Ads()->ShowSimpleOrMedRecBanner(AdSize::Banner, AdPosition::TopRight);
+  }
+  SetActive(fadeQuestCompletePanel, false);
+  SetActive(questCompletePanel, true);
+  GameManager::instace->currentQuest->EnemiesOnComplete();
+}
+
+void UIManager::OnQuestFail() {
+  if (Ads()) {
+    Ads()->ShowSimpleOrMedRecBanner(AdSize::MediumRectangle, AdPosition::BottomLeft);
+    Ads()->ShowSimpleOrMedRecBanner(AdSize::Banner, AdPosition::TopRight);
+  }
+  SetActive(fadeQuestFailPanel, false);
+  SetActive(questFailPanel, true);
+  GameManager::instace->currentQuest->EnemiesOnFail();
+  ShowPlayerUpgradeStats();
+}
+
+void UIManager::OnQuestPause() {
+  EnableControls(false);
+  SetActive(questPausePanel, true);
+}
+
+void UIManager::OnQuestResume() {
+  SetActive(questPausePanel, false);
+  EnableControls(true);
+  if (Ads()) Ads()->HideSimpleOrMedRecBanner(AdSize::MediumRectangle);
+}
+
+void UIManager::ShowPlayerUpgradeStats() {
+  SetText(healthStatTxt, std::to_string(GlobalData::Health()));
+  SetText(damageStatTxt, std::to_string(GlobalData::Damage()));
+  SetText(attackSpeedStatTxt, std::to_string(GlobalData::AttackSpeed()));
+  SetText(rangeStatTxt, std::to_string(GlobalData::Range()));
+}
+
+void UIManager::UpgradePlayer() {
+  if (GlobalData::Coins() <= 100) {
+    ShowUpgradeFailMessage("Not Enough Coins");
+    return;
+  }
+  if (GlobalData::Health() >= 150) {
+    ShowUpgradeFailMessage("You are maximum upgraded!!!");
+    return;
+  }
+  Sethealth_pref(health_pref() + 10);
+  Setdamage_pref(damage_pref() + 10);
+  SetattackSpeed_pref(attackSpeed_pref() + 10);
+  Setrange_pref(range_pref() + 10);
+  GlobalData::SetHealth(health_pref());
+  GlobalData::SetDamage(damage_pref());
+  GlobalData::SetAttackSpeed(attackSpeed_pref());
+  GlobalData::SetRange(range_pref());
+  GlobalData::SetCoins(GlobalData::Coins() - 100);
+  ShowPlayerUpgradeStats();
+}
+
+void UIManager::ShowUpgradeFailMessage(const std::string& message) {
+  SetActive(statUpgradeFailGO, true);
+  // Replay the message's animation from its current state.
+  if (statUpgradeFailGO)
+    if (auto* animator = statUpgradeFailGO->GetComponent<fc::Animator>()) animator->Play(0);
+  SetText(statUpgradeFailMessage, message);
+}
+
+void UIManager::RateUs() {
+  GlobalData::SetGameRated(1);
+  fc::AddressOpener::Open(StorePageAddress());
+}
+
+void UIManager::OnRateUs() {
+  if (Ads()) {
+    Ads()->ShowSimpleOrMedRecBanner(AdSize::Banner, AdPosition::TopRight);
+    Ads()->ShowSimpleOrMedRecBanner(AdSize::MediumRectangle, AdPosition::BottomLeft);
+  }
+  SetActive(rateUsPanel, true);
+}
+
+// ---- the selected dinosaur's upgrade stats ------------------------------------------
 
 int UIManager::health_pref() const { return UpgradeKeys::health_pref(); }
 void UIManager::Sethealth_pref(int v) { UpgradeKeys::Sethealth_pref(v); }

@@ -1,0 +1,3 @@
+#include "game/effects/QuestCompleteSound.h"
+
+FC_STATE_HOOK(QuestCompleteSound)

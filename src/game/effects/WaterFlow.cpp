@@ -1,0 +1,22 @@
+#include "game/effects/WaterFlow.h"
+
+#include "engine/core/Declare.h"
+#include "engine/core/World.h"
+
+void WaterFlow::Declare(fc::TypeBuilder& t) {
+  t.Field("xSpeed", &WaterFlow::xSpeed, 0.5f).Field("ySpeed", &WaterFlow::ySpeed, 0.5f);
+}
+FC_COMPONENT(WaterFlow)
+
+void WaterFlow::Created() { UsePasses(fc::kPassUpdate); }
+
+void WaterFlow::Start() {
+  for (WaterFlow* other : GetWorld().FindObjectsOfType<WaterFlow>())
+    if (other != this) GetWorld().Remove(&other->GetObject());
+  mat = Material{};
+}
+
+void WaterFlow::Update() {
+  const float t = static_cast<float>(GetTime().time);
+  mat.mainTextureOffset = fc::Vec2(t * ySpeed, t * xSpeed);
+}

@@ -1,0 +1,215 @@
+// The quest controller: set-up, the payout and the saved values it moves, the
+// quest advance, failure, the once-only end, pause and resume.
+#include <gtest/gtest.h>
+
+#include "game/core/GlobalData.h"
+#include "tests/game/quest/QuestScene.h"
+
+namespace {
+
+using questtest::QuestScene;
+using questtest::QuestTemplate;
+
+class GameManagerTest : public QuestScene {};
+
+TEST_F(GameManagerTest, SetUpPlacesTheSavedQuestAndTheSelectedDinosaur) {
+  GlobalData::SetQuestId(7);
+  Load(7, QuestTemplate({"A"}));
+  EXPECT_EQ(gm().LoadedQuestId(), 7);
+  ASSERT_TRUE(gm().currentPlayer);
+  EXPECT_EQ(gm().currentPlayer->Name(), "Stand");
+  EXPECT_NEAR(glm::distance(gm().currentPlayer->Position(), fc::Vec3(3, 0, 4)), 0.0f, 1e-5f);
+  EXPECT_NEAR(gm().currentPlayer->EulerAngles().y, 90.0f, 1e-3f);
+  EXPECT_EQ(SmoothFollow::instance->target.Get(), gm().currentPlayer.Get());
+  EXPECT_EQ(&quest().GetObject(), Find("Q"));
+}
+
+TEST_F(GameManagerTest, TheTestSwitchLoadsItsQuestButAWinAdvancesTheSavedNumber) {
+  GlobalData::SetQuestId(2);
+  content.Write("templates/Quests/Quest2.json", QuestTemplate({"A"}));
+  content.Write("templates/Quests/Quest5.json", QuestTemplate({"B", "B"}));
+  content.Write("scenes/Gameplay.json", questtest::GameplayScene(false));
+  std::string scene = questtest::GameplayScene(false);
+  scene.replace(scene.find(R"("players": ["Dinos/Stand"])"), 26,
+                R"("players": ["Dinos/Stand"], "isTestLevel": true, "testId": 5)");
+  content.Write("scenes/Gameplay.json", scene);
+  ASSERT_EQ(world.LoadSceneNow("Gameplay"), "");
+  EXPECT_EQ(gm().LoadedQuestId(), 5);
+  EXPECT_EQ(quest().enemies, (std::vector<std::string>{"B", "B"}));
+  gm().QuestComplete();
+  EXPECT_EQ(GlobalData::QuestId(), 3);
+}
+
+TEST_F(GameManagerTest, QuestAdvanceAfterAWin) {
+  struct Case {
+    int saved, next;
+  } cases[] = {{0, 1}, {14, 15}, {47, 48}, {48, 15}, {60, 15}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(GameManager::NextQuestId(c.saved), c.next) << c.saved;
+  }
+  GlobalData::SetQuestId(48);
+  GlobalData::SetQuestId_Global(70);
+  GlobalData::SetWinStreak_Global(2);
+  GlobalData::SetWinStreak_Local(1);
+  Load(48, QuestTemplate({"A"}));
+  gm().QuestComplete();
+  EXPECT_EQ(GlobalData::QuestId(), 15);
+  EXPECT_EQ(GlobalData::QuestId_Global(), 71);
+  EXPECT_EQ(GlobalData::WinStreak_Global(), 3);
+  EXPECT_EQ(GlobalData::WinStreak_Local(), 2);
+}
+
+TEST_F(GameManagerTest, PayoutRangesAndTheSavedValuesTheyMove) {
+  // k kills: gold 100k + 900..1199 (saved twice), silver 50k + 300..499 (shown
+  // only), experience k + 10 (saved).
+  struct Case {
+    int kills;
+  } cases[] = {{0}, {3}, {12}};
+  for (const Case& c : cases) {
+    for (uint32_t seed = 1; seed <= 40; ++seed) {
+      SCOPED_TRACE("kills " + std::to_string(c.kills) + " seed " + std::to_string(seed));
+      store.DeleteAll();
+      GlobalData::SetCoins(500);
+      GlobalData::SetQuestCoins(20);
+      GlobalData::SetXP(7);
+      world.GetRandom().Seed(seed);
+      Load(0, QuestTemplate({"A"}));
+      gm().gameCoins = 100 * c.kills;
+      gm().silverCoins = 50 * c.kills;
+      gm().xp = c.kills;
+      gm().QuestComplete();
+      const int gold = gm().PaidGold(), silver = gm().PaidSilver(), xp = gm().PaidXp();
+      EXPECT_GE(gold, 100 * c.kills + 900);
+      EXPECT_LE(gold, 100 * c.kills + 1199);
+      EXPECT_GE(silver, 50 * c.kills + 300);
+      EXPECT_LE(silver, 50 * c.kills + 499);
+      EXPECT_EQ(xp, c.kills + 10);
+      EXPECT_EQ(GlobalData::Coins(), 500 + gold);
+      EXPECT_EQ(GlobalData::QuestCoins(), 20 + gold);
+      EXPECT_EQ(GlobalData::XP(), 7 + xp);
+      EXPECT_EQ(TextAt("HUD/Complete/Gold"), std::to_string(gold));
+      EXPECT_EQ(TextAt("HUD/Complete/Silver"), std::to_string(silver));
+      EXPECT_EQ(TextAt("HUD/Complete/Xp"), std::to_string(xp));
+      for (const fc::SettingEntry& e : store.ListAll()) EXPECT_NE(e.value, std::to_string(silver)) << e.key;
+    }
+  }
+}
+
+TEST_F(GameManagerTest, ALostQuestResetsTheStreaksAndKeepsTheQuestAndCredits) {
+  GlobalData::SetQuestId(9);
+  GlobalData::SetWinStreak_Global(4);
+  GlobalData::SetWinStreak_Local(4);
+  GlobalData::SetCoins(330);  // flying coins credited during the quest stay
+  Load(9, QuestTemplate({"A"}));
+  gm().gameCoins = 300;
+  gm().QuestFail();
+  EXPECT_EQ(GlobalData::QuestId(), 9);
+  EXPECT_EQ(GlobalData::WinStreak_Global(), 0);
+  EXPECT_EQ(GlobalData::WinStreak_Local(), 0);
+  EXPECT_EQ(GlobalData::Coins(), 330);
+  EXPECT_EQ(GlobalData::XP(), 0);
+  EXPECT_TRUE(Active("HUD/FadeFail"));
+  EXPECT_FALSE(Active("HUD/Controls"));
+}
+
+TEST_F(GameManagerTest, AnEndedQuestIgnoresFurtherEnds) {
+  // A bonus coin arriving after the total, or a hit after death, must not pay
+  // or advance a second time.
+  struct Case {
+    bool winFirst;
+  } cases[] = {{true}, {false}};
+  for (const Case& c : cases) {
+    store.DeleteAll();
+    GlobalData::SetQuestId(3);
+    Load(3, QuestTemplate({"A"}));
+    if (c.winFirst) gm().QuestComplete();
+    else gm().QuestFail();
+    const int coins = GlobalData::Coins(), quest = GlobalData::QuestId(), streak = GlobalData::WinStreak_Global();
+    const int global = GlobalData::QuestId_Global();
+    gm().QuestComplete();
+    gm().QuestFail();
+    gm().QuestComplete();
+    EXPECT_EQ(GlobalData::Coins(), coins);
+    EXPECT_EQ(GlobalData::QuestId(), quest);
+    EXPECT_EQ(GlobalData::QuestId_Global(), global);
+    EXPECT_EQ(GlobalData::WinStreak_Global(), streak);
+    EXPECT_EQ(gm().GetOutcome(), c.winFirst ? GameManager::Outcome::Won : GameManager::Outcome::Lost);
+    EXPECT_EQ(Active("HUD/FadeComplete"), c.winFirst);
+    EXPECT_EQ(Active("HUD/FadeFail"), !c.winFirst);
+  }
+}
+
+TEST_F(GameManagerTest, PauseAndResumeAdCallsAndTimeScale) {
+  Load(0, QuestTemplate({"A"}), /*withAds=*/true);
+  Frames(1);
+  adCalls.clear();
+  gm().EnableEnemies();
+  EXPECT_EQ(adCalls, (std::vector<std::string>{"HideSimpleOrMedRecBanner(Banner)",
+                                               "ShowSimpleOrMedRecBanner(Banner, TopRight)"}));
+  EXPECT_TRUE(Active("HUD/Controls"));
+  adCalls.clear();
+  gm().QuestPause();
+  EXPECT_EQ(adCalls, (std::vector<std::string>{"ShowInterstitial", "ShowSimpleOrMedRecBanner(MRec, BottomLeft)",
+                                               "HideSimpleOrMedRecBanner(Banner)"}));
+  EXPECT_EQ(world.time.timeScale, 0.0f);
+  EXPECT_TRUE(Active("HUD/Pause"));
+  EXPECT_FALSE(Active("HUD/Controls"));
+  adCalls.clear();
+  gm().QuestResume();
+  EXPECT_EQ(adCalls, (std::vector<std::string>{"HideSimpleOrMedRecBanner(MRec)", "HideSimpleOrMedRecBanner(Banner)",
+                                               "HideSimpleOrMedRecBanner(MRec)"}));
+  EXPECT_EQ(world.time.timeScale, 1.0f);
+  EXPECT_FALSE(Active("HUD/Pause"));
+  EXPECT_TRUE(Active("HUD/Controls"));
+}
+
+TEST_F(GameManagerTest, StartUpAdCallsTimeScaleAndHiddenControls) {
+  Load(0, QuestTemplate({"A"}), /*withAds=*/true);
+  // Set-up: the roster's briefing shows both banners.
+  EXPECT_EQ(adCalls, (std::vector<std::string>{"ShowSimpleOrMedRecBanner(Banner, TopRight)",
+                                               "ShowSimpleOrMedRecBanner(MRec, BottomLeft)"}));
+  adCalls.clear();
+  world.time.timeScale = 0.5f;
+  Frames(1);
+  // Before the first frame: the HUD shows the banner, sets time 1 and hides
+  // the controls (hiding the banner); the controller hides the MRec.
+  EXPECT_EQ(adCalls, (std::vector<std::string>{"ShowSimpleOrMedRecBanner(Banner, TopRight)",
+                                               "HideSimpleOrMedRecBanner(Banner)", "HideSimpleOrMedRecBanner(MRec)"}));
+  EXPECT_EQ(world.time.timeScale, 1.0f);
+  EXPECT_FALSE(Active("HUD/Controls"));
+}
+
+TEST_F(GameManagerTest, HomeLoadsTheMenuAndNextReloadsTheGameplayScene) {
+  GlobalData::SetQuestId(1);
+  content.Write("templates/Quests/Quest2.json", QuestTemplate({"C"}));
+  Load(1, QuestTemplate({"A"}));
+  gm().QuestComplete();
+  world.time.timeScale = 0.0f;
+  gm().Next();
+  Frames(1);
+  EXPECT_EQ(world.ActiveScene().Name(), "Gameplay");
+  EXPECT_EQ(world.time.timeScale, 1.0f);
+  ASSERT_TRUE(GameManager::instace);
+  EXPECT_EQ(gm().LoadedQuestId(), 2) << "the next quest after a win";
+  gm().QuestFail();
+  gm().Next();
+  Frames(1);
+  EXPECT_EQ(gm().LoadedQuestId(), 2) << "the same quest after a loss";
+  world.time.timeScale = 0.0f;
+  gm().Home();
+  Frames(1);
+  EXPECT_EQ(world.ActiveScene().Name(), "Menu");
+  EXPECT_EQ(world.time.timeScale, 0.0f) << "the menu sets the time scale itself";
+}
+
+TEST_F(GameManagerTest, AMissingQuestTemplateIsReportedAndTouchesNothing) {
+  GlobalData::SetQuestId(33);
+  content.Write("scenes/Gameplay.json", questtest::GameplayScene(false));
+  ASSERT_EQ(world.LoadSceneNow("Gameplay"), "");
+  ASSERT_TRUE(GameManager::instace);
+  EXPECT_NE(gm().SetupError().find("Quests/Quest33"), std::string::npos) << gm().SetupError();
+  EXPECT_FALSE(gm().currentPlayer);
+  EXPECT_EQ(GlobalData::QuestId(), 33);
+}
+
+}  // namespace
