@@ -122,11 +122,8 @@ void Ease(const fc::Ref<fc::Image>& bar, float target, float t) {
 }
 
 // Plays a sound of the player's once on its audio source (skipped without one).
-void PlayOnce(fc::AudioSource* source, const std::string& sound) {
-  if (!source || sound.empty()) return;
-  std::string error;
-  fc::AudioClipRef clip(fc::ResolveAudioClip(sound, error));
-  if (clip) source->PlayOneShot(clip);
+void PlayOnce(fc::AudioSource* source, const fc::AudioClipRef& clip) {
+  if (source && clip) source->PlayOneShot(clip);
 }
 
 PlayerController* Player() {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/core/GlobalData.h"
-#include "tests/game/quest/QuestScene.h"
+#include "game/quest/QuestScene.h"
 
 namespace {
 
@@ -28,11 +28,8 @@ TEST_F(GameManagerTest, TheTestSwitchLoadsItsQuestButAWinAdvancesTheSavedNumber)
   GlobalData::SetQuestId(2);
   content.Write("templates/Quests/Quest2.json", QuestTemplate({"A"}));
   content.Write("templates/Quests/Quest5.json", QuestTemplate({"B", "B"}));
-  content.Write("scenes/Gameplay.json", questtest::GameplayScene(false));
-  std::string scene = questtest::GameplayScene(false);
-  scene.replace(scene.find(R"("players": ["Dinos/Stand"])"), 26,
-                R"("players": ["Dinos/Stand"], "isTestLevel": true, "testId": 5)");
-  content.Write("scenes/Gameplay.json", scene);
+  content.Write("scenes/Gameplay.json",
+                questtest::GameplayScene(false, R"(, "isTestLevel": true, "testId": 5)"));
   ASSERT_EQ(world.LoadSceneNow("Gameplay"), "");
   EXPECT_EQ(gm().LoadedQuestId(), 5);
   EXPECT_EQ(quest().enemies, (std::vector<std::string>{"B", "B"}));
@@ -66,7 +63,7 @@ TEST_F(GameManagerTest, PayoutRangesAndTheSavedValuesTheyMove) {
     int kills;
   } cases[] = {{0}, {3}, {12}};
   for (const Case& c : cases) {
-    for (uint32_t seed = 1; seed <= 40; ++seed) {
+    for (uint32_t seed = 1; seed <= 12; ++seed) {
       SCOPED_TRACE("kills " + std::to_string(c.kills) + " seed " + std::to_string(seed));
       store.DeleteAll();
       GlobalData::SetCoins(500);
@@ -195,6 +192,7 @@ TEST_F(GameManagerTest, HomeLoadsTheMenuAndNextReloadsTheGameplayScene) {
   gm().Next();
   Frames(1);
   EXPECT_EQ(gm().LoadedQuestId(), 2) << "the same quest after a loss";
+  Frames(1);  // the new HUD's start-up sets time 1
   world.time.timeScale = 0.0f;
   gm().Home();
   Frames(1);

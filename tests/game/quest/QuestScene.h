@@ -44,7 +44,7 @@ inline std::string Bar(const std::string& name, float fill) {
 }
 
 // The gameplay scene's HUD, camera and controller, in that order.
-inline std::string GameplayScene(bool withAds) {
+inline std::string GameplayScene(bool withAds, const std::string& controllerSettings = "") {
   const std::string image = R"("components": [{"type": "Image"}])";
   std::string s = R"({"objects": [)";
   if (withAds) s += R"({"name": "Ads", "components": [{"type": "AdsManager_new"}]},)";
@@ -94,7 +94,8 @@ inline std::string GameplayScene(bool withAds) {
       {"name": "WinStreak", "active": false, "children": [)" + Label("Text") + R"(]},
       {"name": "Damage", "active": false}]},
     {"name": "Camera", "position": [0, 5, -10], "components": [{"type": "SmoothFollow"}]},
-    {"name": "Controller", "components": [{"type": "GameManager", "players": ["Dinos/Stand"]}]}
+    {"name": "Controller", "components": [{"type": "GameManager",
+      "players": ["Dinos/Stand", "Dinos/Stand", "Dinos/Stand"])" + controllerSettings + R"(}]}
   ]})";
   return s;
 }
@@ -146,8 +147,11 @@ class QuestScene : public ::testing::Test {
     fc::Prefs::Use(nullptr);
   }
 
-  // Writes Quests/Quest<n> and loads the gameplay scene.
+  // Writes Quests/Quest<n>, saves n as the quest to play and loads the
+  // gameplay scene. Templates are read once per world: use a new n for a
+  // different template.
   void Load(int n, const std::string& questTemplate, bool withAds = false) {
+    fc::Prefs::SetInt("QuestId", n);
     content.Write("templates/Quests/Quest" + std::to_string(n) + ".json", questTemplate);
     content.Write("scenes/Gameplay.json", GameplayScene(withAds));
     ASSERT_EQ(world.LoadSceneNow("Gameplay"), "");

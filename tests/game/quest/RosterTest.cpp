@@ -1,0 +1,145 @@
+// The quest roster: kinds and counts, the briefing and tally labels, the
+// tally's substring match, activation, and the end panels' avatars and marks.
+#include <gtest/gtest.h>
+
+#include "engine/ui/SpriteLibrary.h"
+#include "game/enemy/EnemyAiTutorial.h"
+#include "game/quest/QuestScene.h"
+
+namespace {
+
+using questtest::QuestScene;
+using questtest::QuestTemplate;
+
+class RosterTest : public QuestScene {
+ protected:
+  const fc::Sprite* Pic(const std::string& name) { return fc::SpriteLibrary::ForContent(content.Root()).Find(name); }
+};
+
+TEST_F(RosterTest, KindsCountsAndLabels) {
+  Load(0, QuestTemplate({"A", "B", "A", "C", "A"}));
+  EXPECT_EQ(quest().enemies, (std::vector<std::string>{"A", "B", "A", "C", "A"}));
+  EXPECT_EQ(quest().uniqueEnemies, (std::vector<std::string>{"A", "B", "C"}));
+  EXPECT_EQ(quest().uniqueEnemiesInNumber, (std::vector<int>{3, 1, 1}));
+  EXPECT_EQ(quest().crosspondingUniqueEnemiesKilled, (std::vector<int>{0, 0, 0}));
+  EXPECT_EQ(quest().enemiesGo.size(), 5u);
+  EXPECT_TRUE(Active("HUD/Instruction"));
+  EXPECT_FALSE(Active("HUD/Instruction/Boss"));
+  struct Row {
+    int i;
+    const char* label;
+    const char* tally;
+    const char* pic;
+  } rows[] = {{0, "A\n(3x)", "0/3", "PicA"}, {1, "B\n(1x)", "0/1", "PicB"}, {2, "C\n(1x)", "0/1", "PicC"}};
+  for (const Row& r : rows) {
+    const std::string i = std::to_string(r.i);
+    EXPECT_EQ(TextAt("HUD/Instruction/Avatars/I" + i + "/Label"), r.label);
+    EXPECT_TRUE(Active("HUD/Instruction/Avatars/I" + i));
+    EXPECT_EQ(SpriteAt("HUD/Instruction/Avatars/I" + i), Pic(r.pic));
+    EXPECT_TRUE(Active("HUD/Controls/Tally/T" + i));
+    EXPECT_EQ(Find("HUD/Controls/Tally/T" + i)->LocalScale(), fc::Vec3(1.0f));
+    EXPECT_EQ(SpriteAt("HUD/Controls/Tally/T" + i + "/Img"), Pic(r.pic));
+    EXPECT_EQ(TextAt("HUD/Controls/Tally/T" + i + "/Txt"), r.tally);
+  }
+  EXPECT_FALSE(Active("HUD/Instruction/Avatars/I3"));
+  EXPECT_FALSE(Active("HUD/Controls/Tally/T3"));
+}
+
+TEST_F(RosterTest, AKindWithoutATemplateKeepsItsLabelButStaysHidden) {
+  Load(0, QuestTemplate({"Ghost", "B"}));
+  EXPECT_EQ(TextAt("HUD/Instruction/Avatars/I0/Label"), "Ghost\n(1x)");
+  EXPECT_FALSE(Active("HUD/Instruction/Avatars/I0"));
+  EXPECT_FALSE(Active("HUD/Controls/Tally/T0"));
+  EXPECT_TRUE(Active("HUD/Instruction/Avatars/I1"));
+  EXPECT_EQ(SpriteAt("HUD/Instruction/Avatars/I1"), Pic("PicB")) << "kind 1 keeps its own picture";
+  EXPECT_EQ(TextAt("HUD/Controls/Tally/T1/Txt"), "0/1");
+}
+
+TEST_F(RosterTest, TheTallyCountsOnTheFirstKindContainingTheName) {
+  struct Case {
+    std::vector<std::string> enemies;
+    std::vector<std::string> deaths;
+    std::vector<int> killed;
+    std::vector<std::string> labels;
+  } cases[] = {
+      {{"A", "B", "A", "C", "A"}, {"A", "A"}, {2, 0, 0}, {"2/3", "0/1", "0/1"}},
+      {{"XB", "B"}, {"B"}, {1, 0}, {"1/1", "0/1"}},  // XB contains B and comes first
+      {{"XB", "B"}, {"XB", "X"}, {2, 0}, {"2/1", "0/1"}},
+      {{"A", "B"}, {"Q", "AB", ""}, {1, 0}, {"1/1", "0/1"}},  // no match; "" is in every name
+      {{"A", "C"}, {"a", "c"}, {0, 0}, {"0/1", "0/1"}},      // case-sensitive
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    Load(n++, QuestTemplate(c.enemies));
+    for (const std::string& d : c.deaths) quest().EleminateEnemyOnDeath(d);
+    EXPECT_EQ(quest().crosspondingUniqueEnemiesKilled, c.killed);
+    for (size_t i = 0; i < c.labels.size(); ++i)
+      EXPECT_EQ(TextAt("HUD/Controls/Tally/T" + std::to_string(i) + "/Txt"), c.labels[i]) << i;
+    EXPECT_EQ(quest().enemies, c.enemies) << "the tally only counts; the caller removes names";
+  }
+}
+
+TEST_F(RosterTest, TheFailurePanelMarksWipedOutKindsAndIsMirrored) {
+  Load(0, QuestTemplate({"A", "B", "A", "C", "A"}));
+  quest().EleminateEnemyOnDeath("B");
+  quest().EleminateEnemyOnDeath("A");
+  hud().OnQuestFail();
+  EXPECT_TRUE(Active("HUD/Fail"));
+  struct Row {
+    int i;
+    const char* pic;
+    const char* mark;
+  } rows[] = {{0, "PicA", "No"}, {1, "PicB", "Yes"}, {2, "PicC", "No"}};
+  for (const Row& r : rows) {
+    const std::string path = "HUD/Fail/Avatars/F" + std::to_string(r.i);
+    EXPECT_TRUE(Active(path));
+    EXPECT_EQ(Find(path)->LocalScale(), fc::Vec3(-1.0f));
+    EXPECT_EQ(SpriteAt(path), Pic(r.pic));
+    EXPECT_EQ(SpriteAt(path + "/Mark"), Pic(r.mark));
+  }
+  EXPECT_FALSE(Active("HUD/Fail/Avatars/F3"));
+}
+
+TEST_F(RosterTest, TheCompletionPanelShowsEveryKind) {
+  Load(0, QuestTemplate({"C", "A"}));
+  hud().OnQuestComplete();
+  EXPECT_TRUE(Active("HUD/Complete"));
+  EXPECT_FALSE(Active("HUD/FadeComplete"));
+  EXPECT_EQ(SpriteAt("HUD/Complete/Avatars/C0"), Pic("PicC"));
+  EXPECT_EQ(SpriteAt("HUD/Complete/Avatars/C1"), Pic("PicA"));
+  EXPECT_FALSE(Active("HUD/Complete/Avatars/C2"));
+}
+
+TEST_F(RosterTest, ABossQuestShowsTheBossTextAndABonusQuestBuildsNoRoster) {
+  Load(0, QuestTemplate({"A", "B"}, R"("isBossLevel": true)"));
+  EXPECT_TRUE(Active("HUD/Instruction/Boss"));
+  Load(1, QuestTemplate({"A", "B"}, R"("isBonusLevel": true, "bonusLevelTotalCoins": 50)", /*ai=*/true));
+  EXPECT_TRUE(Active("HUD/BonusInstruction"));
+  EXPECT_TRUE(Active("HUD/BonusBg"));
+  EXPECT_FALSE(Active("HUD/Instruction"));
+  EXPECT_TRUE(quest().enemies.empty());
+  EXPECT_TRUE(quest().uniqueEnemies.empty());
+  quest().ActivateEnemeies();
+  for (fc::Object* e : Find("Q/Enemies")->Children()) EXPECT_FALSE(e->GetComponent<EnemyAiTutorial>()->isActive);
+  hud().OnQuestFail();
+  EXPECT_FALSE(Active("HUD/Fail/Avatars/F0"));
+}
+
+TEST_F(RosterTest, ActivationReachesEveryEnemyStillThere) {
+  Load(0, QuestTemplate({"A", "B", "C"}, "", /*ai=*/true));
+  fc::Object* b = Find("Q/Enemies/B");
+  world.Remove(b);
+  Frames(1);
+  gm().EnableEnemies();
+  EXPECT_TRUE(Find("Q/Enemies/A")->GetComponent<EnemyAiTutorial>()->isActive);
+  EXPECT_TRUE(Find("Q/Enemies/C")->GetComponent<EnemyAiTutorial>()->isActive);
+  EXPECT_TRUE(Active("HUD/Controls"));
+}
+
+TEST_F(RosterTest, AnEmptyContainerBuildsAnEmptyRoster) {
+  Load(0, QuestTemplate({}));
+  EXPECT_TRUE(quest().uniqueEnemies.empty());
+  EXPECT_FALSE(Active("HUD/Instruction/Avatars/I0"));
+}
+
+}  // namespace
