@@ -31,38 +31,50 @@ AnimatorControllerLibrary& AnimationSystem::Controllers() {
 void AnimationSystem::Register(Animator& animator) {
     if (animator.systemSlot >= 0) return;
     animator.systemSlot = static_cast<int>(animators.size());
-    animators.push_back(&animator);
+    animators.emplace_back(&animator);
 }
 
 void AnimationSystem::Unregister(Animator& animator) {
     int slot = animator.systemSlot;
-    if (slot < 0 || slot >= static_cast<int>(animators.size()) || animators[slot] != &animator) return;
+    if (slot < 0 || slot >= static_cast<int>(animators.size()) || animators[slot].Get() != &animator) return;
     animator.systemSlot = -1;
-    if (animating) {
-        animators[slot] = nullptr;  // compacted after the step
-        return;
-    }
-    animators.erase(animators.begin() + slot);
-    for (size_t i = slot; i < animators.size(); ++i) animators[i]->systemSlot = static_cast<int>(i);
+    animators[slot].Reset();
+    if (animating) needsCompact = true;
+    else Compact();
 }
 
 size_t AnimationSystem::RunningCount() const {
-    return static_cast<size_t>(std::count_if(animators.begin(), animators.end(), [](Animator* a) { return a; }));
+    return static_cast<size_t>(
+        std::count_if(animators.begin(), animators.end(), [](const Ref<Animator>& a) { return a.Get() != nullptr; }));
+}
+
+void AnimationSystem::Compact() {
+    size_t w = 0;
+    for (size_t r = 0; r < animators.size(); ++r) {
+        Animator* a = animators[r].Get();
+        if (!a) continue;
+        a->systemSlot = static_cast<int>(w);
+        animators[w++] = animators[r];
+    }
+    animators.resize(w);
 }
 
 void AnimationSystem::Animate(float dt) {
     animating = true;
     const float realDt = std::min(GetWorld().time.unscaledDeltaTime, GetWorld().time.maximumDeltaTime);
     const size_t count = animators.size();  // those that start during the step wait for the next
+    bool gaps = false;
     for (size_t i = 0; i < count; ++i) {
-        Animator* a = animators[i];
-        if (a && a->IsActiveAndEnabled()) a->Step(a->unscaledTime ? realDt : dt);
+        Animator* a = animators[i].Get();
+        if (!a) {
+            gaps = true;
+            continue;
+        }
+        if (a->IsActiveAndEnabled()) a->Step(a->unscaledTime ? realDt : dt);
     }
     animating = false;
-    if (std::find(animators.begin(), animators.end(), nullptr) != animators.end()) {
-        animators.erase(std::remove(animators.begin(), animators.end(), nullptr), animators.end());
-        for (size_t i = 0; i < animators.size(); ++i) animators[i]->systemSlot = static_cast<int>(i);
-    }
+    if (gaps || needsCompact) Compact();
+    needsCompact = false;
 }
 
 }  // namespace fc

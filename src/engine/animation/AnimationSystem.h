@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/animation/AnimatorControllerLibrary.h"
+#include "engine/core/Ref.h"
 #include "engine/core/WorldSystem.h"
 
 #include <vector>
@@ -23,10 +24,15 @@ public:
     void Unregister(Animator& animator);
 
 private:
+    void Compact();
+
     AnimatorControllerLibrary library;
     bool libraryReady = false;
-    std::vector<Animator*> animators;  // null: left during a step, compacted after
+    // Handles, so an animator freed without being disabled (the world torn
+    // down) reads as gone. Empty: left during a step, compacted after.
+    std::vector<Ref<Animator>> animators;
     bool animating = false;
+    bool needsCompact = false;
 };
 
 }  // namespace fc

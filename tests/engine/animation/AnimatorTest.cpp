@@ -140,6 +140,19 @@ TEST_F(AnimatorTest, PlayZeroRestartsTheCurrentStateAndTimeScaleZeroHolds) {
     EXPECT_NEAR(fade->StateTime(), 0.12f, 1e-4f);
 }
 
+TEST_F(AnimatorTest, RemovedAndHiddenAnimatorsLeaveTheStep) {
+    auto* system = world->System<fc::AnimationSystem>();
+    Frames(1);
+    EXPECT_EQ(system->RunningCount(), 2u);
+    world->Remove(world->Find("Raptor"));
+    Fade().SetActive(false);
+    Frames(3);
+    EXPECT_EQ(system->RunningCount(), 0u);
+    Fade().SetActive(true);
+    Frames(1);
+    EXPECT_EQ(system->RunningCount(), 1u);
+}
+
 TEST_F(AnimatorTest, UnknownParametersAndStatesChangeNothing) {
     Frames(1);
     Raptor().SetBool("fly", true);
