@@ -3,7 +3,11 @@
 // navigation and physics tests and benchmarks. Header-only so that both the
 // tests and the benchmarks can include it (from tests: "../bench/LandscapeFixture.h").
 
+#include "engine/core/World.h"
 #include "engine/navigation/NavMeshGeometry.h"
+#include "engine/navigation/NavMeshSource.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/TerrainCollider.h"
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -11,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -109,6 +114,36 @@ struct LandscapeFixture {
         g.AddHeightfield(origin, samples, samples, cellSize, heights);
         for (const Rock& r : rocks) g.AddBox(r.center, r.halfExtents, RockRotation(r));
         return g;
+    }
+
+    // Puts the landscape into a world: a "Ground" object with a TerrainCollider
+    // and a rock object per rock with a BoxCollider, each with a NavMeshSource
+    // taking its collider's shape (ground and obstacles). Returns the ground.
+    fc::Object* AddTo(fc::World& world, int layer = 8) const {
+        fc::Object* ground = world.CreateObject("Ground");
+        ground->SetTag("Ground");
+        ground->SetLayer(layer);
+        ground->SetPosition(origin);
+        auto data = std::make_shared<fc::HeightfieldData>();
+        data->columns = samples;
+        data->rows = samples;
+        data->cellSize = cellSize;
+        data->heights = heights;
+        ground->AddComponent<fc::TerrainCollider>()->SetHeightfield(std::move(data));
+        auto* groundSource = ground->AddComponent<fc::NavMeshSource>();
+        groundSource->shape = fc::NavMeshSource::Shape::Collider;
+        groundSource->surface = fc::NavMeshSource::Surface::Ground;
+        for (const Rock& r : rocks) {
+            fc::Object* rock = world.CreateObject("Rock");
+            rock->SetLayer(layer);
+            rock->SetPosition(r.center);
+            rock->SetRotation(RockRotation(r));
+            rock->AddComponent<fc::BoxCollider>()->SetSize(r.halfExtents * 2.0f);
+            auto* source = rock->AddComponent<fc::NavMeshSource>();
+            source->shape = fc::NavMeshSource::Shape::Collider;
+            source->surface = fc::NavMeshSource::Surface::Obstacle;
+        }
+        return ground;
     }
 
     // `count` ground points at least `clearance` from any rock and 5 m inside the edge.

@@ -202,17 +202,7 @@ void BM_NavigationSystemStep(benchmark::State& state) {
   const Shared& s = Get();
   const int n = static_cast<int>(state.range(0));
   fc::World world;
-  fc::Object* ground = world.CreateObject("Ground");
-  ground->SetPosition(s.land.origin);
-  auto* source = ground->AddComponent<fc::NavMeshSource>();
-  source->surface = fc::NavMeshSource::Surface::Ground;
-  source->SetHeightfield(s.land.samples, s.land.samples, s.land.cellSize, s.land.heights);
-  for (const LandscapeFixture::Rock& r : s.land.rocks) {
-    fc::Object* rock = world.CreateObject("Rock");
-    rock->SetPosition(r.center);
-    rock->SetRotation(s.land.RockRotation(r));
-    rock->AddComponent<fc::NavMeshSource>()->SetBox(glm::vec3(0.0f), r.halfExtents * 2.0f);
-  }
+  s.land.AddTo(world);
   std::vector<fc::NavMeshAgent*> agents;
   std::vector<int> next;
   for (int i = 0; i < n; ++i) {

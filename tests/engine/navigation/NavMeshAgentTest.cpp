@@ -14,6 +14,7 @@
 #include "engine/navigation/NavMeshSource.h"
 #include "engine/navigation/NavigationSystem.h"
 #include "support/TempContent.h"
+#include "../bench/LandscapeFixture.h"
 
 namespace {
 
@@ -245,6 +246,30 @@ TEST(NavMeshSourceColliders, SourcesTakeTheShapesOfTheirObjectsColliders) {
   // The rock is a 4 x 2 x 4 box turned 45°: its corners reach 2.83 m along the axes.
   EXPECT_FALSE(mesh->SamplePosition({2.6f, 1.2f, 0}, 0.3f).has_value()) << "inside the turned, scaled rock";
   EXPECT_TRUE(mesh->SamplePosition({2.6f, 1.2f, 2.6f}, 0.3f).has_value()) << "beside its flat face";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(NavMeshAgentLandscape, AnEnemyCrossesTheHillsOnTheGround) {
+  fc::World world;
+  const LandscapeFixture land = LandscapeFixture::Make(60.0f, 6);
+  land.AddTo(world);
+  const std::vector<glm::vec3> points = land.OpenPoints(2, 3, 2.0f);
+  fc::Object* raptor = world.CreateObject("Raptor");
+  raptor->SetPosition(points[0]);
+  auto* agent = raptor->AddComponent<fc::NavMeshAgent>();
+  agent->SetDestination(points[1]);
+  float worst = 0.0f;
+  for (int frame = 0; frame < 3000 && !agent->HasArrived(); ++frame) {
+    world.RunFrame(kFrame);
+    const fc::Vec3 p = raptor->Position();
+    worst = std::max(worst, std::abs(p.y - land.HeightAt(p.x, p.z)));
+  }
+  EXPECT_TRUE(agent->HasArrived());
+  EXPECT_LT(Flat(raptor->Position(), points[1]), 0.2f);
+  EXPECT_LT(worst, 0.01f) << "feet on the terrain all the way";
 }
 
 }  // namespace
