@@ -313,6 +313,12 @@ void World::FlushRemovals() {
 // ---- templates --------------------------------------------------------------------
 
 Object* World::Instantiate(const Template& tmpl, const Vec3& position, const Quat& rotation, Object* parent) {
+  return InstantiateAt(tmpl, parent, &position, &rotation);
+}
+
+Object* World::Instantiate(const Template& tmpl, Object* parent) { return InstantiateAt(tmpl, parent, nullptr, nullptr); }
+
+Object* World::InstantiateAt(const Template& tmpl, Object* parent, const Vec3* position, const Quat* rotation) {
   ObjectLoader loader(*this);
   std::string error;
   auto root = loader.BuildTemplate(tmpl, error);
@@ -333,31 +339,12 @@ Object* World::Instantiate(const Template& tmpl, const Vec3& position, const Qua
     o->scene_ = scene;
     for (Object* c : o->Children()) stack.push_back(c);
   }
-  raw->SetPosition(position);
-  raw->SetRotation(rotation);
+  // Placed before any component hears of it: Created sees the final transform.
+  // Without a position the template's own local placement is kept under parent.
+  if (position) raw->SetPosition(*position);
+  if (rotation) raw->SetRotation(*rotation);
   raw->RefreshActive(parent ? parent->ActiveInHierarchy() : true);
   return raw;
-}
-
-Object* World::Instantiate(const Template& tmpl, Object* parent) {
-  ObjectLoader loader(*this);
-  // Keep the template's own local placement under the parent.
-  std::string error;
-  auto root = loader.BuildTemplate(tmpl, error);
-  if (!root) {
-    lastError_ = error;
-    Log::Error(error);
-    return nullptr;
-  }
-  Vec3 p = root->LocalPosition();
-  Quat r = root->LocalRotation();
-  root.reset();
-  Object* o = Instantiate(tmpl, Vec3(0.0f), IdentityQuat(), parent);
-  if (o) {
-    o->SetLocalPosition(p);
-    o->SetLocalRotation(r);
-  }
-  return o;
 }
 
 Object* World::Instantiate(const TemplateRef& ref, const Vec3& position, const Quat& rotation, Object* parent) {

@@ -81,6 +81,7 @@ class World {
   // and Enabled inside this call. nullptr (and LastError) when the template is
   // missing or broken; nothing is half-made.
   Object* Instantiate(const Template& tmpl, const Vec3& position, const Quat& rotation, Object* parent = nullptr);
+  // Keeps the template root's own local position and rotation under parent.
   Object* Instantiate(const Template& tmpl, Object* parent = nullptr);
   Object* Instantiate(const TemplateRef& ref, const Vec3& position, const Quat& rotation, Object* parent = nullptr);
   // Loads the template at a resource path ("Quests/Quest7"); nullptr when missing or broken.
@@ -139,6 +140,7 @@ class World {
   size_t PassSize(Pass pass) const;
 
  private:
+  Object* InstantiateAt(const Template& tmpl, Object* parent, const Vec3* position, const Quat* rotation);
   void RunStarts();
   void RunPass(int passIndex);
   void FlushRemovals();

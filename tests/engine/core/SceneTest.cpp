@@ -126,3 +126,28 @@ TEST_F(SceneTest, ObjectsKeptAcrossScenesSurvive) {
 }
 
 }  // namespace
+
+namespace {
+class PlaceProbe : public fc::Component {
+ public:
+  static void Declare(fc::TypeBuilder&) {}
+  fc::Vec3 seenAtCreate{-1};
+  void Created() override { seenAtCreate = GetObject().LocalPosition(); }
+};
+FC_COMPONENT(PlaceProbe)
+
+TEST(InstantiateTest, TheTransformIsFinalBeforeCreated) {
+  fctest::TempContent content;
+  content.Write("templates/Ui/Badge.json",
+                R"({"object": {"name": "Badge", "position": [5, 6, 7], "components": [{"type": "PlaceProbe"}]}})");
+  fc::World world{{content.Root(), 1, true}};
+  fc::Object* parent = world.CreateObject("Parent");
+  parent->SetPosition({100, 0, 0});
+  const fc::Template* t = world.LoadTemplate("Ui/Badge");
+  fc::Object* kept = world.Instantiate(*t, parent);
+  EXPECT_EQ(kept->GetComponent<PlaceProbe>()->seenAtCreate, fc::Vec3(5, 6, 7)) << "local placement kept under parent";
+  fc::Object* placed = world.Instantiate(*t, fc::Vec3(1, 1, 1), fc::IdentityQuat(), parent);
+  EXPECT_EQ(placed->Position(), fc::Vec3(1, 1, 1));
+  EXPECT_EQ(placed->GetComponent<PlaceProbe>()->seenAtCreate, fc::Vec3(-99, 1, 1));
+}
+}  // namespace
