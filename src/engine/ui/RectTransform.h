@@ -7,9 +7,8 @@
 // anchored position is applied to the object's transform when the object is
 // created (first active) under a canvas, replacing the x and y of its
 // "position"; from then on the transform holds it. An object created outside
-// any canvas keeps its position, and a template instantiated under a parent
-// keeps its root's own local placement (as every template does) while the
-// objects inside it are placed by their anchors.
+// any canvas keeps its position. A template instantiated under a canvas is
+// placed by its anchors, root included, like any object created there.
 #include "engine/core/Component.h"
 #include "engine/core/Declare.h"
 #include "engine/ui/UiLayout.h"

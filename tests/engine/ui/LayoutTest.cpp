@@ -156,12 +156,12 @@ TEST(UiLayout, TemplatesPlaceByAnchorsOnACanvasAndByPositionElsewhere) {
   ASSERT_EQ(scene.Load(R"([{"name": "Canvas", "components": [{"type": "Canvas"}]}])"), "");
   const fc::Template* coin = scene.world.LoadTemplate("UI/Coin");
   ASSERT_NE(coin, nullptr);
-  // Under a parent a template keeps its root's local placement; inside it,
-  // objects are placed by their anchors.
+  // Under a canvas every object of a template, its root included, is placed
+  // by its anchors before it is created.
   fc::Object* onCanvas = scene.world.Instantiate(*coin, &scene.At("Canvas"));
   ASSERT_NE(onCanvas, nullptr);
-  EXPECT_EQ(fc::UiLayout::CanvasRect(*onCanvas), (fc::UiRect{{945, 526}, {985, 566}}));
-  EXPECT_EQ(fc::UiLayout::CanvasRect(*onCanvas->Child(0)), (fc::UiRect{{947, 529}, {957, 539}}));
+  EXPECT_EQ(fc::UiLayout::CanvasRect(*onCanvas), (fc::UiRect{{940, 520}, {980, 560}}));
+  EXPECT_EQ(fc::UiLayout::CanvasRect(*onCanvas->Child(0)), (fc::UiRect{{942, 523}, {952, 533}}));
   // Made at a world position outside any canvas, it stays there.
   fc::Object* loose = scene.world.Instantiate(*coin, fc::Vec3(5, 6, 7), fc::IdentityQuat());
   ASSERT_NE(loose, nullptr);
