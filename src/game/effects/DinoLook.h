@@ -1,0 +1,27 @@
+#pragma once
+// DinoLook: how a dinosaur looks in the window. The renderer builds the
+// dinosaur from primitives (body, neck, head with a jaw, tail, legs) and poses
+// it from its animation controller's state and time. The sizes are in metres
+// for a dinosaur of scale 1; the object's scale multiplies them.
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+class DinoLook : public fc::Component {
+ public:
+  fc::Vec4 bodyColour{0.36f, 0.55f, 0.25f, 1.0f};
+  fc::Vec4 bellyColour{0.85f, 0.8f, 0.6f, 1.0f};
+  fc::Vec4 accentColour{0.25f, 0.35f, 0.15f, 1.0f};  // back plates, stripes and claws
+  fc::Vec4 eyeColour{0.95f, 0.75f, 0.1f, 1.0f};
+  float bodyLength = 1.6f;   // hips to chest
+  float bodyWidth = 0.7f;
+  float hipHeight = 1.1f;    // from the ground to the hips, legs straight
+  float neckLength = 0.7f;
+  float headSize = 0.55f;    // length of the skull
+  float tailLength = 1.8f;
+  int legs = 2;              // 2: walks on its hind legs (with small arms); 4: on all fours
+  bool plates = false;       // plates along the back
+  int horns = 0;             // 0..3 horns on the snout and brow
+  float walkSpeed = 1.0f;    // gait cycles per metre per metre of leg: larger takes quicker steps
+
+  static void Declare(fc::TypeBuilder& t);
+};
