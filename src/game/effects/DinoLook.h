@@ -6,6 +6,10 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
+namespace fc {
+class TypeBuilder;
+}
+
 class DinoLook : public fc::Component {
  public:
   fc::Vec4 bodyColour{0.36f, 0.55f, 0.25f, 1.0f};

@@ -1,0 +1,33 @@
+#include "app/render/RenderQuality.h"
+
+#include <algorithm>
+
+#include "engine/render/Screen.h"
+
+namespace fc::app {
+
+RenderQuality RenderQuality::ForLevel(int level) {
+  RenderQuality q;
+  q.level = std::clamp(level, 0, Screen::kMaxQuality);
+  switch (q.level) {
+    case 0:
+      q.drawDistance = 80.0f, q.fogDensity = 0.014f, q.propShadows = false, q.stars = false;
+      q.particleScale = 0.35f, q.terrainStep = 2, q.samples = 0;
+      break;
+    case 1:
+      q.drawDistance = 130.0f, q.fogDensity = 0.009f, q.propShadows = true, q.stars = true;
+      q.particleScale = 0.7f, q.terrainStep = 1, q.samples = 0;
+      break;
+    case 2:
+      q.drawDistance = 200.0f, q.fogDensity = 0.006f, q.propShadows = true, q.stars = true;
+      q.particleScale = 1.0f, q.terrainStep = 1, q.samples = 2;
+      break;
+    default:
+      q.drawDistance = 320.0f, q.fogDensity = 0.0042f, q.propShadows = true, q.stars = true;
+      q.particleScale = 1.0f, q.terrainStep = 1, q.samples = 4;
+      break;
+  }
+  return q;
+}
+
+}  // namespace fc::app

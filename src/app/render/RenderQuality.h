@@ -1,0 +1,20 @@
+#pragma once
+// What each quality level costs: draw distance, fog, shadows, particles and
+// the ground's mesh detail. Level 0 is for slow machines; the top level draws
+// everything.
+namespace fc::app {
+
+struct RenderQuality {
+  int level = 1;
+  float drawDistance = 140.0f;  // metres; models beyond it are not drawn
+  float fogDensity = 0.008f;    // squared-exponential fog, per metre
+  bool propShadows = true;      // blob shadows under rocks, trees and coins, not only dinosaurs
+  bool stars = true;            // the night sky's stars
+  float particleScale = 1.0f;   // share of the particles spawned
+  int terrainStep = 1;          // cells of the height grid per ground mesh cell
+  int samples = 0;              // multisampling of the window's frame buffer
+
+  static RenderQuality ForLevel(int level);
+};
+
+}  // namespace fc::app

@@ -1,0 +1,453 @@
+#include "app/render/SceneRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "app/render/Gl.h"
+#include "app/render/Shaders.h"
+#include "engine/animation/Animator.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ShapeLook.h"
+#include "game/effects/DinoLook.h"
+#if __has_include("engine/physics/TerrainCollider.h")
+#include "engine/physics/TerrainCollider.h"
+#define FC_HAVE_TERRAIN 1
+#endif
+
+namespace fc::app {
+
+namespace {
+constexpr float kPi = 3.14159265358979f;
+uint64_t Key(LiveId id) { return (static_cast<uint64_t>(id.generation) << 32) | id.index; }
+
+float Fraction(float t) { return t - std::floor(t); }
+
+glm::mat4 YawMatrix(const glm::vec3& at, float yawRadians, const glm::vec3& scale) {
+  glm::mat4 m = glm::translate(glm::mat4(1.0f), at);
+  m = glm::rotate(m, yawRadians, glm::vec3(0, 1, 0));
+  return glm::scale(m, scale);
+}
+}  // namespace
+
+SceneRenderer::SceneRenderer() = default;
+
+SceneRenderer::~SceneRenderer() {
+  if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
+}
+
+bool SceneRenderer::Init(std::string& error) {
+  if (!lit_.Build(shaders::kLitVertex, shaders::kLitFragment, error)) return false;
+  if (!sky_.Build(shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
+  glGenVertexArrays(1, &skyVao_);
+  cube_.Upload(MeshData::Cube());
+  sphere_.Upload(MeshData::Sphere(14, 10));
+  lowSphere_.Upload([] {
+    MeshData m = MeshData::Sphere(8, 6);
+    m.MakeFlat();
+    return m;
+  }());
+  cylinder_.Upload(MeshData::Cylinder(12));
+  cone_.Upload(MeshData::Cone(10));
+  disc_.Upload(MeshData::SoftDisc(16));
+  quad_.Upload(MeshData::Quad());
+  grid_.Upload(MeshData::Grid(24));
+  for (uint32_t seed = 1; seed <= 4; ++seed) rocks_.push_back(std::make_unique<GpuMesh>(MeshData::Rock(seed)));
+  rockInstances_.resize(rocks_.size());
+  return true;
+}
+
+bool SceneRenderer::WorldToScreen(const glm::vec3& world, glm::vec2& out) const {
+  glm::vec4 c = viewProj_ * glm::vec4(world, 1.0f);
+  if (c.w <= 0.05f) return false;
+  glm::vec3 ndc = glm::vec3(c) / c.w;
+  out = {(ndc.x * 0.5f + 0.5f) * width_, (0.5f - ndc.y * 0.5f) * height_};
+  return true;
+}
+
+bool SceneRenderer::GroundHeight(float x, float z, float& y) const {
+  bool found = false;
+  for (const HeightGrid* g : grids_) {
+    float h;
+    if (g->HeightAt(x, z, h) && (!found || h > y)) y = h, found = true;
+  }
+  return found;
+}
+
+void SceneRenderer::SetupCamera(World& world, const RenderFrame& frame) {
+  float fov = 60.0f, nearPlane = 0.3f, farPlane = 1000.0f;
+  glm::vec3 pos(0, 20, -30), fwd = glm::normalize(glm::vec3(0, -0.5f, 1)), up(0, 1, 0);
+  wireframe_ = false;
+  if (Camera* cam = Camera::Main(world)) {
+    Object& o = cam->GetObject();
+    pos = o.Position();
+    fwd = o.Forward();
+    up = o.Up();
+    fov = cam->fieldOfView, nearPlane = cam->nearClipPlane, farPlane = cam->farClipPlane;
+    wireframe_ = cam->wireframe;
+  } else if (Object* p = world.FindWithTag("Player")) {
+    glm::vec3 target = p->Position();
+    pos = target - p->Forward() * 10.0f + glm::vec3(0, 5, 0);
+    fwd = glm::normalize(target + glm::vec3(0, 1, 0) - pos);
+  }
+  farPlane = std::min(farPlane, frame.quality.drawDistance * 1.6f + 50.0f);
+  cameraPos_ = pos;
+  cameraFwd_ = fwd;
+  width_ = std::max(1, frame.width), height_ = std::max(1, frame.height);
+  view_ = glm::lookAtLH(pos, pos + fwd, up);
+  proj_ = glm::perspectiveLH_NO(glm::radians(fov), static_cast<float>(width_) / height_, nearPlane, farPlane);
+  viewProj_ = proj_ * view_;
+}
+
+bool SceneRenderer::Visible(const glm::vec3& p, float radius, float drawDistance) const {
+  glm::vec3 d = p - cameraPos_;
+  float dist = glm::length(d);
+  if (dist - radius > drawDistance) return false;
+  if (dist < radius * 2.0f) return true;
+  // Behind the camera, beyond a wide cone.
+  return glm::dot(d, cameraFwd_) > -radius && glm::dot(d / dist, cameraFwd_) > 0.35f - radius / dist;
+}
+
+void SceneRenderer::CollectTerrains(World& world, const RenderFrame& frame) {
+  grids_.clear();
+#ifdef FC_HAVE_TERRAIN
+  for (TerrainCollider* t : world.FindObjectsOfType<TerrainCollider>()) {
+    if (!t->IsActiveAndEnabled() || t->columns < 2 || t->rows < 2) continue;
+    auto& e = terrains_[Key(t->Id())];
+    e.grid.origin = t->GetObject().Position();
+    e.grid.columns = t->columns;
+    e.grid.rows = t->rows;
+    e.grid.cellSize = t->cellSize;
+    e.grid.heights = &t->heights;
+    size_t sig = t->heights.size() * 31u + static_cast<size_t>(t->columns) * 7u +
+                 std::hash<float>()(t->heights.empty() ? 0.0f : t->heights[t->heights.size() / 2]);
+    int step = frame.quality.terrainStep;
+    if (t->columns * t->rows > 300 * 300) step = std::max(step, 2);
+    if (!e.mesh || e.signature != sig || e.step != step) {
+      e.mesh = std::make_unique<GpuMesh>(BuildTerrainMesh(e.grid, step, waterLevel_));
+      e.signature = sig;
+      e.step = step;
+    }
+    e.frameSeen = frameIndex_;
+    grids_.push_back(&e.grid);
+  }
+#else
+  (void)world;
+  (void)frame;
+#endif
+  for (auto it = terrains_.begin(); it != terrains_.end();)
+    it = it->second.frameSeen == frameIndex_ ? std::next(it) : terrains_.erase(it);
+}
+
+void SceneRenderer::AddPart(PartMesh mesh, const glm::mat4& m, const glm::vec4& colour) {
+  switch (mesh) {
+    case PartMesh::Cube: cubes_.push_back({m, colour}); break;
+    case PartMesh::Sphere: spheres_.push_back({m, colour}); break;
+    case PartMesh::Cylinder: cylinders_.push_back({m, colour}); break;
+    case PartMesh::Cone: cones_.push_back({m, colour}); break;
+  }
+}
+
+void SceneRenderer::AddBlob(const glm::vec3& position, const glm::vec2& size, float yaw, float strength) {
+  float y = position.y;
+  float ground;
+  if (GroundHeight(position.x, position.z, ground)) {
+    if (position.y - ground > 6.0f) return;  // too high above the ground to cast a blob
+    y = ground;
+    strength *= 1.0f - std::clamp((position.y - ground) / 6.0f, 0.0f, 0.8f);
+  }
+  glm::mat4 m = YawMatrix({position.x, y + 0.04f, position.z}, yaw, {size.x, 1.0f, size.y});
+  blobs_.push_back({m, {0.0f, 0.0f, 0.02f, 0.5f * strength}});
+}
+
+void SceneRenderer::AddCoin(const glm::mat4& world, const RenderFrame& frame, float size) {
+  glm::vec3 p(world[3]);
+  float spin = frame.time * 3.0f + p.x * 0.37f;
+  glm::vec3 at = p + glm::vec3(0, 0.2f * std::sin(frame.time * 2.0f + p.z), 0);
+  glm::mat4 m = glm::translate(glm::mat4(1.0f), at);
+  m = glm::rotate(m, spin, glm::vec3(0, 1, 0));
+  m = glm::rotate(m, kPi * 0.5f, glm::vec3(1, 0, 0));
+  glm::mat4 rim = glm::scale(glm::translate(m, {0, -0.05f * size, 0}), glm::vec3(size, 0.1f * size, size));
+  glm::mat4 face = glm::scale(glm::translate(m, {0, -0.06f * size, 0}), glm::vec3(size * 0.72f, 0.12f * size, size * 0.72f));
+  cylinders_.push_back({rim, {1.0f, 0.78f, 0.15f, 1.0f}});
+  cylinders_.push_back({face, {1.0f, 0.9f, 0.4f, 1.0f}});
+  if (frame.quality.propShadows) AddBlob(p, glm::vec2(size * 0.8f), 0.0f, 0.6f);
+}
+
+void SceneRenderer::AddWater(const glm::vec3& centre, const glm::vec2& size) {
+  glm::mat4 m = glm::scale(glm::translate(glm::mat4(1.0f), centre), glm::vec3(size.x, 1.0f, size.y));
+  waters_.push_back({m, {0.12f, 0.42f, 0.55f, 0.82f}});
+}
+
+void SceneRenderer::AddShape(Object& o, const ShapeLook& look, const RenderFrame& frame) {
+  glm::mat4 base = glm::translate(o.LocalToWorld(), look.offset);
+  glm::vec3 s = look.size;
+  glm::vec3 pos(base[3]);
+  float radius = std::max({s.x, s.y, s.z}) * std::max({o.LossyScale().x, o.LossyScale().y, o.LossyScale().z});
+  if (look.shape != ShapeKind::Water && !Visible(pos, radius, frame.quality.drawDistance)) return;
+  bool shadow = look.castShadow && frame.quality.propShadows;
+  float yaw = glm::radians(o.EulerAngles().y);
+  switch (look.shape) {
+    case ShapeKind::Box: cubes_.push_back({glm::scale(base, s), look.colour}); break;
+    case ShapeKind::Sphere: spheres_.push_back({glm::scale(base, s), look.colour}); break;
+    case ShapeKind::Cylinder: cylinders_.push_back({glm::scale(base, s), look.colour}); break;
+    case ShapeKind::Cone: cones_.push_back({glm::scale(base, s), look.colour}); break;
+    case ShapeKind::Rock: {
+      size_t v = static_cast<size_t>(std::abs(look.variant)) % rockInstances_.size();
+      glm::mat4 m = glm::scale(glm::translate(base, {0, s.y * 0.25f, 0}), s * 1.1f);
+      rockInstances_[v].push_back({m, look.colour});
+      break;
+    }
+    case ShapeKind::Tree: {
+      float h = s.y;
+      cylinders_.push_back({glm::scale(base, {s.x * 0.16f, h * 0.5f, s.z * 0.16f}), look.colour});
+      // A crown of three overlapping faceted balls.
+      glm::vec4 c2 = look.secondColour;
+      lowSpheres_.push_back({glm::scale(glm::translate(base, {0, h * 0.62f, 0}), {s.x, h * 0.45f, s.z}), c2});
+      lowSpheres_.push_back({glm::scale(glm::translate(base, {s.x * 0.25f, h * 0.8f, -s.z * 0.1f}), {s.x * 0.7f, h * 0.35f, s.z * 0.7f}),
+                             c2 * glm::vec4(1.12f, 1.12f, 1.05f, 1.0f)});
+      lowSpheres_.push_back({glm::scale(glm::translate(base, {-s.x * 0.22f, h * 0.74f, s.z * 0.18f}), {s.x * 0.65f, h * 0.32f, s.z * 0.65f}),
+                             c2 * glm::vec4(0.88f, 0.92f, 0.88f, 1.0f)});
+      break;
+    }
+    case ShapeKind::Pine: {
+      float h = s.y;
+      cylinders_.push_back({glm::scale(base, {s.x * 0.12f, h * 0.35f, s.z * 0.12f}), look.colour});
+      for (int k = 0; k < 3; ++k) {
+        float y0 = h * (0.22f + 0.22f * k), w = 1.0f - 0.25f * k;
+        cones_.push_back({glm::scale(glm::translate(base, {0, y0, 0}), {s.x * w, h * 0.42f, s.z * w}),
+                          look.secondColour * glm::vec4(0.9f + 0.08f * k, 0.9f + 0.08f * k, 0.9f + 0.08f * k, 1.0f)});
+      }
+      break;
+    }
+    case ShapeKind::Bush:
+      lowSpheres_.push_back({glm::scale(glm::translate(base, {0, s.y * 0.4f, 0}), s), look.secondColour});
+      lowSpheres_.push_back({glm::scale(glm::translate(base, {s.x * 0.3f, s.y * 0.3f, s.z * 0.2f}), s * 0.7f),
+                             look.secondColour * glm::vec4(1.1f, 1.1f, 1.0f, 1.0f)});
+      break;
+    case ShapeKind::Coin: AddCoin(base, frame, std::max(s.x, 0.2f)); return;
+    case ShapeKind::Water: AddWater(pos, {s.x * o.LossyScale().x, s.z * o.LossyScale().z}); return;
+  }
+  if (shadow) AddBlob(pos, glm::vec2(s.x, s.z) * 1.3f, yaw, look.shape == ShapeKind::Tree ? 0.9f : 0.7f);
+}
+
+void SceneRenderer::AddDino(Object& o, const DinoLook& look, const RenderFrame& frame) {
+  glm::vec3 pos = o.Position();
+  float scale = std::max({o.LossyScale().x, o.LossyScale().y, o.LossyScale().z});
+  float radius = (look.bodyLength + look.tailLength + look.neckLength) * scale;
+  auto& st = dinos_[Key(o.Id())];
+  bool firstFrame = !st.seen;
+  st.seen = true;
+  st.frameSeen = frameIndex_;
+  // Gait from how far the dinosaur moved, so the feet keep up with the ground.
+  glm::vec3 delta = firstFrame ? glm::vec3(0.0f) : pos - st.lastPosition;
+  delta.y = 0;
+  st.lastPosition = pos;
+  float dist = glm::length(delta);
+  if (dist > 5.0f * scale + 2.0f) dist = 0;  // a teleport, not a step
+  float dt = std::max(frame.deltaTime, 1e-4f);
+  float speed = dist / dt / std::max(scale, 0.1f);
+
+  std::string stateName;
+  float stateTime = 0.0f;
+  bool walkFlag = false, runFlag = false;
+  if (auto* anim = o.GetComponent<Animator>(); anim && anim->StateMachine()) {
+    stateName = anim->CurrentStateName();
+    float n = anim->NormalizedTime();
+    const auto* sm = anim->StateMachine();
+    int si = sm->CurrentState();
+    bool loops = si >= 0 && si < static_cast<int>(sm->Controller().states.size()) && sm->Controller().states[si].loop;
+    stateTime = loops ? Fraction(n) : std::min(n, 1.0f);
+    if (sm->Controller().FindParameter("walk") >= 0) walkFlag = sm->GetBool("walk");
+    if (sm->Controller().FindParameter("run") >= 0) runFlag = sm->GetBool("run");
+  }
+  bool moving = speed > 0.3f;
+  DinoAction action = ActionFromState(stateName, walkFlag || moving, runFlag || speed > 6.0f);
+  bool gaitState = action == DinoAction::Walk || action == DinoAction::Run;
+  float targetAmount = std::clamp(speed / 2.5f, 0.0f, 1.0f);
+  if (gaitState) targetAmount = std::max(targetAmount, 0.8f);
+  if (action == DinoAction::Dead) targetAmount = 0;
+  st.amount += (targetAmount - st.amount) * std::clamp(dt * 8.0f, 0.0f, 1.0f);
+  float cycles = dist / std::max(scale, 0.1f) * GaitCyclesPerMetre(look);
+  if (gaitState && dist < 1e-4f) cycles = dt * (action == DinoAction::Run ? 2.2f : 1.3f);
+  st.phase = std::fmod(st.phase + cycles * 2.0f * kPi, 2.0f * kPi * 64.0f);
+
+  if (action != st.lastAction) {
+    if (action == DinoAction::Hit) {
+      glm::vec3 chest = o.TransformPoint({0, look.hipHeight * 1.2f, look.bodyLength * 0.4f});
+      particles_.EmitSparks(chest, particles_.Budget(16.0f, frame.quality.particleScale) + 2, scale);
+    }
+    st.lastAction = action;
+  }
+  if (!Visible(pos, radius, frame.quality.drawDistance)) return;
+  ++stats_.dinosaurs;
+
+  DinoPoseInput in;
+  in.action = action;
+  in.actionTime = stateTime;
+  in.gaitPhase = st.phase;
+  in.gaitAmount = st.amount;
+  in.running = action == DinoAction::Run;
+  in.time = frame.time + static_cast<float>(o.Id().index % 17);
+  BuildDinoPose(look, in, pose_);
+  glm::mat4 world = o.LocalToWorld();
+  for (const ModelPart& p : pose_.parts) AddPart(p.mesh, world * p.transform, p.colour);
+  float yaw = glm::radians(o.EulerAngles().y);
+  AddBlob(pos, pose_.footprint * 1.1f * glm::vec2(1.0f, 0.8f), yaw, 1.0f);
+
+  if (action == DinoAction::Fire && stateTime > 0.15f && stateTime < 0.9f) {
+    glm::vec3 mouth = world * glm::vec4(pose_.mouth, 1.0f);
+    glm::vec3 dir = glm::normalize(glm::vec3(world * glm::vec4(pose_.mouthForward, 0.0f)));
+    particles_.EmitFire(mouth, dir, particles_.Budget(180.0f * dt, frame.quality.particleScale), scale);
+  }
+  if (action == DinoAction::Run && st.amount > 0.5f && frame.quality.level > 0)
+    particles_.EmitDust(pos, particles_.Budget(12.0f * dt, frame.quality.particleScale), scale);
+}
+
+void SceneRenderer::CollectObject(Object& o, const RenderFrame& frame) {
+  if (!o.ActiveInHierarchy()) return;
+  bool drawn = false;
+  if (auto* dino = o.GetComponent<DinoLook>(); dino && dino->IsActiveAndEnabled()) {
+    AddDino(o, *dino, frame);
+    drawn = true;
+  }
+  for (ShapeLook* look : o.GetComponents<ShapeLook>())
+    if (look->IsActiveAndEnabled()) {
+      AddShape(o, *look, frame);
+      drawn = true;
+    }
+  if (!drawn && o.CompareTag("Coin") && Visible(o.Position(), 1.0f, frame.quality.drawDistance))
+    AddCoin(o.LocalToWorld(), frame, 0.8f);
+  if (!drawn && o.CompareTag("Water")) {
+    glm::vec3 s = o.LossyScale();
+    AddWater(o.Position(), {std::max(s.x, 1.0f) * 10.0f, std::max(s.z, 1.0f) * 10.0f});
+  }
+  if (o.CompareTag("Food")) {
+    // The food marker: a bobbing arrow over the body, pointing down at it.
+    glm::vec3 p = o.Position() + glm::vec3(0, 3.2f + 0.3f * std::sin(frame.time * 3.0f), 0);
+    glm::mat4 m = glm::translate(glm::mat4(1.0f), p);
+    m = glm::rotate(m, frame.time * 2.0f, glm::vec3(0, 1, 0));
+    m = glm::rotate(m, kPi, glm::vec3(1, 0, 0));
+    markers_.push_back({glm::scale(m, glm::vec3(0.6f, 0.9f, 0.6f)), {0.45f, 1.0f, 0.35f, 1.0f}});
+  }
+  for (Object* child : o.Children()) CollectObject(*child, frame);
+}
+
+void SceneRenderer::SetCommonUniforms(const RenderFrame& frame) {
+  const SkyLook& s = frame.sky;
+  lit_.Use();
+  lit_.Set("uViewProj", viewProj_);
+  lit_.Set("uLightDir", glm::normalize(s.lightDirection));
+  lit_.Set("uLightColour", s.lightColour);
+  lit_.Set("uSkyAmbient", s.skyAmbient);
+  lit_.Set("uGroundAmbient", s.groundAmbient);
+  lit_.Set("uFogColour", s.horizon);
+  lit_.Set("uFogDensity", frame.quality.fogDensity);
+  lit_.Set("uCameraPos", cameraPos_);
+  lit_.Set("uTime", frame.time);
+  lit_.Set("uWaterOffset", waterOffset_);
+}
+
+void SceneRenderer::Render(World& world, const RenderFrame& frame) {
+  ++frameIndex_;
+  stats_ = {};
+  SetupCamera(world, frame);
+  waterOffset_ = glm::vec2(frame.time * 0.02f, frame.time * 0.013f);
+
+  // The water line, for the sand along the shore: the lowest "Water" object.
+  float water = -1e9f;
+  for (Object* w : world.FindObjectsWithTag("Water"))
+    if (water < -1e8f || w->Position().y < water) water = w->Position().y;
+  if (std::abs(water - waterLevel_) > 0.01f) {
+    waterLevel_ = water;
+    terrains_.clear();  // re-colour the shore
+  }
+  CollectTerrains(world, frame);
+
+  for (auto* v : {&cubes_, &spheres_, &lowSpheres_, &cylinders_, &cones_, &blobs_, &waters_, &markers_}) v->clear();
+  for (auto& r : rockInstances_) r.clear();
+  for (Scene* s : {&world.ActiveScene(), &world.PersistentScene()})
+    for (Object* root : s->Roots()) CollectObject(*root, frame);
+  for (auto it = dinos_.begin(); it != dinos_.end();)
+    it = frameIndex_ - it->second.frameSeen > 2 ? dinos_.erase(it) : std::next(it);
+  particles_.Update(frame.deltaTime);
+
+  glViewport(0, 0, width_, height_);
+  glClearColor(frame.sky.horizon.r, frame.sky.horizon.g, frame.sky.horizon.b, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+
+  // Sky first, at the far plane, without writing depth.
+  glDepthMask(GL_FALSE);
+  glDisable(GL_DEPTH_TEST);
+  sky_.Use();
+  sky_.Set("uInvViewProj", glm::inverse(viewProj_));
+  sky_.Set("uZenith", frame.sky.zenith);
+  sky_.Set("uHorizon", frame.sky.horizon);
+  sky_.Set("uGround", frame.sky.ground);
+  sky_.Set("uLightDir", glm::normalize(frame.sky.lightDirection));
+  sky_.Set("uLightColour", frame.sky.lightColour);
+  sky_.Set("uNight", frame.sky.night ? 1.0f : 0.0f);
+  sky_.Set("uStars", frame.quality.stars ? 1.0f : 0.0f);
+  glBindVertexArray(skyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+  ++stats_.drawCalls;
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_TRUE);
+  if (wireframe_) glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+  SetCommonUniforms(frame);
+
+  lit_.Set("uMode", 3);
+  for (auto& [id, t] : terrains_) {
+    t.mesh->Draw(Instance{glm::mat4(1.0f), glm::vec4(1.0f)});
+    ++stats_.drawCalls;
+  }
+  lit_.Set("uMode", 0);
+  auto draw = [&](GpuMesh& mesh, const std::vector<Instance>& list) {
+    if (list.empty()) return;
+    mesh.Draw(list);
+    ++stats_.drawCalls;
+    stats_.instances += static_cast<int>(list.size());
+  };
+  draw(cube_, cubes_);
+  draw(sphere_, spheres_);
+  draw(cylinder_, cylinders_);
+  draw(cone_, cones_);
+  lit_.Set("uMode", 3);
+  draw(lowSphere_, lowSpheres_);
+  for (size_t i = 0; i < rocks_.size(); ++i) draw(*rocks_[i], rockInstances_[i]);
+  lit_.Set("uMode", 2);
+  draw(cone_, markers_);
+
+  // Blob shadows and water blend over the ground without writing depth.
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(-1.0f, -2.0f);
+  lit_.Set("uMode", 2);
+  draw(disc_, blobs_);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  lit_.Set("uMode", 1);
+  draw(grid_, waters_);
+
+  // Particles glow: additive.
+  std::vector<Instance> sprites;
+  glm::mat4 inv = glm::inverse(view_);
+  particles_.Build(glm::vec3(inv[0]), glm::vec3(inv[1]), sprites);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+  lit_.Set("uMode", 2);
+  draw(quad_, sprites);
+
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  if (wireframe_) glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+}
+
+}  // namespace fc::app

@@ -1,0 +1,113 @@
+#pragma once
+// SceneRenderer: draws the world's active scene from its main camera. It walks
+// the scene's objects and draws what their components describe: the ground
+// from terrain height grids, dinosaurs from their DinoLook posed by their
+// animator, props from their ShapeLook, "Water" volumes, "Coin" pickups and
+// "Food" markers; then blob shadows, water and particles. It only reads the
+// scene. Every part that shares a mesh goes out in one instanced draw.
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "app/render/DinoModel.h"
+#include "app/render/GpuMesh.h"
+#include "app/render/ParticleField.h"
+#include "app/render/RenderQuality.h"
+#include "app/render/ShaderProgram.h"
+#include "app/render/SkyLook.h"
+#include "app/render/TerrainMesh.h"
+
+namespace fc {
+class World;
+class Object;
+class ShapeLook;
+}  // namespace fc
+
+namespace fc::app {
+
+struct RenderFrame {
+  int width = 1280, height = 720;  // pixels of the target
+  float time = 0.0f;               // seconds, for water, sway and spin
+  float deltaTime = 0.0f;          // real seconds since the last frame (particles)
+  RenderQuality quality;
+  SkyLook sky;
+};
+
+struct RenderStats {
+  int drawCalls = 0;
+  int instances = 0;
+  int dinosaurs = 0;
+};
+
+class SceneRenderer {
+ public:
+  SceneRenderer();
+  ~SceneRenderer();
+  // Compiles the shaders and makes the meshes; needs a current GL context.
+  bool Init(std::string& error);
+  void Render(World& world, const RenderFrame& frame);
+
+  // After Render: the view of the frame, for world-space HUD elements.
+  const glm::mat4& ViewProjection() const { return viewProj_; }
+  const glm::vec3& CameraPosition() const { return cameraPos_; }
+  // Screen pixels (from the top-left) of a world point; false behind the camera.
+  bool WorldToScreen(const glm::vec3& world, glm::vec2& out) const;
+  const RenderStats& Stats() const { return stats_; }
+  // The ground height under a point, from the scene's terrains; false off them.
+  bool GroundHeight(float x, float z, float& y) const;
+
+ private:
+  struct DinoState {
+    glm::vec3 lastPosition{0.0f};
+    float phase = 0.0f;
+    float amount = 0.0f;
+    DinoAction lastAction = DinoAction::Idle;
+    bool seen = false;
+    int frameSeen = 0;
+  };
+  struct TerrainEntry {
+    std::unique_ptr<GpuMesh> mesh;
+    HeightGrid grid;
+    size_t signature = 0;
+    int step = 0;
+    int frameSeen = 0;
+  };
+
+  void SetupCamera(World& world, const RenderFrame& frame);
+  void CollectTerrains(World& world, const RenderFrame& frame);
+  void CollectObject(Object& o, const RenderFrame& frame);
+  void AddDino(Object& o, const class ::DinoLook& look, const RenderFrame& frame);
+  void AddShape(Object& o, const fc::ShapeLook& look, const RenderFrame& frame);
+  void AddCoin(const glm::mat4& world, const RenderFrame& frame, float size);
+  void AddWater(const glm::vec3& centre, const glm::vec2& size);
+  void AddBlob(const glm::vec3& position, const glm::vec2& size, float yaw, float strength);
+  void AddPart(PartMesh mesh, const glm::mat4& m, const glm::vec4& colour);
+  bool Visible(const glm::vec3& p, float radius, float drawDistance) const;
+  void SetCommonUniforms(const RenderFrame& frame);
+  void DrawBatches();
+
+  ShaderProgram lit_, sky_;
+  unsigned skyVao_ = 0;
+  GpuMesh cube_, sphere_, lowSphere_, cylinder_, cone_, disc_, quad_, grid_;
+  std::vector<std::unique_ptr<GpuMesh>> rocks_;
+  std::vector<Instance> cubes_, spheres_, lowSpheres_, cylinders_, cones_, blobs_, waters_, markers_;
+  std::vector<std::vector<Instance>> rockInstances_;
+  std::unordered_map<uint64_t, DinoState> dinos_;
+  std::unordered_map<uint64_t, TerrainEntry> terrains_;
+  std::vector<const HeightGrid*> grids_;
+  ParticleField particles_;
+  DinoPose pose_;
+  glm::mat4 view_{1.0f}, proj_{1.0f}, viewProj_{1.0f};
+  glm::vec3 cameraPos_{0.0f}, cameraFwd_{0, 0, 1};
+  float waterLevel_ = -1e9f;
+  glm::vec2 waterOffset_{0.0f};
+  int width_ = 1, height_ = 1;
+  int frameIndex_ = 0;
+  bool wireframe_ = false;
+  RenderStats stats_;
+};
+
+}  // namespace fc::app

@@ -1,0 +1,29 @@
+#pragma once
+// The ground's look from a height grid: positions from the grid, smooth
+// normals, and colours by height and slope (sand near the water line, grass,
+// earth on steep slopes, rock above). Plain math; the renderer uploads it.
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "app/render/MeshData.h"
+
+namespace fc::app {
+
+struct HeightGrid {
+  glm::vec3 origin{0.0f};  // world position of the grid's corner (0, 0)
+  int columns = 0, rows = 0;
+  float cellSize = 1.0f;
+  const std::vector<float>* heights = nullptr;  // heights[z * columns + x]
+
+  bool Valid() const {
+    return heights && columns >= 2 && rows >= 2 && heights->size() >= static_cast<size_t>(columns) * rows;
+  }
+  // Bilinear height at a world position; false outside the grid.
+  bool HeightAt(float worldX, float worldZ, float& outY) const;
+};
+
+// `step` grid cells per mesh cell (1: full detail). `waterLevel` marks where sand starts.
+MeshData BuildTerrainMesh(const HeightGrid& grid, int step, float waterLevel);
+
+}  // namespace fc::app
