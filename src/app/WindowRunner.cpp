@@ -2,10 +2,41 @@
 
 #include <cstdio>
 
-// Placeholder until the window frontend lands.
+#include "app/HeadlessRunner.h"
+#include "app/window/WindowApp.h"
+
 int RunWindow(const Options& options) {
-  std::fputs(options.viewer ? "fernclaw: the viewer is not built yet\n"
-                            : "fernclaw: window mode is not built yet\n",
-             stderr);
-  return kExitFailure;
+  fc::app::WindowAppSettings s;
+  s.contentDir = options.contentDir.string();
+  s.seed = static_cast<uint32_t>(options.seed.value_or(1));
+  s.width = options.width;
+  s.height = options.height;
+  s.screenshotFile = options.screenshotFile.string();
+  s.frames = options.frames;
+  s.replayFile = options.replayFile.string();
+  s.recordFile = options.recordFile.string();
+  s.viewer = options.viewer;
+  s.viewerDino = options.viewerDino;
+
+  std::string why;
+  if (!fc::app::WindowApp::DisplayAvailable(why)) {
+    std::fprintf(stderr, "fernclaw: %s; playing headless instead\n", why.c_str());
+    return RunHeadless(options);
+  }
+  int code = kExitFailure;
+  bool fallBack = false;
+  {
+    fc::app::WindowApp app;
+    std::string error;
+    if (app.Open(s, error)) {
+      code = app.Run();
+    } else if (error.rfind("SDL video", 0) == 0 || error.rfind("no window", 0) == 0 ||
+               error.rfind("no OpenGL", 0) == 0) {
+      std::fprintf(stderr, "fernclaw: %s; playing headless instead\n", error.c_str());
+      fallBack = true;
+    } else {
+      std::fprintf(stderr, "fernclaw: %s\n", error.c_str());
+    }
+  }
+  return fallBack ? RunHeadless(options) : code;
 }

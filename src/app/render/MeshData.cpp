@@ -140,7 +140,8 @@ MeshData MeshData::Rock(uint32_t seed) {
   // quantised position rather than the index, keeping the surface closed.
   for (auto& v : m.vertices) {
     glm::ivec3 q = glm::ivec3(glm::round(v.position * 64.0f));
-    uint32_t h = Hash(seed * 7919u + static_cast<uint32_t>(q.x * 73856093 ^ q.y * 19349663 ^ q.z * 83492791));
+    uint32_t h = Hash(seed * 7919u + ((static_cast<uint32_t>(q.x) * 73856093u) ^ (static_cast<uint32_t>(q.y) * 19349663u) ^
+                                        (static_cast<uint32_t>(q.z) * 83492791u)));
     float k = 0.75f + 0.45f * Hash01(h);
     v.position *= k;
     v.position.y *= 0.7f;

@@ -63,7 +63,7 @@ bool SceneRenderer::WorldToScreen(const glm::vec3& world, glm::vec2& out) const 
   glm::vec4 c = viewProj_ * glm::vec4(world, 1.0f);
   if (c.w <= 0.05f) return false;
   glm::vec3 ndc = glm::vec3(c) / c.w;
-  out = {(ndc.x * 0.5f + 0.5f) * width_, (0.5f - ndc.y * 0.5f) * height_};
+  out = glm::vec2((ndc.x * 0.5f + 0.5f) * width_, (0.5f - ndc.y * 0.5f) * height_) * overlayScale_;
   return true;
 }
 

@@ -56,6 +56,8 @@ class SceneRenderer {
   // Screen pixels (from the top-left) of a world point; false behind the camera.
   bool WorldToScreen(const glm::vec3& world, glm::vec2& out) const;
   const RenderStats& Stats() const { return stats_; }
+  // WorldToScreen gives window points: pixels times this (below 1 on high-DPI screens).
+  void SetOverlayScale(float s) { overlayScale_ = s > 0 ? s : 1.0f; }
   // The ground height under a point, from the scene's terrains; false off them.
   bool GroundHeight(float x, float z, float& y) const;
 
@@ -105,6 +107,7 @@ class SceneRenderer {
   float waterLevel_ = -1e9f;
   glm::vec2 waterOffset_{0.0f};
   int width_ = 1, height_ = 1;
+  float overlayScale_ = 1.0f;
   int frameIndex_ = 0;
   bool wireframe_ = false;
   RenderStats stats_;

@@ -54,7 +54,6 @@ float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453);
 
 void main() {
   vec3 n = normalize(vNormal);
-  if (!gl_FrontFacing) n = -n;
   vec3 toEye = uCameraPos - vWorld;
   float dist = length(toEye);
   vec3 v = toEye / max(dist, 1e-4);

@@ -1,0 +1,110 @@
+#include "app/window/PointerRouter.h"
+
+#include <algorithm>
+
+#include "engine/core/World.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/OnScreenJoystick.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/KeyButton.h"
+#include "engine/ui/UiSystem.h"
+
+namespace fc::app {
+
+void PointerRouter::Down(int64_t pointer, glm::vec2 pixel) {
+  auto* ui = world_.System<UiSystem>();
+  auto* input = world_.System<InputSystem>();
+  if (!input) return;
+  Active a;
+  a.last = pixel;
+  a.downFrame = world_.time.frameCount;
+  UiHit hit = ui ? ui->HitTest(pixel) : UiHit{};
+  KeyButton* kb = hit.button ? hit.button->GetObject().GetComponent<KeyButton>() : nullptr;
+  if (kb && kb->IsActiveAndEnabled() && kb->GetKey() != Key::None) {
+    a.route = Route::KeyButton;
+    a.key = kb->GetKey();
+    input->Touch().SetButton(a.key, true);
+  } else if (hit.button || hit.slider || hit.inputField) {
+    a.route = Route::Ui;
+    ui->PointerDown(pixel);
+  } else {
+    // The stick, if the press lands on it (or just around it).
+    OnScreenJoystick* stick = OnScreenJoystick::Instance();
+    bool onStick = false;
+    if (stick && stick->IsActiveAndEnabled() && ui)
+      for (const UiDrawItem& item : ui->DrawList())
+        if (item.object == &stick->GetObject()) {
+          a.centre = item.bounds.Center();
+          a.radius = std::max(8.0f, std::min(item.bounds.Size().x, item.bounds.Size().y) * 0.5f);
+          onStick = glm::length(pixel - a.centre) <= a.radius * 1.35f;
+        }
+    if (onStick) {
+      a.route = Route::Stick;
+      UpdateStick(a, pixel);
+    } else if (hit.object) {
+      a.route = Route::Ui;  // a panel's background takes the press: no camera turn under panels
+      ui->PointerDown(pixel);
+    } else {
+      a.route = Route::Camera;
+    }
+  }
+  routes_[pointer] = a;
+}
+
+void PointerRouter::UpdateStick(const Active& a, glm::vec2 pixel) {
+  auto* input = world_.System<InputSystem>();
+  glm::vec2 d = (pixel - a.centre) / a.radius;
+  d.y = -d.y;  // up on the screen is forward
+  float len = glm::length(d);
+  if (len > 1.0f) d /= len;
+  input->Touch().SetStick(d, true);
+}
+
+void PointerRouter::Move(int64_t pointer, glm::vec2 pixel) {
+  auto it = routes_.find(pointer);
+  if (it == routes_.end()) return;
+  Active& a = it->second;
+  auto* input = world_.System<InputSystem>();
+  switch (a.route) {
+    case Route::Stick: UpdateStick(a, pixel); break;
+    case Route::Ui:
+      if (auto* ui = world_.System<UiSystem>()) ui->PointerMove(pixel);
+      break;
+    case Route::Camera:
+      if (input) input->Touch().AddDrag((pixel.x - a.last.x) / kDragPixelsPerUnit);
+      break;
+    case Route::KeyButton: break;
+  }
+  a.last = pixel;
+}
+
+void PointerRouter::Up(int64_t pointer, glm::vec2 pixel) {
+  auto it = routes_.find(pointer);
+  if (it == routes_.end()) return;
+  Active a = it->second;
+  routes_.erase(it);
+  auto* input = world_.System<InputSystem>();
+  switch (a.route) {
+    case Route::KeyButton:
+      if (input) {
+        input->Touch().SetButton(a.key, false);
+        // Pressed and released between two frames: still one press.
+        if (world_.time.frameCount == a.downFrame) input->Touch().TapButton(a.key);
+      }
+      break;
+    case Route::Stick:
+      if (input) input->Touch().SetStick(glm::vec2(0.0f), false);
+      break;
+    case Route::Ui:
+      if (auto* ui = world_.System<UiSystem>()) ui->PointerUp(pixel);
+      break;
+    case Route::Camera: break;
+  }
+}
+
+void PointerRouter::CancelAll() {
+  auto copy = routes_;
+  for (auto& [id, a] : copy) Up(id, a.last);
+}
+
+}  // namespace fc::app

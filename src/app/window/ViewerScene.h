@@ -1,0 +1,17 @@
+#pragma once
+// The model viewer (`fernclaw --viewer [DINO]`): the "Viewer" scene, with
+// MainCam orbiting a dinosaur on a small stage. DINO names a dinosaur
+// template ("Players/<name>", "Enemy/<name>" or a full resource path); its
+// look is copied onto the stage's model.
+#include <string>
+
+namespace fc {
+class World;
+}
+
+namespace fc::app {
+
+// "" on success, else one line saying what is wrong.
+std::string StartViewerScene(World& world, const std::string& dino);
+
+}  // namespace fc::app

@@ -1,0 +1,400 @@
+#include "app/window/WindowApp.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include <SDL.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
+
+#include "app/render/Gl.h"
+#include "app/render/SceneRenderer.h"
+#include "app/window/ImGuiImmediateGui.h"
+#include "app/window/PointerRouter.h"
+#include "app/window/RenderTarget.h"
+#include "app/window/Screenshot.h"
+#include "app/window/SdlKeys.h"
+#include "app/window/UiDrawer.h"
+#include "app/window/ViewerScene.h"
+#include "engine/core/World.h"
+#include "engine/gui/ImmediateGui.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/ReplayFile.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/input/SdlGameControllerSource.h"
+#include "engine/render/Screen.h"
+#include "engine/store/Prefs.h"
+#include "engine/ui/UiSystem.h"
+
+namespace fc::app {
+
+namespace {
+constexpr const char* kRegularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+constexpr float kFixedFrame = 1.0f / 60.0f;
+
+void StyleImGui() {
+  ImGuiStyle& s = ImGui::GetStyle();
+  ImGui::StyleColorsDark(&s);
+  s.FrameRounding = 4.0f;
+  s.WindowRounding = 6.0f;
+  s.GrabRounding = 4.0f;
+  s.Colors[ImGuiCol_Button] = ImVec4(0.20f, 0.42f, 0.22f, 0.92f);
+  s.Colors[ImGuiCol_ButtonHovered] = ImVec4(0.28f, 0.55f, 0.30f, 1.0f);
+  s.Colors[ImGuiCol_ButtonActive] = ImVec4(0.16f, 0.34f, 0.18f, 1.0f);
+  s.Colors[ImGuiCol_WindowBg] = ImVec4(0.06f, 0.09f, 0.07f, 0.78f);
+  s.Colors[ImGuiCol_SliderGrab] = ImVec4(0.95f, 0.7f, 0.2f, 1.0f);
+  s.Colors[ImGuiCol_FrameBg] = ImVec4(0.1f, 0.16f, 0.12f, 0.9f);
+}
+}  // namespace
+
+WindowApp::WindowApp() = default;
+
+WindowApp::~WindowApp() {
+  // GL objects go while the context still exists.
+  target_.reset();
+  ui_.reset();
+  renderer_.reset();
+  world_.reset();
+  if (imgui_) {
+    ImGui_ImplOpenGL3_Shutdown();
+    ImGui_ImplSDL2_Shutdown();
+    ImGui::DestroyContext();
+  }
+  if (gl_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(gl_));
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool WindowApp::DisplayAvailable(std::string& why) {
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if ((x11 && *x11) || (wayland && *wayland)) return true;
+  why = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+  return false;
+}
+
+int WindowApp::Quality() {
+  if (settings_.quality >= 0) return std::min(settings_.quality, Screen::kMaxQuality);
+  if (const char* q = std::getenv("FERNCLAW_QUALITY"); q && *q) return std::clamp(std::atoi(q), 0, Screen::kMaxQuality);
+  // The settings screen's saved level; a fresh install draws at level 1.
+  return std::clamp(Prefs::HasKey("qualityLevel") ? Prefs::GetInt("qualityLevel", 1) : 1, 0, Screen::kMaxQuality);
+}
+
+bool WindowApp::Open(const WindowAppSettings& settings, std::string& error) {
+  settings_ = settings;
+  deterministic_ = !settings.screenshotFile.empty() || !settings.replayFile.empty();
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error = std::string("SDL video did not start: ") + SDL_GetError();
+    return false;
+  }
+  qualityLevel_ = Quality();
+  int samples = settings.screenshotFile.empty() ? RenderQuality::ForLevel(qualityLevel_).samples : 0;
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  window_ = SDL_CreateWindow("Fernclaw", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.width,
+                             settings.height, flags);
+  if (!window_ && samples > 0) {  // no multisampling here: try without
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+    window_ = SDL_CreateWindow("Fernclaw", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.width,
+                               settings.height, flags);
+  }
+  if (!window_) {
+    error = std::string("no window: ") + SDL_GetError();
+    return false;
+  }
+  SDL_SetWindowMinimumSize(window_, 480, 270);
+  gl_ = SDL_GL_CreateContext(window_);
+  if (!gl_) {
+    error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+    return false;
+  }
+  SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(gl_));
+  SDL_GL_SetSwapInterval(deterministic_ ? 0 : 1);  // vsync while playing
+
+  IMGUI_CHECKVERSION();
+  ImGui::CreateContext();
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;
+  io.LogFilename = nullptr;
+  StyleImGui();
+  ImGui_ImplSDL2_InitForOpenGL(window_, gl_);
+  ImGui_ImplOpenGL3_Init("#version 330 core");
+  imgui_ = true;
+  if (std::filesystem::exists(kRegularFont)) regular_ = io.Fonts->AddFontFromFileTTF(kRegularFont, 17.0f);
+  if (std::filesystem::exists(kBoldFont)) bold_ = io.Fonts->AddFontFromFileTTF(kBoldFont, 64.0f);
+  if (!regular_) regular_ = io.Fonts->AddFontDefault();
+  if (!bold_) {
+    std::fprintf(stderr, "fernclaw: %s is missing (install fonts-dejavu-core); using the built-in font\n", kBoldFont);
+    bold_ = regular_;
+  }
+  io.FontDefault = regular_;
+
+  renderer_ = std::make_unique<SceneRenderer>();
+  if (!renderer_->Init(error)) return false;
+  ui_ = std::make_unique<UiDrawer>();
+  ui_->SetFonts(regular_, bold_);
+  gui_ = std::make_unique<ImGuiImmediateGui>();
+  if (!settings.screenshotFile.empty()) {
+    target_ = std::make_unique<RenderTarget>(settings.width, settings.height);
+    if (!target_->Complete()) {
+      error = "cannot make an offscreen frame buffer for the screenshot";
+      return false;
+    }
+  }
+  return StartWorld(error);
+}
+
+bool WindowApp::StartWorld(std::string& error) {
+  WorldOptions options;
+  options.contentDir = settings_.contentDir;
+  options.seed = settings_.seed;
+  options.headless = false;
+  world_ = std::make_unique<World>(options);
+  ui_->SetContentRoot(world_->GetContent().Root());
+  pointers_ = std::make_unique<PointerRouter>(*world_);
+  auto* input = world_->System<InputSystem>();
+  if (!input) {
+    error = "the engine has no input system";
+    return false;
+  }
+  if (!settings_.replayFile.empty()) {
+    try {
+      replay_ = std::make_shared<ScriptedInput>(ReplayFile::ReadFile(settings_.replayFile));
+    } catch (const std::exception& e) {
+      error = e.what();
+      return false;
+    }
+    input->AddSource(replay_);
+  } else {
+    controller_ = std::make_shared<SdlGameControllerSource>();
+    input->AddSource(controller_);
+  }
+  if (!settings_.recordFile.empty()) input->StartRecording();
+  std::string sceneError = settings_.viewer ? StartViewerScene(*world_, settings_.viewerDino) : world_->LoadSceneNow(0);
+  if (!sceneError.empty()) {
+    error = sceneError;
+    return false;
+  }
+  return true;
+}
+
+glm::vec2 WindowApp::ToPoints(float x, float y) const {
+  if (target_) {
+    // The picture is the offscreen target's size, shown stretched over the window.
+    int w, h;
+    SDL_GetWindowSize(window_, &w, &h);
+    return {x * target_->Width() / std::max(1, w), y * target_->Height() / std::max(1, h)};
+  }
+  return {x, y};
+}
+
+void WindowApp::HandleEvent(const SDL_Event& e) {
+  ImGui_ImplSDL2_ProcessEvent(&e);
+  auto* input = world_->System<InputSystem>();
+  auto* ui = world_->System<UiSystem>();
+  ImGuiIO& io = ImGui::GetIO();
+  switch (e.type) {
+    case SDL_QUIT: quit_ = true; break;
+    case SDL_WINDOWEVENT:
+      if (deterministic_) break;  // a scripted run does not hear the desktop's focus changes
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        input->KeyboardMouse().ReleaseAll();
+        pointers_->CancelAll();
+        world_->SetApplicationPaused(true);
+      } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+        world_->SetApplicationPaused(false);
+      }
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      if (e.key.repeat) break;
+      bool down = e.type == SDL_KEYDOWN;
+      int sym = e.key.keysym.sym;
+      if (down && (sym == SDLK_F11 || (sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)))) {
+        if (auto* screen = world_->System<Screen>()) screen->SetFullScreen(!screen->FullScreen());
+        break;
+      }
+      if (ui && ui->Focused()) {  // typing a name
+        if (down && sym == SDLK_BACKSPACE) ui->Backspace();
+        if (down && (sym == SDLK_RETURN || sym == SDLK_KP_ENTER || sym == SDLK_ESCAPE)) ui->Submit();
+        break;
+      }
+      if (io.WantCaptureKeyboard) break;
+      if (Key k = KeyFromSdl(sym); k != Key::None) input->FeedKey(k, down);
+      break;
+    }
+    case SDL_TEXTINPUT:
+      if (ui && ui->Focused()) ui->TypeText(e.text.text);
+      break;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+      mouse_ = ToPoints(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+      input->FeedMouseMotion(static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel));
+      pointers_->Move(PointerRouter::kMouse, mouse_);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      if (e.button.which == SDL_TOUCH_MOUSEID) break;
+      bool down = e.type == SDL_MOUSEBUTTONDOWN;
+      mouse_ = ToPoints(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+      if (e.button.button == SDL_BUTTON_LEFT) {
+        if (down && io.WantCaptureMouse) break;  // the viewer's own controls
+        mouseDown_ = down;
+        if (down) pointers_->Down(PointerRouter::kMouse, mouse_);
+        else pointers_->Up(PointerRouter::kMouse, mouse_);
+      } else if (Key k = KeyFromSdlMouseButton(e.button.button); k != Key::None) {
+        input->FeedKey(k, down);
+      }
+      break;
+    }
+    case SDL_MOUSEWHEEL:
+      if (!io.WantCaptureMouse) input->FeedMouseWheel(static_cast<float>(e.wheel.y));
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      int w, h;
+      SDL_GetWindowSize(window_, &w, &h);
+      glm::vec2 p = ToPoints(e.tfinger.x * w, e.tfinger.y * h);
+      auto id = static_cast<int64_t>(e.tfinger.fingerId);
+      if (e.type == SDL_FINGERDOWN) pointers_->Down(id, p);
+      else if (e.type == SDL_FINGERMOTION) pointers_->Move(id, p);
+      else pointers_->Up(id, p);
+      break;
+    }
+    default: break;
+  }
+}
+
+void WindowApp::ApplyFullScreen() {
+  auto* screen = world_->System<Screen>();
+  if (!screen || screen->FullScreen() == fullScreen_ || target_) return;
+  fullScreen_ = screen->FullScreen();
+  SDL_SetWindowFullscreen(window_, fullScreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+void WindowApp::DrawFrame(float dt) {
+  int pw, ph;  // pixels
+  if (target_) {
+    pw = target_->Width(), ph = target_->Height();
+    target_->Bind();
+  } else {
+    SDL_GL_GetDrawableSize(window_, &pw, &ph);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
+  glm::vec2 points = target_ ? glm::vec2(pw, ph) : [&] {
+    int w, h;
+    SDL_GetWindowSize(window_, &w, &h);
+    return glm::vec2(w, h);
+  }();
+
+  if (world_->time.unscaledTime - qualityCheckedAt_ > 1.0) {  // the settings screen may change it
+    qualityLevel_ = Quality();
+    qualityCheckedAt_ = world_->time.unscaledTime;
+  }
+  RenderFrame frame;
+  frame.width = pw;
+  frame.height = ph;
+  frame.time = time_;
+  frame.deltaTime = dt;
+  frame.quality = RenderQuality::ForLevel(qualityLevel_);
+  frame.sky = SkyLook::Day();
+  renderer_->SetOverlayScale(points.x / std::max(1, pw));
+  renderer_->Render(*world_, frame);
+
+  ImGui_ImplOpenGL3_NewFrame();
+  ImGui_ImplSDL2_NewFrame();
+  ImGuiIO& io = ImGui::GetIO();
+  if (target_) {
+    io.DisplaySize = ImVec2(static_cast<float>(pw), static_cast<float>(ph));
+    io.DisplayFramebufferScale = ImVec2(1, 1);
+    io.MousePos = ImVec2(mouse_.x, mouse_.y);
+  }
+  io.FontGlobalScale = std::clamp(points.y / 720.0f, 0.8f, 2.5f);
+  ImGui::NewFrame();
+  if (auto* ui = world_->System<UiSystem>())
+    ui_->Draw(*world_, *ui, *renderer_, ImGui::GetBackgroundDrawList(), mouse_, mouseDown_, time_);
+  gui_->BeginFrame();
+  DrawImmediateGui(*world_, *gui_);
+  ImGui::Render();
+  glViewport(0, 0, pw, ph);
+  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+
+  if (target_ && frameCount_ + 1 >= settings_.frames && !settings_.screenshotFile.empty()) {
+    std::string error;
+    if (!WriteScreenshot(settings_.screenshotFile, pw, ph, error)) {
+      std::fprintf(stderr, "fernclaw: %s\n", error.c_str());
+      screenshotFailed_ = true;
+    }
+    screenshotDone_ = true;
+  }
+  if (target_) {
+    int ww, wh;
+    SDL_GL_GetDrawableSize(window_, &ww, &wh);
+    target_->BlitToWindow(ww, wh);
+  }
+}
+
+int WindowApp::Run() {
+  auto* input = world_->System<InputSystem>();
+  uint64_t last = SDL_GetPerformanceCounter();
+  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  while (!quit_) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) HandleEvent(e);
+    if (quit_) break;
+    uint64_t now = SDL_GetPerformanceCounter();
+    float real = static_cast<float>((now - last) / freq);
+    last = now;
+    float dt = deterministic_ ? kFixedFrame : std::min(real, 0.25f);
+    time_ += dt;
+
+    // The window's size (points) is the UI's screen.
+    glm::vec2 points;
+    if (target_) {
+      points = {static_cast<float>(target_->Width()), static_cast<float>(target_->Height())};
+    } else {
+      int w, h;
+      SDL_GetWindowSize(window_, &w, &h);
+      points = {static_cast<float>(w), static_cast<float>(h)};
+    }
+    if (auto* ui = world_->System<UiSystem>(); ui && ui->ScreenSize() != points) ui->SetScreenSize(points);
+    if (auto* screen = world_->System<Screen>()) screen->SetSize(static_cast<int>(points.x), static_cast<int>(points.y));
+
+    world_->RunFrame(dt);
+    if (world_->QuitRequested()) quit_ = true;
+    ApplyFullScreen();
+    DrawFrame(dt);
+    SDL_GL_SwapWindow(window_);
+    ++frameCount_;
+    if (screenshotDone_) break;
+    if (replay_ && replay_->Finished() && settings_.screenshotFile.empty()) {
+      if (++replayDoneFrames_ > 2) break;  // let the last frames' effects land
+    }
+  }
+  int code = 0;
+  if (!settings_.recordFile.empty()) {
+    try {
+      input->WriteRecording(settings_.recordFile);
+    } catch (const std::exception& ex) {
+      std::fprintf(stderr, "fernclaw: %s\n", ex.what());
+      code = 1;
+    }
+  }
+  if (screenshotFailed_) code = 1;
+  return code;
+}
+
+}  // namespace fc::app

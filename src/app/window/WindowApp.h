@@ -1,0 +1,99 @@
+#pragma once
+// WindowApp: the game in an SDL2 window with OpenGL 3.3 core. One loop:
+// window events feed the engine's input (keyboard, mouse, touch, game
+// controller) and the UI model's pointer; World::RunFrame runs the frame; the
+// SceneRenderer draws the 3D view, then Dear ImGui draws the HUD and panels
+// from the UI model and the immediate-mode GUI of debug tools. Focus loss and
+// return reach the game as the application pause and resume notice.
+//
+// Screenshots and replays run on a fixed 1/60 s frame, so that the same input
+// gives the same frames on any machine.
+#include <memory>
+#include <string>
+
+#include <glm/glm.hpp>
+
+struct SDL_Window;
+union SDL_Event;
+struct ImFont;
+
+namespace fc {
+class World;
+class InputSource;
+class ScriptedInput;
+}  // namespace fc
+
+namespace fc::app {
+
+class SceneRenderer;
+class UiDrawer;
+class PointerRouter;
+class ImGuiImmediateGui;
+class RenderTarget;
+
+struct WindowAppSettings {
+  std::string contentDir;
+  uint32_t seed = 1;
+  int width = 1280, height = 720;
+  std::string screenshotFile;  // set: render `frames` frames, save the last, quit
+  int frames = 60;
+  std::string replayFile;      // set: feed this input script; quit when it ends
+  std::string recordFile;      // set: write the session's input here at the end
+  bool viewer = false;
+  std::string viewerDino;
+  int quality = -1;            // -1: the saved "qualityLevel"
+};
+
+class WindowApp {
+ public:
+  WindowApp();
+  ~WindowApp();
+  WindowApp(const WindowApp&) = delete;
+  WindowApp& operator=(const WindowApp&) = delete;
+
+  // Whether a display server is there at all (X11 or Wayland); `why` otherwise.
+  static bool DisplayAvailable(std::string& why);
+  // Opens the window and GL; false with `error` when the video system or GL
+  // cannot start (the caller falls back to headless play).
+  bool Open(const WindowAppSettings& settings, std::string& error);
+  // Runs until the player quits, the screenshot is written or the replay
+  // ends. Returns the program's exit code.
+  int Run();
+
+ private:
+  bool StartWorld(std::string& error);
+  void HandleEvent(const SDL_Event& e);
+  void DrawFrame(float dt);
+  void ApplyFullScreen();
+  int Quality();
+  glm::vec2 ToPoints(float x, float y) const;
+
+  WindowAppSettings settings_;
+  SDL_Window* window_ = nullptr;
+  void* gl_ = nullptr;
+  bool imgui_ = false;
+  bool deterministic_ = false;
+  bool quit_ = false;
+  bool fullScreen_ = false;
+  std::unique_ptr<World> world_;
+  std::unique_ptr<SceneRenderer> renderer_;
+  std::unique_ptr<UiDrawer> ui_;
+  std::unique_ptr<PointerRouter> pointers_;
+  std::unique_ptr<ImGuiImmediateGui> gui_;
+  std::unique_ptr<RenderTarget> target_;
+  std::shared_ptr<ScriptedInput> replay_;
+  std::shared_ptr<InputSource> controller_;
+  ImFont* regular_ = nullptr;
+  ImFont* bold_ = nullptr;
+  glm::vec2 mouse_{0.0f};
+  bool mouseDown_ = false;
+  float time_ = 0.0f;
+  int frameCount_ = 0;
+  int qualityLevel_ = 1;
+  double qualityCheckedAt_ = -10.0;
+  int replayDoneFrames_ = 0;
+  bool screenshotDone_ = false;
+  bool screenshotFailed_ = false;
+};
+
+}  // namespace fc::app

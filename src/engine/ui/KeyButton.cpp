@@ -1,0 +1,43 @@
+#include "engine/ui/KeyButton.h"
+
+#include "engine/core/Declare.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/input/InputSystem.h"
+#include "engine/ui/Button.h"
+
+namespace fc {
+
+void KeyButton::Declare(TypeBuilder& t) { t.Field("key", &KeyButton::key); }
+
+FC_COMPONENT(KeyButton)
+
+void KeyButton::Created() {
+  UsePasses(kPassUpdate);
+  if (GetKey() == Key::None) Log::Error("KeyButton on \"" + GetObject().Name() + "\": unknown key \"" + key + "\"");
+}
+
+void KeyButton::Update() {
+  auto* input = GetWorld().System<InputSystem>();
+  Key k = GetKey();
+  if (!input || k == Key::None) return;
+  Button* button = GetObject().GetComponent<Button>();
+  if (!pressed_ && input->GetKeyDown(k)) {
+    pressed_ = button && button->PointerDown();
+  } else if (pressed_ && !input->GetKey(k)) {
+    pressed_ = false;
+    if (button) {
+      button->PointerUp();
+      button->Click();
+    }
+  }
+}
+
+void KeyButton::Disabled() {
+  // A held meal or drink must stop when its button goes away.
+  if (!pressed_) return;
+  pressed_ = false;
+  if (Button* button = GetObject().GetComponent<Button>()) button->PointerUp();
+}
+
+}  // namespace fc
