@@ -1,0 +1,131 @@
+// The player's attacks: the attack keys and their animation speed, the hit
+// volumes' damage and reach from the saved stats, and the turn towards the
+// nearest enemy.
+#include <gtest/gtest.h>
+
+#include "engine/animation/Animator.h"
+#include "game/core/GlobalData.h"
+#include "game/player/DinoFixture.h"
+#include "game/player/PlayerAttack.h"
+
+namespace {
+
+using fctest::DinoFixture;
+
+struct AttackTest : DinoFixture {};
+
+TEST(AttackRules, AttackSpeedQuotient) {
+  const std::pair<int, float> cases[] = {{0, 0}, {39, 0}, {40, 1}, {79, 1}, {80, 2}, {119, 2}, {120, 3}, {159, 3}};
+  for (auto [stat, speed] : cases) EXPECT_EQ(PlayerController::AttackSpeedFromStat(stat), speed) << stat;
+}
+
+TEST_F(AttackTest, KeysSetTheAnimationParameters) {
+  GlobalData::SetAttackSpeed(79);
+  PlayerController* pc = SpawnDino();
+  auto* anim = pc->GetObject().GetComponent<fc::Animator>();
+  Steps(1);
+  input->Hold(fc::Key::L);
+  Steps(1);
+  EXPECT_TRUE(anim->GetBool("attack"));
+  EXPECT_EQ(anim->GetFloat("attackSpeed"), 1.0f);
+  input->Hold(fc::Key::L, false);
+  Steps(1);
+  EXPECT_FALSE(anim->GetBool("attack"));
+
+  GlobalData::SetAttackSpeed(80);  // read at every press
+  input->Hold(fc::Key::M);
+  Steps(1);
+  EXPECT_TRUE(anim->GetBool("attack"));
+  EXPECT_TRUE(anim->GetBool("fireattack"));
+  EXPECT_EQ(anim->GetFloat("attackSpeed"), 2.0f);
+  input->Hold(fc::Key::M, false);
+  Steps(1);
+  EXPECT_FALSE(anim->GetBool("attack"));
+  EXPECT_FALSE(anim->GetBool("fireattack"));
+}
+
+TEST_F(AttackTest, VolumesTakeDamageAndReachFromTheStats) {
+  struct Case {
+    int damageStat, rangeStat;
+    int damage;
+    float biteScale;
+  };
+  const Case cases[] = {{40, 40, 10, 8}, {55, 54, 13, 10}, {60, 50, 15, 10}, {50, 60, 12, 12}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "Damage " << c.damageStat << ", Range " << c.rangeStat);
+    Reset();
+    GlobalData::SetDamage(c.damageStat);
+    GlobalData::SetRange(c.rangeStat);
+    PlayerController* pc = SpawnDino();
+    Steps(1);
+    pc->RegisterAttack();
+    pc->RegisterFireAttack();
+    Steps(1);
+    auto* bite = pc->attackPrefab->GetComponent<PlayerAttack>();
+    auto* fire = pc->fireAttackPrefab->GetComponent<PlayerAttack>();
+    EXPECT_EQ(bite->_damage, c.damage);
+    EXPECT_EQ(pc->attackPrefab->LocalScale(), fc::Vec3(c.biteScale));
+    EXPECT_EQ(fire->_damage, c.damage);
+    EXPECT_EQ(pc->fireAttackPrefab->LocalScale(), fc::Vec3(1.0f));  // fire is not rescaled
+  }
+}
+
+TEST_F(AttackTest, NoGizmoVolumeKeepsItsOwnDamage) {
+  GlobalData::SetDamage(100);
+  fc::Object* o = world->CreateObject("Spit");
+  o->SetActive(false);
+  auto* a = o->AddComponent<PlayerAttack>();
+  a->noGizmo = true;
+  a->_damage = 7;
+  a->offTime = 1;
+  o->SetActive(true);
+  Steps(1);
+  EXPECT_EQ(a->_damage, 7);
+}
+
+TEST_F(AttackTest, VolumeSwitchesOffAfterOffTime) {
+  PlayerController* pc = SpawnDino();
+  Steps(1);
+  pc->RegisterAttack();
+  Seconds(0.2f);
+  pc->RegisterAttack();  // a strike while on changes nothing
+  EXPECT_TRUE(pc->attackPrefab->ActiveSelf());
+  Seconds(0.14f);
+  EXPECT_FALSE(pc->attackPrefab->ActiveSelf());  // 0.3 s after the first strike
+}
+
+TEST_F(AttackTest, FacesTheNearestEnemyWithinTwentyFive) {
+  struct Case {
+    const char* what;
+    fc::Vec3 first, second;
+    bool turns;
+    float towardsX;  // sign of the heading's x after the turn
+  };
+  const Case cases[] = {
+      {"at 25 does not turn", {25, 0, 0}, {0, 0, -40}, false, 0},
+      {"at 24.9 turns", {24.9f, 0, 0}, {0, 0, -40}, true, 1},
+      {"equal distances: the first found", {-10, 0, 0}, {10, 0, 0}, true, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Reset();
+    PlayerController* pc = SpawnDino({0, 0, 0});
+    for (fc::Vec3 p : {c.first, c.second}) {
+      fc::Object* e = world->CreateObject("Foe");
+      e->SetTag("Enemy");
+      e->SetPosition(p);
+    }
+    Steps(1);
+    pc->GetObject().SetRotation(fc::IdentityQuat());
+    pc->ActionOnGettingNear();
+    const fc::Vec3 fwd = pc->GetObject().Forward();
+    if (c.turns) {
+      EXPECT_GT(fwd.x * c.towardsX, 0.1f);
+    } else {
+      EXPECT_NEAR(fwd.x, 0.0f, 1e-5f);
+      EXPECT_NEAR(fwd.z, 1.0f, 1e-5f);
+    }
+  }
+}
+
+}  // namespace
