@@ -16,7 +16,7 @@ GROUND_MASK = 1 << GROUND_LAYER
 PLAYER_MASK = 1 << PLAYER_LAYER
 
 # Which engine components exist (toggled while the engine lands).
-HAVE = {"AudioSource": True, "ParticleSystem": True, "HUDNavigationElement": True, "Canvas": True, "Fade": False, "Looks": False}
+HAVE = {"AudioSource": True, "ParticleSystem": True, "HUDNavigationElement": True, "Canvas": True, "Fade": True, "Looks": True}
 
 
 def write(rel, data):
