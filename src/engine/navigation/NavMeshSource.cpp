@@ -31,6 +31,10 @@ void NavMeshSource::Declare(TypeBuilder& t) {
 }
 FC_COMPONENT(NavMeshSource)
 
+NavMeshSource::~NavMeshSource() {
+  if (system_) system_->RemoveSource(*this);
+}
+
 void NavMeshSource::Enabled() {
   system_ = GetWorld().System<NavigationSystem>();
   if (system_) system_->AddSource(*this);

@@ -33,6 +33,8 @@ class NavMeshSource : public Component {
   std::vector<float> heights;
 
   static void Declare(TypeBuilder& t);
+  NavMeshSource() = default;
+  ~NavMeshSource() override;
 
   // Code-made ground or obstacles (the game's terrain). Each call marks the
   // scene's navigation mesh for a rebuild at the next physics step.
@@ -50,6 +52,7 @@ class NavMeshSource : public Component {
   void Disabled() override;
 
  private:
+  friend class NavigationSystem;
   void Changed();
   void AppendCollider(NavMeshGeometry& geometry) const;
 

@@ -48,7 +48,9 @@ NavigationSystem::~NavigationSystem() {
   for (NavMeshAgent* a : agents_) {
     a->system_ = nullptr;
     a->crowdId_ = -1;
+    a->systemSlot_ = -1;
   }
+  for (NavMeshSource* s : sources_) s->system_ = nullptr;
 }
 
 void NavigationSystem::SetBuildSettings(const NavMeshSettings& settings) {

@@ -197,6 +197,21 @@ TEST_F(NavMeshAgentTest, BrokenSourceIsReportedAndLeftOut) {
   EXPECT_TRUE(Navigation().Mesh()->NearestPoint({5, 0, 5}).has_value()) << "the good ground still counts";
 }
 
+TEST_F(NavMeshAgentTest, RemovingAnObstacleRebuildsTheMeshAndAgentsKeepGoing) {
+  ASSERT_EQ(world.LoadSceneNow("Field"), "");
+  auto* agent = world.Find("Raptor")->GetComponent<fc::NavMeshAgent>();
+  agent->SetDestination({6, 0, 0});
+  Run(0.2f);
+  const float around = agent->RemainingDistance();
+  EXPECT_GT(around, 15.0f) << "around the wall";
+  world.Remove(world.Find("Wall"));
+  Run(0.2f);
+  EXPECT_TRUE(agent->IsOnNavMesh());
+  EXPECT_LT(agent->RemainingDistance(), 12.5f) << "straight through where the wall stood";
+  Run(6.0f);
+  EXPECT_TRUE(agent->HasArrived());
+}
+
 TEST_F(NavMeshAgentTest, AgentsOfAnUnloadedSceneLeaveTheCrowd) {
   content.Write("scenes/build.json", R"({"scenes": ["Field", "Empty"]})");
   content.Write("scenes/Empty.json", R"({"objects": []})");
