@@ -16,9 +16,9 @@ class TypeBuilder;
 // plays) and leaves one-shots sounding; PlayOneShot() adds an overlapping
 // voice at volume × scale; Stop() silences both. The listener volume scales
 // everything on top. Changing the volume changes every voice of the source
-// at once, one-shots included. Disabling
-// the source (or deactivating its object) stops all its sound. Sounds play
-// in real time: a paused game (time scale 0) does not pause them.
+// at once, one-shots included. Disabling the source (or deactivating its
+// object) stops all its sound. Sounds play in real time: a paused game
+// (time scale 0) does not pause them.
 class AudioSource : public Component {
 public:
     AudioClipRef clip;

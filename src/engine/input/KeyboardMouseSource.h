@@ -15,7 +15,7 @@ public:
 
     void FeedKey(Key key, bool down);
     void FeedMouseMotion(float dxPixels, float dyPixels);  // dy grows downwards, as windows report it
-    void FeedMouseWheel(float steps);                      // positive: away from the player
+    void FeedMouseWheel(float steps);                      // notches, positive away from the player; 0.1 per notch
     // Lets go of everything (the window lost focus): held keys go up next frame.
     void ReleaseAll();
 

@@ -119,3 +119,24 @@ TEST(AudioSourceLoading, AnUnknownSoundFailsTheScene) {
 }
 
 }  // namespace
+
+#include <cstdlib>
+
+namespace {
+
+TEST(AudioBackendChoice, AWindowedWorldWithoutASoundDeviceFallsBackToSilence) {
+    ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);  // as on a machine with no sound card
+    fctest::TempContent content;
+    {
+        fc::World world{{content.Root(), 1, /*headless=*/false}};
+        auto* audio = world.System<fc::AudioSystem>();
+        EXPECT_STREQ(audio->Backend().Name(), "silent");
+        fc::AudioSource* source = world.CreateObject("Speaker")->AddComponent<fc::AudioSource>();
+        source->PlayOneShot(fc::AudioClipRef(audio->Clips().Get("Click")), 0.5f);
+        ASSERT_NE(audio->Silent(), nullptr);
+        EXPECT_EQ(audio->Silent()->TotalPlayed(), 1u);
+    }
+    ::unsetenv("SDL_AUDIODRIVER");
+}
+
+}  // namespace
