@@ -25,6 +25,8 @@ GRID = 33          # samples per side
 CELL = 4.0         # metres between samples
 HALF = (GRID - 1) * CELL / 2  # the terrain spans -HALF..HALF on x and z
 GROUND_LAYER = 8
+# Rocks and trees carry the renderer's ShapeLook once it is part of the engine.
+WITH_LOOKS = False
 
 BIOMES = {
     "meadow": {"rock": [0.55, 0.52, 0.48, 1], "trunk": [0.42, 0.3, 0.18, 1], "crown": [0.3, 0.6, 0.22, 1], "tree": "Tree"},
@@ -85,6 +87,10 @@ class Placer:
         return x, z
 
 
+def looks(component):
+    return [component] if WITH_LOOKS else []
+
+
 def r2(v):
     return round(v, 2)
 
@@ -118,8 +124,7 @@ def build(row):
         "name": "Terrain", "tag": "Ground", "layer": GROUND_LAYER, "position": [-HALF, 0, -HALF],
         "components": [
             {"type": "TerrainCollider", "columns": GRID, "rows": GRID, "cellSize": CELL, "heights": hs},
-            {"type": "NavMeshSource", "shape": "Heightfield", "surface": "Ground", "columns": GRID, "rows": GRID,
-             "cellSize": CELL, "heights": hs},
+            {"type": "NavMeshSource", "shape": "Collider", "surface": "Ground"},
         ]}]
     for i in range(row["water"]):
         x, z = place.point(12, 45, 10)
@@ -135,22 +140,19 @@ def build(row):
         s = round(rnd.uniform(1.2, 3.0), 1)
         landscape.append({"name": "Rock%d" % i, "layer": GROUND_LAYER, "position": [x, r2(ground(hs, x, z)), z],
                           "rotation": [0, rnd.randrange(360), 0],
-                          "components": [
-                              {"type": "ShapeLook", "shape": "Rock", "size": [s, s * 0.7, s], "colour": biome["rock"],
-                               "variant": rnd.randrange(8)},
+                          "components": looks({"type": "ShapeLook", "shape": "Rock", "size": [s, r2(s * 0.7), s],
+                                                "colour": biome["rock"], "variant": rnd.randrange(8)}) + [
                               {"type": "BoxCollider", "center": [0, r2(s * 0.35), 0], "size": [s, r2(s * 0.7), s]},
-                              {"type": "NavMeshSource", "surface": "Obstacle", "center": [0, r2(s * 0.35), 0],
-                               "size": [s, r2(s * 0.7), s]}]})
+                              {"type": "NavMeshSource", "shape": "Collider", "surface": "Obstacle"}]})
     for i in range(row["trees"]):
         x, z = place.point(10, 62, 4)
         tall = round(rnd.uniform(4.0, 8.0), 1)
         landscape.append({"name": "Tree%d" % i, "position": [x, r2(ground(hs, x, z)), z],
-                          "components": [
-                              {"type": "ShapeLook", "shape": biome["tree"], "size": [2.5, tall, 2.5],
-                               "colour": biome["trunk"], "secondColour": biome["crown"], "variant": rnd.randrange(8)},
+                          "components": looks({"type": "ShapeLook", "shape": biome["tree"], "size": [2.5, tall, 2.5],
+                                                "colour": biome["trunk"], "secondColour": biome["crown"],
+                                                "variant": rnd.randrange(8)}) + [
                               {"type": "BoxCollider", "center": [0, r2(tall / 2), 0], "size": [0.6, tall, 0.6]},
-                              {"type": "NavMeshSource", "surface": "Obstacle", "center": [0, r2(tall / 2), 0],
-                               "size": [0.8, tall, 0.8]}]})
+                              {"type": "NavMeshSource", "shape": "Collider", "surface": "Obstacle"}]})
 
     quest = {"type": "Quest", "playerPosition": "Start", "enemiesTransform": "Enemies",
              "isBossLevel": row["kind"] == "boss", "isBonusLevel": row["kind"] == "bonus",

@@ -302,7 +302,7 @@ void UIManager::OnQuestComplete() {
   }
   SetActive(fadeQuestCompletePanel, false);
   SetActive(questCompletePanel, true);
-  GameManager::instace->currentQuest->EnemiesOnComplete();
+  if (Quest* quest = GameManager::instace->currentQuest.Get()) quest->EnemiesOnComplete();
 }
 
 void UIManager::OnQuestFail() {
@@ -312,7 +312,7 @@ void UIManager::OnQuestFail() {
   }
   SetActive(fadeQuestFailPanel, false);
   SetActive(questFailPanel, true);
-  GameManager::instace->currentQuest->EnemiesOnFail();
+  if (Quest* quest = GameManager::instace->currentQuest.Get()) quest->EnemiesOnFail();
   ShowPlayerUpgradeStats();
 }
 

@@ -1,0 +1,314 @@
+#!/usr/bin/env python3
+"""Writes the gameplay scene (content/scenes/Gameplay.json) with its HUD laid out
+for a landscape phone screen (1920 x 1080 canvas units), the HUD's sprites
+(content/sprites/hud.json) and the fades' animation controllers.
+
+    scripts/gen_gameplay_scene.py
+
+Layout, by screen region:
+  top left      the four vitals bars with their labels
+  top centre    the kill tally (or the bonus coin counter)
+  top right     the coin balance, the win-streak badge, the pause button
+  bottom left   the movement stick
+  bottom right  bite, fire, spit and sprint; above them eat and drink
+  centre        the briefing, pause, completion, failure and rating panels
+"""
+import json
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parent.parent
+CONTENT = ROOT / "content"
+KINDS_SHOWN = 6  # avatar slots per container: more than any quest has kinds
+# Set once the renderer's Camera and the key buttons are in the engine.
+WITH_CAMERA = False
+WITH_KEY_BUTTONS = False
+
+
+def rect(anchor, pos, size, pivot=None, stretch=False):
+    if stretch:
+        return {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0],
+                "anchoredPosition": [0, 0]}
+    return {"type": "RectTransform", "anchorMin": anchor, "anchorMax": anchor, "pivot": pivot or anchor,
+            "sizeDelta": size, "anchoredPosition": pos}
+
+
+def obj(name, comps=None, children=None, active=True, **extra):
+    o = {"name": name}
+    if not active:
+        o["active"] = False
+    o.update(extra)
+    if comps:
+        o["components"] = comps
+    if children:
+        o["children"] = children
+    return o
+
+
+def image(sprite=None, colour=None, filled=False, fill=1.0, raycast=False):
+    c = {"type": "Image", "raycastTarget": raycast}
+    if sprite:
+        c["sprite"] = sprite
+    if colour:
+        c["color"] = colour
+    if filled:
+        c.update({"imageType": "Filled", "fillMethod": "Horizontal", "fillAmount": fill})
+    return c
+
+
+def text(t="", size=36, colour="#FFFFFF", align="MiddleCenter"):
+    return {"type": "Text", "text": t, "fontSize": size, "color": colour, "alignment": align}
+
+
+def label(name, anchor, pos, size, t="", font=36, colour="#FFFFFF", align="MiddleCenter", pivot=None):
+    return obj(name, [rect(anchor, pos, size, pivot), text(t, font, colour, align)])
+
+
+def call(target, component, method, arg=None):
+    c = {"target": target, "component": component, "method": method}
+    if arg is not None:
+        c["arg"] = arg
+    return c
+
+
+def button(name, anchor, pos, size, caption, on_click=None, sprite="Button", down=None, up=None, key=None,
+           font=40, pivot=None):
+    comps = [rect(anchor, pos, size, pivot), image(sprite, raycast=True)]
+    b = {"type": "Button"}
+    if on_click:
+        b["onClick"] = on_click
+    if down:
+        b["onPointerDown"] = down
+    if up:
+        b["onPointerUp"] = up
+    comps.append(b)
+    if key and WITH_KEY_BUTTONS:
+        comps.append({"type": "KeyButton", "key": key})
+    return obj(name, comps, [label("Label", [0.5, 0.5], [0, 0], size, caption, font)])
+
+
+GM = "GameManager"
+HUD = "HUD"
+
+
+def vitals_bar(i, name, sprite):
+    y = -30 - i * 62
+    return [
+        obj(name + "Bg", [rect([0, 1], [30, y], [380, 44], [0, 1]), image("BarBg")], [
+            obj(name + "Bar", [rect([0, 0.5], [4, 0], [372, 36], [0, 0.5]), image(sprite, filled=True)])]),
+        label(name + "Txt", [0, 1], [424, y], [200, 44], "", 32, "#FFFFFF", "MiddleLeft", [0, 1]),
+    ]
+
+
+def controls():
+    kids = []
+    for i, (n, s) in enumerate([("Health", "BarHealth"), ("Stamina", "BarStamina"), ("Hunger", "BarHunger"),
+                                ("Thirst", "BarThirst")]):
+        kids += vitals_bar(i, n, s)
+    tally = []
+    for i in range(KINDS_SHOWN):
+        tally.append(obj("Kind%d" % i, [rect([0, 0.5], [i * 150, 0], [140, 150], [0, 0.5])], [
+            obj("Img", [rect([0.5, 1], [0, 0], [100, 100], [0.5, 1]), image()]),
+            label("Txt", [0.5, 0], [0, 0], [140, 44], "0/0", 32, "#FFFFFF", "MiddleCenter", [0.5, 0]),
+        ], active=False, scale=[0, 0, 0]))
+    kids.append(obj("Tally", [rect([0.5, 1], [-450, -20], [900, 150], [0, 1])], tally))
+    kids.append(obj("Joystick", [rect([0, 0], [80, 80], [320, 320], [0, 0]), image("Stick", raycast=True),
+                                 {"type": "OnScreenJoystick"}]))
+    kids.append(button("Bite", [1, 0], [-80, 80], [220, 220], "Bite", key="L", sprite="RoundButton", pivot=[1, 0]))
+    kids.append(button("Fire", [1, 0], [-320, 60], [170, 170], "Fire", key="M", sprite="RoundButton", pivot=[1, 0]))
+    kids.append(button("Spit", [1, 0], [-110, 320], [150, 150], "Spit", key="J", sprite="RoundButton", pivot=[1, 0]))
+    kids.append(button("Sprint", [1, 0], [-520, 50], [150, 110], "Run", key="LeftShift", pivot=[1, 0], font=34))
+    kids.append(button("FoodButton", [1, 0.5], [-80, 130], [200, 120], "Eat", key="E", pivot=[1, 0.5],
+                       down=[call(HUD, "UIManager", "FillHunger", True)],
+                       up=[call(HUD, "UIManager", "FillHunger", False)]) | {"active": False})
+    kids.append(button("WaterButton", [1, 0.5], [-300, 130], [200, 120], "Drink", key="E", pivot=[1, 0.5],
+                       down=[call(HUD, "UIManager", "FillThirst", True)],
+                       up=[call(HUD, "UIManager", "FillThirst", False)]) | {"active": False})
+    kids.append(obj("FoodBarBg", [rect([1, 0.5], [-80, 40], [200, 24], [1, 0.5]), image("BarBg")], [
+        obj("FoodBar", [rect([0, 0.5], [2, 0], [196, 20], [0, 0.5]), image("BarHunger", filled=True, fill=0)])]))
+    kids.append(obj("WaterBarBg", [rect([1, 0.5], [-300, 40], [200, 24], [1, 0.5]), image("BarBg")], [
+        obj("WaterBar", [rect([0, 0.5], [2, 0], [196, 20], [0, 0.5]), image("BarThirst", filled=True, fill=0)])]))
+    kids.append(button("Pause", [1, 1], [-30, -30], [110, 110], "II", [call(GM, "GameManager", "QuestPause")],
+                       key="Escape", pivot=[1, 1]))
+    return obj("Controls", [rect(None, None, None, stretch=True)], kids)
+
+
+def panel(name, title, children, active=False, sprite="Panel", size=(1240, 760)):
+    return obj(name, [rect([0.5, 0.5], [0, 0], list(size)), image(sprite, raycast=True)],
+               [label("Title", [0.5, 1], [0, -40], [1100, 90], title, 64, "#FFE38A", "MiddleCenter", [0.5, 1])]
+               + children, active=active)
+
+
+def avatar_row(name, y, marks=False, labels=False):
+    kids = []
+    for i in range(KINDS_SHOWN):
+        inner = []
+        if labels:
+            inner.append(label("Label", [0.5, 0], [0, -70], [170, 80], "", 28, "#FFFFFF", "MiddleCenter", [0.5, 0]))
+        if marks:
+            inner.append(obj("Mark", [rect([1, 0], [0, 0], [48, 48], [1, 0]), image()]))
+        kids.append(obj("Kind%d" % i, [rect([0, 0.5], [i * 180, 0], [140, 140], [0, 0.5]), image()], inner,
+                        active=False))
+    return obj(name, [rect([0.5, 0.5], [-530, y], [1060, 160], [0, 0.5])], kids)
+
+
+def hud():
+    start = [call(GM, "GameManager", "EnableEnemies")]
+    kids = [controls()]
+    kids.append(panel("Instruction", "Eliminate every enemy", [
+        label("BossText", [0.5, 1], [0, -130], [1100, 60], "Defeat the boss and the beast it becomes!", 40,
+              "#FF8A6A") | {"active": False},
+        avatar_row("Avatars", 40, labels=True),
+        button("Start", [0.5, 0], [0, 50], [360, 120], "Start", start, key="Return", pivot=[0.5, 0]),
+    ]))
+    kids.append(panel("BonusInstruction", "Bonus quest", [
+        label("Goal", [0.5, 0.5], [0, 40], [1100, 120], "Collect the coins before time runs out of you!", 44),
+        button("Start", [0.5, 0], [0, 50], [360, 120], "Start", start, key="Return", pivot=[0.5, 0]),
+    ]))
+    kids.append(obj("BonusBg", [rect([0.5, 1], [0, -20], [360, 100], [0.5, 1]), image("CounterBg")], [
+        obj("CoinIcon", [rect([0, 0.5], [16, 0], [70, 70], [0, 0.5]), image("Coin")]),
+        label("Count", [0, 0.5], [100, 0], [240, 80], "0/0", 48, "#FFE38A", "MiddleLeft", [0, 0.5])], active=False))
+    kids.append(obj("CoinsBg", [rect([1, 1], [-170, -30], [300, 80], [1, 1]), image("CounterBg")], [
+        obj("CoinIcon", [rect([0, 0.5], [10, 0], [64, 64], [0, 0.5]), image("Coin")]),
+        label("Coins", [0, 0.5], [90, 0], [200, 70], "0", 44, "#FFE38A", "MiddleLeft", [0, 0.5]),
+        obj("CoinTarget", [rect([0, 0.5], [42, 0], [10, 10])])]))
+    kids.append(obj("WinStreak", [rect([1, 1], [-170, -120], [300, 60], [1, 1]), image("Badge")], [
+        label("Text", [0.5, 0.5], [0, 0], [300, 60], "", 32)], active=False))
+    kids.append(obj("Damage", [rect(None, None, None, stretch=True), image(colour="#FF000060"),
+                               {"type": "DisableScript", "delay": 0.25}], active=False))
+    kids.append(obj("FadeComplete", [rect(None, None, None, stretch=True), image(colour="#000000A0"),
+                                     {"type": "Animator", "controller": "QuestCompleteFade"}], active=False))
+    kids.append(obj("FadeFail", [rect(None, None, None, stretch=True), image(colour="#400000A0"),
+                                 {"type": "Animator", "controller": "QuestFailFade"}], active=False))
+    home = [call(GM, "GameManager", "Home")]
+    nxt = [call(GM, "GameManager", "Next")]
+    kids.append(panel("Complete", "Quest complete!", [
+        avatar_row("Avatars", 140),
+        label("GoldLabel", [0.5, 0.5], [-300, -60], [260, 60], "Gold", 36, "#FFE38A"),
+        label("Gold", [0.5, 0.5], [-300, -120], [260, 70], "0", 52, "#FFE38A"),
+        label("SilverLabel", [0.5, 0.5], [0, -60], [260, 60], "Silver", 36, "#D8D8E8"),
+        label("Silver", [0.5, 0.5], [0, -120], [260, 70], "0", 52, "#D8D8E8"),
+        label("XpLabel", [0.5, 0.5], [300, -60], [260, 60], "XP", 36, "#9BE37A"),
+        label("Xp", [0.5, 0.5], [300, -120], [260, 70], "0", 52, "#9BE37A"),
+        button("Home", [0.5, 0], [-340, 40], [300, 110], "Home", home, pivot=[0.5, 0]),
+        button("Rate", [0.5, 0], [0, 40], [300, 110], "Rate us", [call(HUD, "UIManager", "OnRateUs")], pivot=[0.5, 0]),
+        button("Next", [0.5, 0], [340, 40], [300, 110], "Next", nxt, key="Return", pivot=[0.5, 0]),
+    ]))
+    stats = []
+    for i, (n, cap) in enumerate([("Health", "Health"), ("Damage", "Damage"), ("AttackSpeed", "Speed"),
+                                  ("Range", "Range")]):
+        x = -420 + i * 280
+        stats.append(label(n + "Label", [0.5, 0.5], [x, -40], [240, 50], cap, 32, "#D8D8E8"))
+        stats.append(label(n, [0.5, 0.5], [x, -95], [240, 60], "", 48))
+    kids.append(panel("Fail", "Quest failed", [avatar_row("Avatars", 150, marks=True)] + stats + [
+        button("Upgrade", [0.5, 0.5], [0, -190], [420, 90], "Upgrade: 100 coins",
+               [call(HUD, "UIManager", "UpgradePlayer")], font=34),
+        obj("Refusal", [rect([0.5, 0.5], [0, -280], [700, 70]), image("Badge"),
+                        {"type": "Animator", "controller": "UpgradeRefusal"},
+                        {"type": "DisableScript", "delay": 2.0}], [
+            label("Message", [0.5, 0.5], [0, 0], [700, 70], "", 36, "#FF8A6A")], active=False),
+        button("Home", [0.5, 0], [-200, 30], [300, 100], "Home", home, pivot=[0.5, 0]),
+        button("Retry", [0.5, 0], [200, 30], [300, 100], "Retry", nxt, key="Return", pivot=[0.5, 0]),
+    ]))
+    kids.append(panel("Pause", "Paused", [
+        button("Resume", [0.5, 0.5], [0, 60], [420, 110], "Resume", [call(GM, "GameManager", "QuestResume")],
+               key="Escape"),
+        button("Restart", [0.5, 0.5], [0, -80], [420, 110], "Restart", nxt),
+        button("Home", [0.5, 0.5], [0, -220], [420, 110], "Home", home),
+    ], size=(800, 700)))
+    kids.append(panel("RateUs", "Enjoying the hunt?", [
+        label("Ask", [0.5, 0.5], [0, 40], [900, 100], "Tell other hunters: rate us on the store.", 40),
+        button("Rate", [0.5, 0], [-200, 50], [340, 110], "Rate now",
+               [call(HUD, "UIManager", "RateUs"), call("HUD/RateUs", "DisableScript", "Disable")], pivot=[0.5, 0]),
+        button("Later", [0.5, 0], [200, 50], [340, 110], "Later", [call("HUD/RateUs", "DisableScript", "Disable")],
+               pivot=[0.5, 0]),
+    ], size=(1000, 560)) | {"components": [rect([0.5, 0.5], [0, 0], [1000, 560]), image("Panel", raycast=True),
+                                           {"type": "DisableScript", "delay": 3600}]})
+
+    refs = {
+        "instructionPanel": "HUD/Instruction", "bonusInstructionPanel": "HUD/BonusInstruction",
+        "mainControls": "HUD/Controls", "questCompletePanel": "HUD/Complete", "questFailPanel": "HUD/Fail",
+        "questPausePanel": "HUD/Pause", "fadeQuestCompletePanel": "HUD/FadeComplete",
+        "fadeQuestFailPanel": "HUD/FadeFail", "rateUsPanel": "HUD/RateUs",
+        "instructionBossText": "HUD/Instruction/BossText", "enemyAvatarsContainer": "HUD/Instruction/Avatars",
+        "avatarContainerForGame": "HUD/Controls/Tally", "avatarContainerForComplete": "HUD/Complete/Avatars",
+        "avatarContainerForFail": "HUD/Fail/Avatars", "damagePanel": "HUD/Damage",
+        "gameCoinsTxt": "HUD/CoinsBg/Coins", "coinPrefab": "UI/FlyingCoin", "coinTarget": "HUD/CoinsBg/CoinTarget",
+        "healthBar": "HUD/Controls/HealthBg/HealthBar", "staminaBar": "HUD/Controls/StaminaBg/StaminaBar",
+        "hungerBar": "HUD/Controls/HungerBg/HungerBar", "thirstBar": "HUD/Controls/ThirstBg/ThirstBar",
+        "healthTxt": "HUD/Controls/HealthTxt", "staminaTxt": "HUD/Controls/StaminaTxt",
+        "hungerTxt": "HUD/Controls/HungerTxt", "thirstTxt": "HUD/Controls/ThirstTxt",
+        "healthStatTxt": "HUD/Fail/Health", "damageStatTxt": "HUD/Fail/Damage",
+        "attackSpeedStatTxt": "HUD/Fail/AttackSpeed", "rangeStatTxt": "HUD/Fail/Range",
+        "statUpgradeFailGO": "HUD/Fail/Refusal", "statUpgradeFailMessage": "HUD/Fail/Refusal/Message",
+        "goldenCoinsTxt": "HUD/Complete/Gold", "silverCoinsTxt": "HUD/Complete/Silver", "xpTxt": "HUD/Complete/Xp",
+        "winStreak": "HUD/WinStreak", "winStreakTxt": "HUD/WinStreak/Text",
+        "bonusBg": "HUD/BonusBg", "bonusCurrentCoinsText": "HUD/BonusBg/Count",
+        "foodBar": "HUD/Controls/FoodBarBg/FoodBar", "waterBar": "HUD/Controls/WaterBarBg/WaterBar",
+        "yes": "MarkYes", "no": "MarkNo",
+        "foodButton": "HUD/Controls/FoodButton", "waterButton": "HUD/Controls/WaterButton",
+        "pauseButton": "HUD/Controls/Pause", "attackButton": "HUD/Controls/Bite",
+    }
+    return obj("HUD", [{"type": "Canvas", "referenceResolution": [1920, 1080]}, dict({"type": "UIManager"}, **refs)],
+               kids)
+
+
+def camera():
+    comps = [{"type": "SmoothFollow", "distance": 10, "height": 5, "heightDamping": 2, "rotationDamping": 3}]
+    if WITH_CAMERA:
+        comps.insert(0, {"type": "Camera", "fieldOfView": 60, "nearClipPlane": 0.3, "farClipPlane": 400})
+    return obj("Main Camera", comps, tag="MainCamera", position=[0, 5, -10], rotation=[18, 0, 0])
+
+
+def scene():
+    return {"objects": [
+        hud(),
+        camera(),
+        obj("Sun", [{"type": "Light", "kind": "directional", "colour": "#FFF2DC", "intensity": 1.1}],
+            rotation=[50, -30, 0]),
+        obj("Environment", [{"type": "EnvironmentSettings", "sky": "Day", "ambientColour": "#737A85",
+                             "fog": True, "fogColour": "#B8C8D0", "fogStart": 60, "fogEnd": 220}]),
+        obj("GameManager", [{"type": "GameManager", "players": [
+            "Dinos/Raptor", "Dinos/Dilopho", "Dinos/Carno", "Dinos/Allo", "Dinos/Spino", "Dinos/Rex"]}]),
+    ]}
+
+
+def sprites():
+    def s(name, w, h, colour):
+        return {"name": name, "size": [w, h], "color": colour}
+    return {"sprites": [
+        s("Panel", 1240, 760, "#1C2A22E8"), s("Button", 360, 120, "#3E7A3A"), s("RoundButton", 220, 220, "#7A3A2A"),
+        s("Stick", 320, 320, "#FFFFFF40"), s("BarBg", 380, 44, "#00000090"), s("BarHealth", 372, 36, "#D24A3A"),
+        s("BarStamina", 372, 36, "#E0C040"), s("BarHunger", 372, 36, "#C07A3A"), s("BarThirst", 372, 36, "#3A8AD2"),
+        s("CounterBg", 300, 80, "#00000080"), s("Coin", 64, 64, "#FFD040"), s("Badge", 300, 60, "#6A3A8A"),
+        s("MarkYes", 48, 48, "#4AC04A"), s("MarkNo", 48, 48, "#C04A4A"),
+    ]}
+
+
+def fade(hook):
+    # The hook sits on the state whose end opens the panel.
+    return {"parameters": [], "defaultState": "Fade", "states": [
+        {"name": "Fade", "length": 1.2, "hooks": [hook]},
+        {"name": "Shown", "length": 1.0, "loop": True}],
+        "transitions": [{"from": "Fade", "to": "Shown", "hasExitTime": True, "exitTime": 1.0}]}
+
+
+def write(path, data):
+    path.parent.mkdir(parents=True, exist_ok=True)
+    path.write_text(json.dumps(data, indent=1) + "\n")
+
+
+def main():
+    write(CONTENT / "scenes" / "Gameplay.json", scene())
+    write(CONTENT / "sprites" / "hud.json", sprites())
+    write(CONTENT / "animation" / "QuestCompleteFade.json", fade("QuestComplete"))
+    write(CONTENT / "animation" / "QuestFailFade.json", fade("QuestFail"))
+    write(CONTENT / "animation" / "UpgradeRefusal.json", {
+        "parameters": [], "defaultState": "Shake", "states": [{"name": "Shake", "length": 0.4}], "transitions": []})
+    write(CONTENT / "templates" / "UI" / "FlyingCoin.json", {"object": {
+        "name": "FlyingCoin", "scale": [0.4, 0.4, 0.4],
+        "components": [rect([0.5, 0.5], [0, 0], [64, 64]), image("Coin"),
+                       {"type": "CoinMover", "speed": 3, "destroyTime": 0.8}]}})
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,146 @@
+// The shipped gameplay scene and quests: every quest sets up in the scene with
+// the selected dinosaur, the HUD's references are all there, the controls are
+// bound, and the fades' hooks open the end panels.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/store/MemorySettingsStore.h"
+#include "engine/store/Prefs.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/core/GlobalData.h"
+#include "game/enemy/EnemyAiTutorial.h"
+#include "game/player/SmoothFollow.h"
+#include "game/quest/GameManager.h"
+#include "game/quest/Quest.h"
+#include "game/quest/UIManager.h"
+
+namespace {
+
+class GameplayScene : public ::testing::Test {
+ protected:
+  void SetUp() override { fc::Prefs::Use(&store); }
+  void TearDown() override { fc::Prefs::Use(nullptr); }
+  fc::Button* ButtonAt(const std::string& path) {
+    fc::Object* o = world.ActiveScene().Find(path);
+    return o ? o->GetComponent<fc::Button>() : nullptr;
+  }
+  fc::MemorySettingsStore store;
+  fc::World world{{FERNCLAW_SOURCE_CONTENT_DIR, 1, true}};
+};
+
+TEST_F(GameplayScene, TheBuildListHasTheMenuAtIndexOne) {
+  EXPECT_EQ(world.GetContent().BuildIndexOf("Menu"), 1);
+  EXPECT_GE(world.GetContent().BuildIndexOf("Gameplay"), 0);
+  ASSERT_EQ(world.LoadSceneNow(0), "");
+  world.RunFrame(0.02f);
+  EXPECT_EQ(world.ActiveScene().Name(), "Menu") << "the boot scene opens the menu";
+  ASSERT_NE(ButtonAt("Menu/Play"), nullptr);
+  EXPECT_TRUE(ButtonAt("Menu/Play")->Click());
+  world.RunFrame(0.02f);
+  EXPECT_EQ(world.ActiveScene().Name(), "Gameplay");
+}
+
+TEST_F(GameplayScene, EveryQuestSetsUpWithEveryDinosaur) {
+  for (int q = 0; q < 49; ++q) {
+    SCOPED_TRACE("quest " + std::to_string(q));
+    GlobalData::SetQuestId(q);
+    GlobalData::SetPlayerID(q % 6);
+    ASSERT_EQ(world.LoadSceneNow("Gameplay"), "");
+    GameManager* gm = GameManager::instace.Get();
+    ASSERT_NE(gm, nullptr);
+    EXPECT_EQ(gm->SetupError(), "");
+    ASSERT_TRUE(gm->currentQuest);
+    ASSERT_TRUE(gm->currentPlayer);
+    EXPECT_EQ(gm->currentPlayer->Tag(), "Player");
+    EXPECT_EQ(SmoothFollow::instance->target.Get(), gm->currentPlayer.Get());
+    Quest& quest = *gm->currentQuest;
+    // Every kind has its template and its own picture.
+    ASSERT_EQ(quest.uniqueEnemiesGo.size(), quest.uniqueEnemies.size());
+    for (size_t i = 0; i < quest.uniqueEnemies.size(); ++i) {
+      EXPECT_NE(quest.uniqueEnemiesGo[i], nullptr) << quest.uniqueEnemies[i];
+      fc::Object* avatar = UIManager::instance->enemyAvatarsContainer->Child(static_cast<int>(i));
+      ASSERT_NE(avatar, nullptr);
+      EXPECT_TRUE(avatar->ActiveSelf());
+      EXPECT_NE(avatar->GetComponent<fc::Image>()->GetSprite(), nullptr);
+    }
+    if (quest.isBossLevel) {
+      int successors = 0;
+      for (const fc::Ref<fc::Object>& e : quest.enemiesGo)
+        successors += e->GetComponent<EnemyAiTutorial>()->biggerEnemy.IsSet() ? 1 : 0;
+      EXPECT_EQ(successors, 1) << "one boss grows into the last boss";
+    }
+  }
+}
+
+TEST_F(GameplayScene, TheHudIsFullyWiredAndTheControlsAreBound) {
+  GlobalData::SetQuestId(0);
+  ASSERT_EQ(world.LoadSceneNow("Gameplay"), "");
+  UIManager& hud = *UIManager::instance;
+  for (const fc::Ref<fc::Object>* r :
+       {&hud.instructionPanel, &hud.bonusInstructionPanel, &hud.mainControls, &hud.questCompletePanel,
+        &hud.questFailPanel, &hud.questPausePanel, &hud.fadeQuestCompletePanel, &hud.fadeQuestFailPanel,
+        &hud.rateUsPanel, &hud.instructionBossText, &hud.enemyAvatarsContainer, &hud.avatarContainerForGame,
+        &hud.avatarContainerForComplete, &hud.avatarContainerForFail, &hud.damagePanel, &hud.coinTarget,
+        &hud.statUpgradeFailGO, &hud.winStreak, &hud.bonusBg, &hud.foodButton, &hud.waterButton})
+    EXPECT_TRUE(*r);
+  for (const fc::Ref<fc::Text>* t :
+       {&hud.gameCoinsTxt, &hud.healthTxt, &hud.staminaTxt, &hud.hungerTxt, &hud.thirstTxt, &hud.healthStatTxt,
+        &hud.damageStatTxt, &hud.attackSpeedStatTxt, &hud.rangeStatTxt, &hud.statUpgradeFailMessage,
+        &hud.goldenCoinsTxt, &hud.silverCoinsTxt, &hud.xpTxt, &hud.winStreakTxt, &hud.bonusCurrentCoinsText})
+    EXPECT_TRUE(*t);
+  for (const fc::Ref<fc::Image>* i :
+       {&hud.healthBar, &hud.staminaBar, &hud.hungerBar, &hud.thirstBar, &hud.foodBar, &hud.waterBar})
+    EXPECT_TRUE(*i);
+  EXPECT_NE(hud.yes, nullptr);
+  EXPECT_NE(hud.no, nullptr);
+  EXPECT_TRUE(hud.coinPrefab.IsSet());
+
+  // Every method the reference binds to controls has a control.
+  std::set<std::string> bound;
+  std::vector<fc::Button*> buttons;
+  world.ActiveScene().Roots()[0]->GetComponentsInChildren<fc::Button>(buttons, true);
+  for (fc::Button* b : buttons)
+    for (const fc::Event<>* e : {&b->onClick, &b->onPointerDown, &b->onPointerUp})
+      for (const fc::PersistentCall& c : e->PersistentCalls()) bound.insert(c.method);
+  for (const char* m : {"EnableEnemies", "QuestPause", "QuestResume", "Home", "Next", "UpgradePlayer", "RateUs",
+                        "OnRateUs", "FillHunger", "FillThirst"})
+    EXPECT_EQ(bound.count(m), 1u) << m;
+
+  // The briefing waits; its Start control begins the quest.
+  world.RunFrame(0.02f);
+  EXPECT_TRUE(hud.instructionPanel->ActiveSelf());
+  EXPECT_FALSE(hud.mainControls->ActiveSelf());
+  ASSERT_TRUE(ButtonAt("HUD/Instruction/Start")->Click());
+  EXPECT_TRUE(hud.mainControls->ActiveSelf());
+  for (const fc::Ref<fc::Object>& e : GameManager::instace->currentQuest->enemiesGo)
+    EXPECT_TRUE(e->GetComponent<EnemyAiTutorial>()->isActive);
+}
+
+TEST_F(GameplayScene, TheFadesOpenTheEndPanels) {
+  struct Case {
+    bool win;
+  } cases[] = {{true}, {false}};
+  for (const Case& c : cases) {
+    GlobalData::SetQuestId(1);
+    ASSERT_EQ(world.LoadSceneNow("Gameplay"), "");
+    world.RunFrame(0.02f);
+    UIManager& hud = *UIManager::instance;
+    if (c.win) GameManager::instace->QuestComplete();
+    else GameManager::instace->QuestFail();
+    fc::Object* fade = (c.win ? hud.fadeQuestCompletePanel : hud.fadeQuestFailPanel).Get();
+    fc::Object* panel = (c.win ? hud.questCompletePanel : hud.questFailPanel).Get();
+    EXPECT_TRUE(fade->ActiveSelf());
+    for (int i = 0; i < 120 && !panel->ActiveSelf(); ++i) world.RunFrame(0.02f);
+    EXPECT_TRUE(panel->ActiveSelf());
+    EXPECT_FALSE(fade->ActiveSelf());
+    EXPECT_TRUE(hud.avatarContainerForComplete->Child(0)->ActiveSelf() || !c.win);
+    EXPECT_TRUE(hud.avatarContainerForFail->Child(0)->ActiveSelf() || c.win);
+  }
+}
+
+}  // namespace
