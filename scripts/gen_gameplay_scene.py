@@ -19,9 +19,9 @@ from pathlib import Path
 ROOT = Path(__file__).resolve().parent.parent
 CONTENT = ROOT / "content"
 KINDS_SHOWN = 6  # avatar slots per container: more than any quest has kinds
-# Set once the renderer's Camera and the key buttons are in the engine.
-WITH_CAMERA = False
-WITH_KEY_BUTTONS = False
+# The renderer's Camera and the key buttons (keyboard, controller and bot press the HUD's buttons).
+WITH_CAMERA = True
+WITH_KEY_BUTTONS = True
 
 
 def rect(anchor, pos, size, pivot=None, stretch=False):
@@ -120,7 +120,7 @@ def controls():
     kids.append(button("FoodButton", [1, 0.5], [-80, 130], [200, 120], "Eat", key="E", pivot=[1, 0.5],
                        down=[call(HUD, "UIManager", "FillHunger", True)],
                        up=[call(HUD, "UIManager", "FillHunger", False)]) | {"active": False})
-    kids.append(button("WaterButton", [1, 0.5], [-300, 130], [200, 120], "Drink", key="E", pivot=[1, 0.5],
+    kids.append(button("WaterButton", [1, 0.5], [-300, 130], [200, 120], "Drink", key="Q", pivot=[1, 0.5],
                        down=[call(HUD, "UIManager", "FillThirst", True)],
                        up=[call(HUD, "UIManager", "FillThirst", False)]) | {"active": False})
     kids.append(obj("FoodBarBg", [rect([1, 0.5], [-80, 40], [200, 24], [1, 0.5]), image("BarBg")], [

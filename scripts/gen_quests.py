@@ -25,8 +25,8 @@ GRID = 33          # samples per side
 CELL = 4.0         # metres between samples
 HALF = (GRID - 1) * CELL / 2  # the terrain spans -HALF..HALF on x and z
 GROUND_LAYER = 8
-# Rocks and trees carry the renderer's ShapeLook once it is part of the engine.
-WITH_LOOKS = False
+# Rocks and trees carry the renderer's ShapeLook.
+WITH_LOOKS = True
 
 BIOMES = {
     "meadow": {"rock": [0.55, 0.52, 0.48, 1], "trunk": [0.42, 0.3, 0.18, 1], "crown": [0.3, 0.6, 0.22, 1], "tree": "Tree"},
