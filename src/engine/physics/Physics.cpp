@@ -10,9 +10,17 @@ namespace fc {
 
 namespace {
 PhysicsSystem* Current() {
+  // Game code asks many times per step: remember the last world's system.
+  // A PhysicsSystem clears this when it goes (see ForgetCurrent).
   World* w = World::Current();
+  if (w && w == PhysicsSystem::cachedWorld_ && PhysicsSystem::cachedSystem_) return PhysicsSystem::cachedSystem_;
   PhysicsSystem* s = w ? w->System<PhysicsSystem>() : nullptr;
-  if (!s) Log::Error("Physics: there is no world with physics to ask");
+  if (!s) {
+    Log::Error("Physics: there is no world with physics to ask");
+    return nullptr;
+  }
+  PhysicsSystem::cachedWorld_ = w;
+  PhysicsSystem::cachedSystem_ = s;
   return s;
 }
 // An endless ray is cut at a distance far beyond any landscape.

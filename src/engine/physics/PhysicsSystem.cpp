@@ -32,6 +32,10 @@ PhysicsSystem::PhysicsSystem() {
 }
 
 PhysicsSystem::~PhysicsSystem() {
+  if (cachedSystem_ == this) {
+    cachedSystem_ = nullptr;
+    cachedWorld_ = nullptr;
+  }
   // Objects normally go first; whatever still points here forgets us.
   for (Collider* c : running_) {
     c->system_ = nullptr;

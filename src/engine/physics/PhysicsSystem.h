@@ -78,6 +78,10 @@ class PhysicsSystem : public WorldSystem {
   void SceneUnloading(Scene& scene) override;
   void EndFrame() override;
 
+  // The system the Physics queries found last, and its world (cleared when it goes).
+  static inline World* cachedWorld_ = nullptr;
+  static inline PhysicsSystem* cachedSystem_ = nullptr;
+
   // ---- used by Collider and Rigidbody ----
   void ColliderEnabled(Collider& c);
   void ColliderDisabled(Collider& c);

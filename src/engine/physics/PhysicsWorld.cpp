@@ -76,6 +76,12 @@ struct PhysicsWorld::Impl {
   // Pair filter over our rules (see the header). Replaces Bullet's group/mask test.
   struct PairFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+      // Layers first, from the proxies themselves: most pairs end here without
+      // touching the bodies (the broadphase asks again every step for every
+      // moving body that overlaps anything).
+      if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+          !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+        return false;
       auto* o0 = static_cast<btCollisionObject*>(p0->m_clientObject);
       auto* o1 = static_cast<btCollisionObject*>(p1->m_clientObject);
       const Body* a = static_cast<const Body*>(o0->getUserPointer());
@@ -104,6 +110,7 @@ struct PhysicsWorld::Impl {
   std::vector<std::uint32_t> freeList;
   std::size_t liveCount = 0;
   btVector3 gravity;
+  std::vector<const btCollisionObject*> gathered;  // scratch of OverlapSphere
 
   Body* Find(BodyId id) {
     if (id.index >= bodies.size()) return nullptr;
@@ -212,7 +219,9 @@ struct PhysicsWorld::Impl {
 
   void AddToWorld(Body& b) {
     if (b.inWorld || !b.enabled) return;
-    world.addRigidBody(b.rigid.get(), 1, -1);  // groups unused: PairFilter decides
+    // The proxy carries the layer bit as its group and the layer mask as its
+    // mask, for PairFilter and the queries.
+    world.addRigidBody(b.rigid.get(), int(1u << b.desc.layer), int(b.desc.mask));
     ApplyGravity(b);
     b.inWorld = true;
   }
@@ -277,7 +286,6 @@ PhysicsWorld::BodyId PhysicsWorld::CreateBody(const PhysicsBodyDesc& desc) {
     b.rigid = std::make_unique<btRigidBody>(info);
     b.rigid->setUserPointer(&b);
     b.rigid->setUserIndex(int(index));
-    b.rigid->setUserIndex2(desc.layer);
     m.ApplyMotion(b);
   } catch (...) {
     b.rigid.reset();
@@ -385,7 +393,6 @@ void PhysicsWorld::SetLayer(BodyId id, int layer, std::uint32_t mask) {
   impl_->Reinsert(b, [&] {
     b.desc.layer = layer;
     b.desc.mask = mask;
-    b.rigid->setUserIndex2(layer);
   });
 }
 
@@ -529,10 +536,11 @@ void PhysicsWorld::Step(float dt) {
 
 namespace {
 
-// Layer and trigger test shared by the queries. The layer sits in userIndex2.
-bool QueryAccepts(const btCollisionObject* o, std::uint32_t mask, bool triggers) {
-  if (!triggers && (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE)) return false;
-  return (mask >> (o->getUserIndex2() & 31)) & 1u;
+// Layer and trigger test shared by the queries: the layer bit is the proxy's group.
+bool QueryAccepts(const btBroadphaseProxy* proxy, std::uint32_t mask, bool triggers) {
+  if (!(static_cast<std::uint32_t>(proxy->m_collisionFilterGroup) & mask)) return false;
+  auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+  return triggers || !(o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE);
 }
 
 // Bullet's rays hit every body, triggers included, unless the callback masks them out.
@@ -542,7 +550,7 @@ struct MaskedClosestRay : btCollisionWorld::ClosestRayResultCallback {
   MaskedClosestRay(const btVector3& from, const btVector3& to, std::uint32_t mask, bool triggers)
       : ClosestRayResultCallback(from, to), mask(mask), triggers(triggers) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return QueryAccepts(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers);
+    return QueryAccepts(proxy, mask, triggers);
   }
 };
 
@@ -572,20 +580,21 @@ void PhysicsWorld::OverlapSphere(glm::vec3 center, float radius, std::uint32_t m
   struct Gather : btBroadphaseAabbCallback {
     std::uint32_t mask;
     bool triggers;
-    std::vector<const btCollisionObject*> found;
+    std::vector<const btCollisionObject*>* found;
     bool process(const btBroadphaseProxy* proxy) override {
-      auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-      if (QueryAccepts(o, mask, triggers)) found.push_back(o);
+      if (QueryAccepts(proxy, mask, triggers)) found->push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
       return true;
     }
   } gather;
   gather.mask = mask;
   gather.triggers = triggers == QueryTriggers::Collide;
+  gather.found = &const_cast<Impl&>(m).gathered;
+  gather.found->clear();
   btVector3 c = ToBt(center), r(radius, radius, radius);
   const_cast<btDbvtBroadphase&>(m.broadphase).aabbTest(c - r, c + r, gather);
 
   std::size_t first = out.size();
-  for (const btCollisionObject* o : gather.found) {
+  for (const btCollisionObject* o : *gather.found) {
     const auto& body = *static_cast<const Impl::Body*>(o->getUserPointer());
     const btTransform& t = o->getWorldTransform();
     btVector3 local = t.invXform(c);  // sphere centre in the shape's space
