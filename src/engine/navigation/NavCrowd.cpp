@@ -19,6 +19,8 @@ namespace {
 // Asking twice for destinations closer than this counts as asking for the same one.
 constexpr float kSameDestination = 1e-3f;
 constexpr float kTurningSpeed = 0.05f;  // below this speed the facing holds
+// A new destination this close to the last one moves the end of the path along.
+constexpr float kSlideDistance = 1.0f;
 
 dtCrowdAgentParams ToDetour(const NavAgentParams& p) {
     dtCrowdAgentParams d{};
@@ -163,6 +165,23 @@ bool NavCrowd::SetDestination(int id, glm::vec3 destination) {
     std::uint64_t poly = mesh_.NearestPolygon(destination, destinationExtents_, onMesh);
     if (!poly) return false;
     poly = ClearOfBorder(poly, onMesh, a.params.radius);
+    // A chased goal moves a little every frame: slide the end of the current
+    // corridor after it instead of searching anew (a search every frame would
+    // also keep cancelling the full search of a long path).
+    if (a.hasDestination && !a.arrived && !a.stopped && ag->targetState == DT_CROWDAGENT_TARGET_VALID &&
+        !ag->partial && !ag->targetReplan && glm::distance(onMesh, a.target) < kSlideDistance) {
+        dtCrowdAgent* edit = crowd_->getEditableAgent(id);
+        if (edit->corridor.moveTargetPosition(&onMesh.x, mesh_.DetourQuery(), &mesh_.DetourFilter()) &&
+            glm::distance(Vec(edit->corridor.getTarget()), onMesh) < 0.01f) {
+            dtVcopy(edit->targetPos, edit->corridor.getTarget());
+            edit->targetRef = edit->corridor.getLastPoly();
+            a.requested = destination;
+            a.target = onMesh;
+            a.targetPoly = edit->targetRef;
+            return true;
+        }
+        // Blocked on the way (the goal slid past a border): search properly below.
+    }
     a.requested = destination;
     a.target = onMesh;
     a.targetPoly = poly;

@@ -215,6 +215,34 @@ TEST_F(NavCrowdArena, RepeatingTheSameDestinationKeepsThePath) {
     EXPECT_NEAR(tEvery, tOnce, 2 * kStep);
 }
 
+TEST_F(NavCrowdArena, ChasingAGoalThatMovesEveryFrameKeepsThePath) {
+    // An enemy chasing the player asks for the player's position every frame.
+    fc::NavCrowd crowd(*mesh);
+    const int id = crowd.AddAgent({-8, 0, -2}, fc::NavAgentParams{});
+    glm::vec3 goal(8, 0, -6);  // behind the wall
+    crowd.SetDestination(id, goal);
+    crowd.Update(kStep);
+    ASSERT_FALSE(crowd.PathPending(id));
+    int pendingFrames = 0;
+    float travelled = 0.0f;
+    glm::vec3 last = crowd.Position(id);
+    for (int frame = 0; frame < 400; ++frame) {
+        goal.z += 0.02f;  // the player strolls along the far side of the wall, 1 m/s
+        ASSERT_TRUE(crowd.SetDestination(id, goal));
+        if (crowd.PathPending(id)) ++pendingFrames;
+        crowd.Update(kStep);
+        EXPECT_FALSE(InWall(crowd.Position(id), 0.4f));
+        travelled += Flat(crowd.Position(id), last);
+        last = crowd.Position(id);
+    }
+    EXPECT_EQ(pendingFrames, 0) << "the path follows the goal without new searches";
+    EXPECT_LT(Flat(crowd.SteeringTarget(id), goal), 0.05f);
+    RunUntilArrived(crowd, {id}, 10.0f);
+    EXPECT_TRUE(crowd.HasArrived(id));
+    EXPECT_LT(Flat(crowd.Position(id), goal), 0.2f);
+    EXPECT_LT(travelled, 30.0f) << "around the near end of the wall, no detours";
+}
+
 TEST_F(NavCrowdArena, DestinationAtTheAgentArrivesAtOnce) {
     // An attacking enemy asks for its own position every frame to stand still.
     fc::NavCrowd crowd(*mesh);
