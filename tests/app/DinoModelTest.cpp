@@ -1,0 +1,117 @@
+// The dinosaur's pose from its animation state: which action a state plays,
+// and that each action moves the parts it should.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "app/render/DinoModel.h"
+#include "game/effects/DinoLook.h"
+
+using fc::app::BuildDinoPose;
+using fc::app::DinoAction;
+using fc::app::DinoPose;
+using fc::app::DinoPoseInput;
+
+TEST(DinoModel, StateNamesPickTheAction) {
+  struct Case {
+    const char* state;
+    bool walk, run;
+    DinoAction expected;
+  };
+  const Case cases[] = {
+      {"Eat", false, false, DinoAction::Eat},         {"Dead", false, false, DinoAction::Dead},
+      {"Death", true, true, DinoAction::Dead},        {"Hit", true, false, DinoAction::Hit},
+      {"attack", false, false, DinoAction::Bite},     {"FireAttack", false, false, DinoAction::Fire},
+      {"fireattack", true, false, DinoAction::Fire},  {"Appear", false, false, DinoAction::Appear},
+      {"Upgrade", false, false, DinoAction::Upgrade}, {"Idle", false, false, DinoAction::Idle},
+      {"Idle", true, false, DinoAction::Walk},        {"Locomotion", true, true, DinoAction::Run},
+      {"Run", false, false, DinoAction::Run},         {"", false, false, DinoAction::Idle},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(fc::app::ActionFromState(c.state, c.walk, c.run), c.expected) << c.state;
+}
+
+namespace {
+// The lowest and highest points of the posed model's part centres.
+struct Extent {
+  float minY = 1e9f, maxY = -1e9f;
+};
+Extent Centres(const DinoPose& p) {
+  Extent e;
+  for (const auto& part : p.parts) {
+    float y = part.transform[3].y;
+    e.minY = std::min(e.minY, y), e.maxY = std::max(e.maxY, y);
+  }
+  return e;
+}
+float MouthDrop(const DinoLook& look, DinoAction action, float t) {
+  DinoPose idle, acted;
+  BuildDinoPose(look, {}, idle);
+  DinoPoseInput in;
+  in.action = action;
+  in.actionTime = t;
+  BuildDinoPose(look, in, acted);
+  return idle.mouth.y - acted.mouth.y;
+}
+}  // namespace
+
+TEST(DinoModel, EveryActionGivesAFiniteModelAboveTheGround) {
+  for (int legs : {2, 4}) {
+    DinoLook look;
+    look.legs = legs;
+    look.plates = true;
+    look.horns = 3;
+    for (int a = 0; a <= static_cast<int>(DinoAction::Upgrade); ++a)
+      for (float t : {0.0f, 0.3f, 0.5f, 0.9f, 1.0f}) {
+        DinoPose pose;
+        DinoPoseInput in;
+        in.action = static_cast<DinoAction>(a);
+        in.actionTime = t;
+        in.gaitAmount = 1.0f;
+        in.gaitPhase = 1.3f;
+        BuildDinoPose(look, in, pose);
+        ASSERT_GT(pose.parts.size(), 20u);
+        for (const auto& part : pose.parts)
+          for (int c = 0; c < 4; ++c)
+            for (int r = 0; r < 4; ++r) ASSERT_TRUE(std::isfinite(part.transform[c][r])) << a << " " << t;
+        EXPECT_GT(Centres(pose).minY, -0.3f) << "action " << a << " at " << t;
+      }
+  }
+}
+
+TEST(DinoModel, EatingLowersTheHeadToTheGroundAndDeathLaysTheBodyDown) {
+  DinoLook look;
+  EXPECT_GT(MouthDrop(look, DinoAction::Eat, 0.5f), look.hipHeight * 0.5f);
+  EXPECT_GT(MouthDrop(look, DinoAction::Bite, 0.5f), 0.05f);  // the lunge dips the head
+  DinoPose standing, dead;
+  BuildDinoPose(look, {}, standing);
+  DinoPoseInput in;
+  in.action = DinoAction::Dead;
+  in.actionTime = 1.0f;
+  BuildDinoPose(look, in, dead);
+  EXPECT_LT(Centres(dead).maxY, Centres(standing).maxY * 0.75f);
+  EXPECT_LT(dead.headTop.y, standing.headTop.y * 0.6f);
+}
+
+TEST(DinoModel, WalkingSwingsTheFeetInTurnAndStandingStill) {
+  DinoLook look;
+  auto feetZ = [&](float phase, float amount) {
+    DinoPoseInput in;
+    in.action = DinoAction::Walk;
+    in.gaitPhase = phase;
+    in.gaitAmount = amount;
+    DinoPose p;
+    BuildDinoPose(look, in, p);
+    // The toes: accent-coloured parts nearest the ground.
+    std::vector<float> z;
+    for (const auto& part : p.parts)
+      if (part.colour == look.accentColour && part.transform[3].y < look.hipHeight * 0.2f) z.push_back(part.transform[3].z);
+    return z;
+  };
+  auto still = feetZ(1.57f, 0.0f);
+  ASSERT_EQ(still.size(), 2u);
+  EXPECT_NEAR(still[0], still[1], 1e-3f);
+  auto stride = feetZ(1.57f, 1.0f);  // a quarter into the cycle: one foot ahead, one behind
+  ASSERT_EQ(stride.size(), 2u);
+  EXPECT_GT(std::abs(stride[0] - stride[1]), look.hipHeight * 0.3f);
+}

@@ -1,0 +1,101 @@
+// The window frontend end to end: the program renders under the X server that
+// scripts/test starts (Xvfb with Mesa llvmpipe) and writes screenshots; the
+// pictures must show a real view (not one flat colour) with the HUD drawn in
+// the regions where it belongs. Without a display, the program says so in one
+// line and plays headless instead.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <stb_image.h>
+
+#include "support/RunProgram.h"
+#include "support/TempDir.h"
+
+namespace {
+
+bool HaveDisplay() {
+  const char* d = std::getenv("DISPLAY");
+  return d && *d;
+}
+
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<unsigned char> rgb;
+  bool Load(const std::string& path) {
+    int n = 0;
+    unsigned char* px = stbi_load(path.c_str(), &width, &height, &n, 3);
+    if (!px) return false;
+    rgb.assign(px, px + static_cast<size_t>(width) * height * 3);
+    stbi_image_free(px);
+    return true;
+  }
+  // Mean and spread (standard deviation of the luminance) of a region, in fractions of the picture.
+  void Stats(float x0, float y0, float x1, float y1, float& mean, float& spread) const {
+    double sum = 0, sum2 = 0;
+    int count = 0;
+    for (int y = static_cast<int>(y0 * height); y < static_cast<int>(y1 * height); ++y)
+      for (int x = static_cast<int>(x0 * width); x < static_cast<int>(x1 * width); ++x) {
+        const unsigned char* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
+        double l = 0.3 * p[0] + 0.59 * p[1] + 0.11 * p[2];
+        sum += l, sum2 += l * l, ++count;
+      }
+    mean = static_cast<float>(sum / count);
+    spread = static_cast<float>(std::sqrt(std::max(0.0, sum2 / count - (sum / count) * (sum / count))));
+  }
+};
+
+std::string ContentDir() { return FERNCLAW_SOURCE_CONTENT_DIR; }
+
+}  // namespace
+
+TEST(WindowScreenshot, TheViewerShowsTheModelOnItsStageWithItsControls) {
+  if (!HaveDisplay()) GTEST_SKIP() << "no X display (scripts/test runs the tests under Xvfb)";
+  fctest::TempDir dir;
+  std::string shot = (dir / "viewer.png").string();
+  auto r = fctest::RunProgram(FERNCLAW_BINARY, {"--viewer", "--screenshot", shot, "--frames", "10", "--size", "640x360",
+                                                "--data-dir", dir.Path().string(), "--content-dir", ContentDir()});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  Picture p;
+  ASSERT_TRUE(p.Load(shot));
+  EXPECT_EQ(p.width, 640);
+  EXPECT_EQ(p.height, 360);
+  float mean, spread;
+  p.Stats(0, 0, 1, 1, mean, spread);
+  EXPECT_GT(spread, 20.0f) << "the picture is nearly one colour";
+  // Sky above, brighter than the stage below it.
+  float sky, skySpread, ground, groundSpread;
+  p.Stats(0.4f, 0.02f, 0.95f, 0.15f, sky, skySpread);
+  p.Stats(0.3f, 0.85f, 0.7f, 0.98f, ground, groundSpread);
+  EXPECT_GT(sky, ground);
+  // The GUI's buttons sit at the top left: text on plates, not sky.
+  float gui, guiSpread;
+  p.Stats(0.0f, 0.0f, 0.15f, 0.07f, gui, guiSpread);
+  EXPECT_GT(guiSpread, 15.0f);
+}
+
+TEST(WindowScreenshot, ABrokenReplayFailsWithItsFileAndLine) {
+  if (!HaveDisplay()) GTEST_SKIP() << "no X display";
+  fctest::TempDir dir;
+  std::string replay = (dir / "bad.replay").string();
+  { std::ofstream(replay) << "v=1\nv=banana\n"; }
+  auto r = fctest::RunProgram(FERNCLAW_BINARY, {"--viewer", "--replay", replay, "--data-dir", dir.Path().string(),
+                                                "--content-dir", ContentDir()});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find("bad.replay"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("line 2"), std::string::npos) << r.err;
+}
+
+TEST(WindowScreenshot, WithoutADisplayItSaysSoAndPlaysHeadless) {
+  fctest::TempDir dir;
+  // The program with DISPLAY and WAYLAND_DISPLAY cleared: run through env(1) without a shell.
+  auto r = fctest::RunProgram("/usr/bin/env", {"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", FERNCLAW_BINARY,
+                                               "--data-dir", dir.Path().string(), "--content-dir", ContentDir()});
+  EXPECT_NE(r.err.find("no display"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("headless"), std::string::npos) << r.err;
+}
