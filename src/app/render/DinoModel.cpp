@@ -63,9 +63,10 @@ DinoAction ActionFromState(std::string_view stateName, bool walk, bool run) {
   std::string s = Lower(stateName);
   auto has = [&](const char* w) { return s.find(w) != std::string::npos; };
   if (has("dead") || has("death") || has("die")) return DinoAction::Dead;
+  // Fire before eating: "fireattack" and "breath" both hold "eat".
+  if (has("fire") || has("breath")) return DinoAction::Fire;
   if (has("eat") || has("drink")) return DinoAction::Eat;
   if (has("hit") || has("hurt")) return DinoAction::Hit;
-  if (has("fire") || has("breath")) return DinoAction::Fire;
   if (has("attack") || has("bite")) return DinoAction::Bite;
   if (has("appear") || has("spawn")) return DinoAction::Appear;
   if (has("upgrade")) return DinoAction::Upgrade;

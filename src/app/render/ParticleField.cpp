@@ -37,14 +37,14 @@ void ParticleField::EmitFire(const glm::vec3& mouth, const glm::vec3& direction,
   }
 }
 
-void ParticleField::EmitSparks(const glm::vec3& at, int count, float scale) {
+void ParticleField::EmitSparks(const glm::vec3& at, int count, float scale, const glm::vec4& colour) {
   for (int i = 0; i < count; ++i) {
     glm::vec3 d = glm::normalize(glm::vec3(Random01() - 0.5f, Random01() * 0.8f + 0.2f, Random01() - 0.5f));
     Particle p;
     p.position = at;
     p.velocity = d * (3.0f + 3.0f * Random01()) * scale;
     p.startColour = {1.0f, 0.95f, 0.8f, 1.0f};
-    p.endColour = {0.9f, 0.1f, 0.05f, 0.0f};
+    p.endColour = {colour.r, colour.g, colour.b, 0.0f};
     p.maxLife = p.life = 0.3f + 0.25f * Random01();
     p.startSize = 0.14f * scale;
     p.endSize = 0.04f * scale;

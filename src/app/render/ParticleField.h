@@ -26,7 +26,7 @@ class ParticleField {
   void Emit(const Particle& p);
   // Fire breath: `count` flames from `mouth` along `direction`.
   void EmitFire(const glm::vec3& mouth, const glm::vec3& direction, int count, float scale);
-  void EmitSparks(const glm::vec3& at, int count, float scale);
+  void EmitSparks(const glm::vec3& at, int count, float scale, const glm::vec4& colour = {0.9f, 0.1f, 0.05f, 1.0f});
   void EmitDust(const glm::vec3& at, int count, float scale);
   void Update(float dt);
   // Quads facing the camera (right and up are the camera's axes).

@@ -12,10 +12,10 @@
 #include "engine/render/Camera.h"
 #include "engine/render/ShapeLook.h"
 #include "game/effects/DinoLook.h"
-#if __has_include("engine/physics/TerrainCollider.h")
+#include "engine/effects/EnvironmentSystem.h"
+#include "engine/effects/ParticleEffect.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/TerrainCollider.h"
-#define FC_HAVE_TERRAIN 1
-#endif
 
 namespace fc::app {
 
@@ -112,7 +112,6 @@ bool SceneRenderer::Visible(const glm::vec3& p, float radius, float drawDistance
 
 void SceneRenderer::CollectTerrains(World& world, const RenderFrame& frame) {
   grids_.clear();
-#ifdef FC_HAVE_TERRAIN
   for (TerrainCollider* t : world.FindObjectsOfType<TerrainCollider>()) {
     if (!t->IsActiveAndEnabled() || t->columns < 2 || t->rows < 2) continue;
     auto& e = terrains_[Key(t->Id())];
@@ -133,10 +132,6 @@ void SceneRenderer::CollectTerrains(World& world, const RenderFrame& frame) {
     e.frameSeen = frameIndex_;
     grids_.push_back(&e.grid);
   }
-#else
-  (void)world;
-  (void)frame;
-#endif
   for (auto it = terrains_.begin(); it != terrains_.end();)
     it = it->second.frameSeen == frameIndex_ ? std::next(it) : terrains_.erase(it);
 }
@@ -306,6 +301,22 @@ void SceneRenderer::AddDino(Object& o, const DinoLook& look, const RenderFrame& 
     particles_.EmitDust(pos, particles_.Budget(12.0f * dt, frame.quality.particleScale), scale);
 }
 
+void SceneRenderer::AddEffect(Object& o, const ParticleEffect& fx, const RenderFrame& frame) {
+  glm::vec3 at = o.Position();
+  if (!Visible(at, 3.0f, frame.quality.drawDistance)) return;
+  int n = particles_.Budget(fx.rate * frame.deltaTime, frame.quality.particleScale);
+  if (n <= 0) return;
+  float size = std::max(0.05f, fx.size);
+  switch (fx.kind) {
+    case ParticleKind::Fire: particles_.EmitFire(at, o.Up() * 0.25f * fx.speed, n, size * 2.0f); break;
+    case ParticleKind::Blood: particles_.EmitSparks(at, n, size * 3.0f, {0.75f, 0.05f, 0.04f, 1.0f}); break;
+    case ParticleKind::Dust: particles_.EmitDust(at, n, size * 2.5f); break;
+    case ParticleKind::Sparkle: particles_.EmitSparks(at, n, size * 2.0f, {1.0f, 0.9f, 0.4f, 1.0f}); break;
+    case ParticleKind::Smoke: particles_.EmitDust(at + glm::vec3(0, 0.5f, 0), n, size * 3.0f); break;
+    case ParticleKind::Splash: particles_.EmitSparks(at, n, size * 2.5f, {0.6f, 0.8f, 1.0f, 1.0f}); break;
+  }
+}
+
 void SceneRenderer::CollectObject(Object& o, const RenderFrame& frame) {
   if (!o.ActiveInHierarchy()) return;
   bool drawn = false;
@@ -321,9 +332,17 @@ void SceneRenderer::CollectObject(Object& o, const RenderFrame& frame) {
   if (!drawn && o.CompareTag("Coin") && Visible(o.Position(), 1.0f, frame.quality.drawDistance))
     AddCoin(o.LocalToWorld(), frame, 0.8f);
   if (!drawn && o.CompareTag("Water")) {
+    // The water's surface: the top of its volume.
     glm::vec3 s = o.LossyScale();
-    AddWater(o.Position(), {std::max(s.x, 1.0f) * 10.0f, std::max(s.z, 1.0f) * 10.0f});
+    if (auto* box = o.GetComponent<BoxCollider>()) {
+      glm::vec3 top = o.TransformPoint(box->center + glm::vec3(0, box->size.y * 0.5f, 0));
+      AddWater(top, {std::abs(box->size.x * s.x), std::abs(box->size.z * s.z)});
+    } else {
+      AddWater(o.Position(), {std::max(s.x, 1.0f) * 10.0f, std::max(s.z, 1.0f) * 10.0f});
+    }
   }
+  for (ParticleEffect* fx : o.GetComponents<ParticleEffect>())
+    if (fx->IsActiveAndEnabled() && fx->IsPlaying()) AddEffect(o, *fx, frame);
   if (o.CompareTag("Food")) {
     // The food marker: a bobbing arrow over the body, pointing down at it.
     glm::vec3 p = o.Position() + glm::vec3(0, 3.2f + 0.3f * std::sin(frame.time * 3.0f), 0);
@@ -343,8 +362,11 @@ void SceneRenderer::SetCommonUniforms(const RenderFrame& frame) {
   lit_.Set("uLightColour", s.lightColour);
   lit_.Set("uSkyAmbient", s.skyAmbient);
   lit_.Set("uGroundAmbient", s.groundAmbient);
-  lit_.Set("uFogColour", s.horizon);
-  lit_.Set("uFogDensity", frame.quality.fogDensity);
+  // The quality's fog hides the draw distance; a scene's own fog may be thicker.
+  float density = frame.quality.fogDensity;
+  if (s.fog && s.fogEnd > 1.0f) density = std::max(density, 1.7f / s.fogEnd);
+  lit_.Set("uFogColour", s.fog ? s.fogColour : s.horizon);
+  lit_.Set("uFogDensity", density);
   lit_.Set("uCameraPos", cameraPos_);
   lit_.Set("uTime", frame.time);
   lit_.Set("uWaterOffset", waterOffset_);
@@ -448,6 +470,33 @@ void SceneRenderer::Render(World& world, const RenderFrame& frame) {
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   if (wireframe_) glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+}
+
+}  // namespace fc::app
+
+namespace fc::app {
+
+SkyLook SceneRenderer::SkyOf(World& world) {
+  auto* system = world.System<EnvironmentSystem>();
+  if (!system) return SkyLook::Day();
+  const Environment& env = system->Get();
+  SkyLook s;
+  s.zenith = glm::vec3(env.sky.top);
+  s.horizon = glm::vec3(env.sky.horizon);
+  s.ground = glm::vec3(env.sky.bottom);
+  glm::vec3 ambient(env.ambientColour);
+  s.skyAmbient = ambient;
+  s.groundAmbient = ambient * glm::vec3(0.62f, 0.56f, 0.48f);
+  s.lightColour = glm::vec3(env.MainLightColour()) * env.MainLightIntensity();
+  s.lightDirection = -env.MainLightDirection();
+  if (s.lightDirection.y < 0.05f) s.lightDirection.y = 0.05f;  // light from below the horizon reads as wrong
+  s.lightDirection = glm::normalize(s.lightDirection);
+  float zenithLight = glm::dot(s.zenith, glm::vec3(0.3f, 0.59f, 0.11f));
+  s.night = zenithLight < 0.12f;
+  s.fog = env.fog;
+  s.fogColour = glm::vec3(env.fogColour);
+  s.fogEnd = env.fogEnd;
+  return s;
 }
 
 }  // namespace fc::app

@@ -24,6 +24,7 @@ namespace fc {
 class World;
 class Object;
 class ShapeLook;
+class ParticleEffect;
 }  // namespace fc
 
 namespace fc::app {
@@ -46,6 +47,8 @@ class SceneRenderer {
  public:
   SceneRenderer();
   ~SceneRenderer();
+  // The sky and light of the world's environment settings.
+  static SkyLook SkyOf(World& world);
   // Compiles the shaders and makes the meshes; needs a current GL context.
   bool Init(std::string& error);
   void Render(World& world, const RenderFrame& frame);
@@ -85,6 +88,7 @@ class SceneRenderer {
   void AddShape(Object& o, const fc::ShapeLook& look, const RenderFrame& frame);
   void AddCoin(const glm::mat4& world, const RenderFrame& frame, float size);
   void AddWater(const glm::vec3& centre, const glm::vec2& size);
+  void AddEffect(Object& o, const fc::ParticleEffect& fx, const RenderFrame& frame);
   void AddBlob(const glm::vec3& position, const glm::vec2& size, float yaw, float strength);
   void AddPart(PartMesh mesh, const glm::mat4& m, const glm::vec4& colour);
   bool Visible(const glm::vec3& p, float radius, float drawDistance) const;

@@ -6,6 +6,8 @@
 #include "engine/input/InputSystem.h"
 #include "engine/input/OnScreenJoystick.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiLayout.h"
 #include "engine/ui/KeyButton.h"
 #include "engine/ui/UiSystem.h"
 
@@ -29,15 +31,7 @@ void PointerRouter::Down(int64_t pointer, glm::vec2 pixel) {
     ui->PointerDown(pixel);
   } else {
     // The stick, if the press lands on it (or just around it).
-    OnScreenJoystick* stick = OnScreenJoystick::Instance();
-    bool onStick = false;
-    if (stick && stick->IsActiveAndEnabled() && ui)
-      for (const UiDrawItem& item : ui->DrawList())
-        if (item.object == &stick->GetObject()) {
-          a.centre = item.bounds.Center();
-          a.radius = std::max(8.0f, std::min(item.bounds.Size().x, item.bounds.Size().y) * 0.5f);
-          onStick = glm::length(pixel - a.centre) <= a.radius * 1.35f;
-        }
+    bool onStick = StickCircle(world_, a.centre, a.radius) && glm::length(pixel - a.centre) <= a.radius * 1.35f;
     if (onStick) {
       a.route = Route::Stick;
       UpdateStick(a, pixel);
@@ -49,6 +43,20 @@ void PointerRouter::Down(int64_t pointer, glm::vec2 pixel) {
     }
   }
   routes_[pointer] = a;
+}
+
+bool PointerRouter::StickCircle(World& world, glm::vec2& centre, float& radius) {
+  OnScreenJoystick* stick = OnScreenJoystick::Instance();
+  auto* ui = world.System<UiSystem>();
+  if (!stick || !stick->IsActiveAndEnabled() || !ui) return false;
+  Canvas* canvas = UiLayout::RootCanvasOf(stick->GetObject());
+  if (!canvas || !canvas->IsActiveAndEnabled() || canvas->renderMode != CanvasRenderMode::ScreenSpaceOverlay) return false;
+  // Canvas units (y up from the bottom) to window pixels (y down).
+  UiRect r = UiLayout::CanvasRect(stick->GetObject());
+  float scale = canvas->ScaleFactor();
+  centre = {r.Center().x * scale, ui->ScreenSize().y - r.Center().y * scale};
+  radius = std::max(8.0f, std::min(r.Size().x, r.Size().y) * 0.5f * scale);
+  return true;
 }
 
 void PointerRouter::UpdateStick(const Active& a, glm::vec2 pixel) {

@@ -28,6 +28,9 @@ class PointerRouter {
   static constexpr float kDragPixelsPerUnit = 12.0f;
 
   explicit PointerRouter(World& world) : world_(world) {}
+  // The on-screen stick's circle in window pixels (y down); false when there
+  // is no stick showing.
+  static bool StickCircle(World& world, glm::vec2& centre, float& radius);
   void Down(int64_t pointer, glm::vec2 pixel);
   void Move(int64_t pointer, glm::vec2 pixel);
   void Up(int64_t pointer, glm::vec2 pixel);

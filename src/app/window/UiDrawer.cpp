@@ -10,6 +10,7 @@
 
 #include "app/render/Gl.h"
 #include "app/render/SceneRenderer.h"
+#include "app/window/PointerRouter.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/OnScreenJoystick.h"
@@ -282,22 +283,6 @@ void UiDrawer::DrawItem(const UiDrawItem& item, ImDrawList* list, const SceneRen
       DrawRichText(list, bold_ ? bold_ : ImGui::GetFont(), size, box, *t, 1.0f);
     }
   }
-  if (auto* stick = item.object->GetComponent<OnScreenJoystick>(); stick && stick->IsActiveAndEnabled()) {
-    ImVec2 centre((a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f);
-    float radius = std::min(b.x - a.x, b.y - a.y) * 0.5f;
-    glm::vec2 d = stick->Direction();
-    bool pressed = stick->Pressed();
-    list->AddCircleFilled(centre, radius, IM_COL32(20, 25, 20, pressed ? 110 : 80), 48);
-    list->AddCircle(centre, radius, IM_COL32(255, 255, 255, 140), 48, std::max(2.0f, radius * 0.04f));
-    for (int k = 0; k < 4; ++k) {  // direction ticks
-      float ang = k * kPi * 0.5f;
-      ImVec2 p(centre.x + std::cos(ang) * radius * 0.8f, centre.y + std::sin(ang) * radius * 0.8f);
-      list->AddCircleFilled(p, radius * 0.05f, IM_COL32(255, 255, 255, 120));
-    }
-    ImVec2 knob(centre.x + d.x * radius * 0.55f, centre.y - d.y * radius * 0.55f);
-    list->AddCircleFilled(knob, radius * 0.42f, IM_COL32(255, 255, 255, pressed ? 230 : 170), 40);
-    list->AddCircle(knob, radius * 0.42f, IM_COL32(40, 60, 40, 200), 40, 2.0f);
-  }
 }
 
 void UiDrawer::DrawNavigation(World& world, ImDrawList* list, glm::vec2 screen, float scale) {
@@ -362,6 +347,26 @@ void UiDrawer::DrawNavigation(World& world, ImDrawList* list, glm::vec2 screen, 
                 2.0f * scale);
 }
 
+void UiDrawer::DrawStick(World& world, ImDrawList* list) {
+  glm::vec2 c;
+  float radius;
+  if (!PointerRouter::StickCircle(world, c, radius)) return;
+  OnScreenJoystick* stick = OnScreenJoystick::Instance();
+  ImVec2 centre(c.x, c.y);
+  glm::vec2 d = stick->Direction();
+  bool pressed = stick->Pressed();
+  list->AddCircleFilled(centre, radius, IM_COL32(20, 25, 20, pressed ? 110 : 80), 48);
+  list->AddCircle(centre, radius, IM_COL32(255, 255, 255, 140), 48, std::max(2.0f, radius * 0.04f));
+  for (int k = 0; k < 4; ++k) {  // direction ticks
+    float ang = k * kPi * 0.5f;
+    ImVec2 p(centre.x + std::cos(ang) * radius * 0.8f, centre.y + std::sin(ang) * radius * 0.8f);
+    list->AddCircleFilled(p, radius * 0.05f, IM_COL32(255, 255, 255, 120));
+  }
+  ImVec2 knob(centre.x + d.x * radius * 0.55f, centre.y - d.y * radius * 0.55f);
+  list->AddCircleFilled(knob, radius * 0.42f, IM_COL32(255, 255, 255, pressed ? 230 : 170), 40);
+  list->AddCircle(knob, radius * 0.42f, IM_COL32(40, 60, 40, 200), 40, 2.0f);
+}
+
 void UiDrawer::Draw(World& world, UiSystem& ui, const SceneRenderer& view, ImDrawList* list, glm::vec2 pointer,
                     bool pointerDown, float time) {
   focused_ = ui.Focused();
@@ -373,6 +378,7 @@ void UiDrawer::Draw(World& world, UiSystem& ui, const SceneRenderer& view, ImDra
   DrawNavigation(world, list, screen, screen.y / 1080.0f);
   for (const UiDrawItem& item : items)
     if (!item.worldSpace) DrawItem(item, list, view, pointer, pointerDown, time);
+  DrawStick(world, list);
 }
 
 }  // namespace fc::app

@@ -310,7 +310,7 @@ void WindowApp::DrawFrame(float dt) {
   frame.time = time_;
   frame.deltaTime = dt;
   frame.quality = RenderQuality::ForLevel(qualityLevel_);
-  frame.sky = SkyLook::Day();
+  frame.sky = SceneRenderer::SkyOf(*world_);
   renderer_->SetOverlayScale(points.x / std::max(1, pw));
   renderer_->Render(*world_, frame);
 
