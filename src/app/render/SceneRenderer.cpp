@@ -125,7 +125,7 @@ void SceneRenderer::CollectTerrains(World& world, const RenderFrame& frame) {
     int step = frame.quality.terrainStep;
     if (t->columns * t->rows > 300 * 300) step = std::max(step, 2);
     if (!e.mesh || e.signature != sig || e.step != step) {
-      e.mesh = std::make_unique<GpuMesh>(BuildTerrainMesh(e.grid, step, waterLevel_));
+      e.mesh = std::make_unique<GpuMesh>(BuildTerrainMesh(e.grid, step, waterPatches_));
       e.signature = sig;
       e.step = step;
     }
@@ -335,8 +335,9 @@ void SceneRenderer::CollectObject(Object& o, const RenderFrame& frame) {
     // The water's surface: the top of its volume.
     glm::vec3 s = o.LossyScale();
     if (auto* box = o.GetComponent<BoxCollider>()) {
-      glm::vec3 top = o.TransformPoint(box->center + glm::vec3(0, box->size.y * 0.5f, 0));
-      AddWater(top, {std::abs(box->size.x * s.x), std::abs(box->size.z * s.z)});
+      // The volume reaches above and below the surface (to catch a drinker): the surface is its middle.
+      glm::vec3 mid = o.TransformPoint(box->center);
+      AddWater(mid, {std::abs(box->size.x * s.x), std::abs(box->size.z * s.z)});
     } else {
       AddWater(o.Position(), {std::max(s.x, 1.0f) * 10.0f, std::max(s.z, 1.0f) * 10.0f});
     }
@@ -378,14 +379,29 @@ void SceneRenderer::Render(World& world, const RenderFrame& frame) {
   SetupCamera(world, frame);
   waterOffset_ = glm::vec2(frame.time * 0.02f, frame.time * 0.013f);
 
-  // The water line, for the sand along the shore: the lowest "Water" object.
-  float water = -1e9f;
-  for (Object* w : world.FindObjectsWithTag("Water"))
-    if (water < -1e8f || w->Position().y < water) water = w->Position().y;
-  if (std::abs(water - waterLevel_) > 0.01f) {
-    waterLevel_ = water;
-    terrains_.clear();  // re-colour the shore
+  // The pools, for the sand along their shores (the ground is re-coloured when they change).
+  std::vector<WaterPatch> patches;
+  size_t sig = 0;
+  for (Object* w : world.FindObjectsWithTag("Water")) {
+    WaterPatch p;
+    glm::vec3 s = w->LossyScale();
+    p.level = w->Position().y;
+    p.centre = {w->Position().x, w->Position().z};
+    p.half = glm::vec2(5.0f * s.x, 5.0f * s.z);
+    if (auto* box = w->GetComponent<BoxCollider>()) {
+      glm::vec3 c = w->TransformPoint(box->center);
+      p.level = c.y;
+      p.centre = {c.x, c.z};
+      p.half = glm::abs(glm::vec2(box->size.x * s.x, box->size.z * s.z)) * 0.5f;
+    }
+    patches.push_back(p);
+    sig = sig * 1000003u + std::hash<float>()(p.centre.x * 3.0f + p.centre.y * 7.0f + p.level * 11.0f + p.half.x);
   }
+  if (sig != waterSignature_) {
+    waterSignature_ = sig;
+    terrains_.clear();
+  }
+  waterPatches_ = std::move(patches);
   CollectTerrains(world, frame);
 
   for (auto* v : {&cubes_, &spheres_, &lowSpheres_, &cylinders_, &cones_, &blobs_, &waters_, &markers_}) v->clear();

@@ -108,7 +108,8 @@ class SceneRenderer {
   DinoPose pose_;
   glm::mat4 view_{1.0f}, proj_{1.0f}, viewProj_{1.0f};
   glm::vec3 cameraPos_{0.0f}, cameraFwd_{0, 0, 1};
-  float waterLevel_ = -1e9f;
+  std::vector<WaterPatch> waterPatches_;
+  size_t waterSignature_ = 0;
   glm::vec2 waterOffset_{0.0f};
   int width_ = 1, height_ = 1;
   float overlayScale_ = 1.0f;

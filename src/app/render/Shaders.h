@@ -81,8 +81,10 @@ void main() {
     vec3 ambient = mix(uGroundAmbient, uSkyAmbient, hemi);
     vec3 albedo = base.rgb;
     if (uMode == 3) {
-      float g = hash(floor(vWorld.xz * 1.5));
-      albedo *= 0.92 + 0.16 * g;
+      // Gentle variation across the ground, so large flats do not look painted.
+      vec2 q = vWorld.xz;
+      float g = 0.5 + 0.25 * (sin(q.x * 0.37 + sin(q.y * 0.21) * 2.0) + sin(q.y * 0.43 + sin(q.x * 0.17) * 2.5));
+      albedo *= 0.9 + 0.2 * g;
     }
     colour = albedo * (ambient + uLightColour * diffuse);
     // A soft rim so the models read against the ground.

@@ -19,7 +19,7 @@ bool HeightGrid::HeightAt(float worldX, float worldZ, float& outY) const {
   return true;
 }
 
-MeshData BuildTerrainMesh(const HeightGrid& grid, int step, float waterLevel) {
+MeshData BuildTerrainMesh(const HeightGrid& grid, int step, const std::vector<WaterPatch>& waters) {
   MeshData m;
   if (!grid.Valid()) return m;
   step = std::max(1, step);
@@ -34,7 +34,7 @@ MeshData BuildTerrainMesh(const HeightGrid& grid, int step, float waterLevel) {
   for (float v : h) lo = std::min(lo, v), hi = std::max(hi, v);
   float span = std::max(1.0f, hi - lo);
   const glm::vec4 sand(0.80f, 0.74f, 0.52f, 1), grass(0.36f, 0.58f, 0.22f, 1), lush(0.25f, 0.47f, 0.17f, 1),
-      earth(0.48f, 0.38f, 0.26f, 1), rock(0.52f, 0.50f, 0.47f, 1);
+      earth(0.48f, 0.38f, 0.26f, 1), rock(0.52f, 0.50f, 0.47f, 1), mud(0.42f, 0.36f, 0.25f, 1);
   m.vertices.reserve(static_cast<size_t>(nx) * nz);
   for (int iz = 0; iz < nz; ++iz)
     for (int ix = 0; ix < nx; ++ix) {
@@ -49,7 +49,17 @@ MeshData BuildTerrainMesh(const HeightGrid& grid, int step, float waterLevel) {
       float patch = 0.5f + 0.5f * std::sin(x * 0.21f + std::sin(z * 0.13f) * 2.0f) * std::cos(z * 0.17f);
       glm::vec4 c = glm::mix(grass, lush, patch);
       float worldY = grid.origin.y + y;
-      c = glm::mix(sand, c, std::clamp((worldY - waterLevel - 0.3f) / 0.8f, 0.0f, 1.0f));
+      glm::vec2 at(grid.origin.x + x * grid.cellSize, grid.origin.z + z * grid.cellSize);
+      float shore = 0.0f, under = 0.0f;
+      for (const WaterPatch& w : waters) {
+        glm::vec2 d = glm::max(glm::abs(at - w.centre) - w.half, glm::vec2(0.0f));
+        float near = 1.0f - std::clamp(glm::length(d) / 5.0f, 0.0f, 1.0f);
+        float low = 1.0f - std::clamp((worldY - w.level - 0.4f) / 1.2f, 0.0f, 1.0f);
+        shore = std::max(shore, near * low);
+        if (glm::length(d) < 0.01f && worldY < w.level) under = 1.0f;
+      }
+      c = glm::mix(c, sand, shore);
+      c = glm::mix(c, mud, under);
       c = glm::mix(c, earth, std::clamp((slope - 0.12f) * 5.0f, 0.0f, 1.0f));
       c = glm::mix(c, rock, std::clamp((slope - 0.3f) * 4.0f, 0.0f, 1.0f) + std::clamp((t - 0.85f) * 4.0f, 0.0f, 1.0f));
       m.vertices.push_back({grid.origin + glm::vec3(x * grid.cellSize, y, z * grid.cellSize), n, c});

@@ -23,7 +23,15 @@ struct HeightGrid {
   bool HeightAt(float worldX, float worldZ, float& outY) const;
 };
 
-// `step` grid cells per mesh cell (1: full detail). `waterLevel` marks where sand starts.
-MeshData BuildTerrainMesh(const HeightGrid& grid, int step, float waterLevel);
+// A pool or lake on the ground: its surface's centre, half size and height.
+struct WaterPatch {
+  glm::vec2 centre{0.0f};
+  glm::vec2 half{1.0f};
+  float level = 0.0f;
+};
+
+// `step` grid cells per mesh cell (1: full detail). Sand rings the water
+// patches, a little above their level; ground under the water turns to mud.
+MeshData BuildTerrainMesh(const HeightGrid& grid, int step, const std::vector<WaterPatch>& waters);
 
 }  // namespace fc::app

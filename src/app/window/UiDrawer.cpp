@@ -111,11 +111,11 @@ void DrawRichText(ImDrawList* list, ImFont* font, float size, const UiRect& box,
 }
 
 // A plate for a sprite without artwork: rounded, lit from above, with a rim.
-void DrawPlate(ImDrawList* list, ImVec2 a, ImVec2 b, glm::vec4 colour, float rounding) {
+void DrawPlate(ImDrawList* list, ImVec2 a, ImVec2 b, glm::vec4 colour, float rounding, float scale) {
   if (colour.a <= 0.003f) return;
   list->AddRectFilled(a, b, Col(colour), rounding);
   float h = b.y - a.y;
-  if (h > 6.0f && colour.a > 0.3f) {
+  if (h > 6.0f && h < 260.0f * scale && colour.a > 0.3f) {
     // A soft highlight over the top half.
     ImVec2 hb(b.x, a.y + h * 0.5f);
     list->AddRectFilled(ImVec2(a.x + 1, a.y + 1), ImVec2(hb.x - 1, hb.y), Col({1, 1, 1, 0.10f * colour.a}), rounding,
@@ -240,12 +240,12 @@ void UiDrawer::DrawItem(const UiDrawItem& item, ImDrawList* list, const SceneRen
       list->PathArcTo(centre, radius, start, start + sweep, 40);
       list->PathFillConvex(Col(colour));
     } else if (aligned) {
-      float rounding = std::min(b.x - a.x, b.y - a.y) * 0.22f;
+      float rounding = std::min(std::min(b.x - a.x, b.y - a.y) * 0.22f, 26.0f * scale);
       bool round = sprite != nullptr || item.button != nullptr;
       if (round) {
         // A fill keeps the whole plate's rounded shape, clipped.
         list->PushClipRect(fa, fb, true);
-        DrawPlate(list, a, b, colour, rounding);
+        DrawPlate(list, a, b, colour, rounding, scale);
         list->PopClipRect();
       } else {
         list->AddRectFilled(fa, fb, Col(colour));
@@ -255,7 +255,7 @@ void UiDrawer::DrawItem(const UiDrawItem& item, ImDrawList* list, const SceneRen
                           ImVec2(c[3].x, c[3].y), Col(colour));
     }
   } else if (item.button) {
-    DrawPlate(list, a, b, Shade({0.95f, 0.6f, 0.15f, 0.95f}, light), (b.y - a.y) * 0.25f);
+    DrawPlate(list, a, b, Shade({0.95f, 0.6f, 0.15f, 0.95f}, light), (b.y - a.y) * 0.25f, scale);
   }
 
   if (Slider* s = item.slider) {

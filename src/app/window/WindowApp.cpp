@@ -35,6 +35,7 @@ namespace {
 constexpr const char* kRegularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr const char* kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 constexpr float kFixedFrame = 1.0f / 60.0f;
+constexpr const char* kGameplayScene = "Gameplay";
 
 void StyleImGui() {
   ImGuiStyle& s = ImGui::GetStyle();
@@ -182,7 +183,18 @@ bool WindowApp::StartWorld(std::string& error) {
     input->AddSource(controller_);
   }
   if (!settings_.recordFile.empty()) input->StartRecording();
-  std::string sceneError = settings_.viewer ? StartViewerScene(*world_, settings_.viewerDino) : world_->LoadSceneNow(0);
+  // A screenshot without a replay shows the start of play: the quest's
+  // briefing in the gameplay scene (the last of the build list). Everything
+  // else starts where the game starts.
+  std::string sceneError;
+  if (settings_.viewer) {
+    sceneError = StartViewerScene(*world_, settings_.viewerDino);
+  } else if (!settings_.screenshotFile.empty() && settings_.replayFile.empty() &&
+             world_->GetContent().BuildIndexOf(kGameplayScene) >= 0) {
+    sceneError = world_->LoadSceneNow(kGameplayScene);
+  } else {
+    sceneError = world_->LoadSceneNow(0);
+  }
   if (!sceneError.empty()) {
     error = sceneError;
     return false;
