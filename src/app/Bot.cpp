@@ -20,6 +20,8 @@ namespace {
 constexpr float kThirsty = 45.0f;
 constexpr float kHungry = 45.0f;
 constexpr float kTopUp = 70.0f;
+// Frames the briefing stays up before the bot taps its start control.
+constexpr int kBriefingFrames = 45;
 
 fc::Vec3 Flat(fc::Vec3 v) {
   v.y = 0.0f;
@@ -121,6 +123,8 @@ void Bot::Sample(fc::InputSample& out) {
     return;
   }
   if (!started_) {
+    // A player reads the briefing first: the screen is up only after the first frames.
+    if (frame_ < kBriefingFrames) return;
     started_ = StartQuest();
     activity_ = started_ ? "starting" : "waiting for the start button";
     return;

@@ -1,6 +1,7 @@
 #include "app/QuestRun.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "app/Bot.h"
@@ -10,6 +11,7 @@
 #include "game/player/PlayerController.h"
 #include "game/quest/GameManager.h"
 #include "game/quest/Quest.h"
+#include "game/quest/UIManager.h"
 
 namespace {
 // The gameplay scene of the build, loaded by name.
@@ -56,9 +58,24 @@ QuestRunResult QuestRun::Play(fc::World& world, uint32_t seed, double timeLimitS
   if (input) input->AddSource(bot);
 
   const double start = world.time.time;
+  // FERNCLAW_BOT_TRACE=1 prints what the bot is doing every five simulated seconds.
+  const bool trace = std::getenv("FERNCLAW_BOT_TRACE") != nullptr;
+  uint64_t frames = 0;
   while (gm && !gm->QuestEnded() && world.time.time - start < timeLimitSeconds) {
     world.RunFrame(kFrameSeconds);
     gm = GameManager::instace.Get();
+    if (trace && ++frames % 300 == 0) {
+      fc::Object* p = gm ? gm->currentPlayer.Get() : nullptr;
+      auto* c = p ? p->GetComponent<PlayerController>() : nullptr;
+      std::fprintf(stderr, "  t=%.0f %s", world.time.time - start, bot->Activity().c_str());
+      if (c)
+        std::fprintf(stderr, " at (%.1f %.1f %.1f) health %.0f stamina %.0f hunger %.0f thirst %.0f", p->Position().x,
+                     p->Position().y, p->Position().z, c->health, c->stamina, c->hunger, c->thirst);
+      if (UIManager* hud = UIManager::instance.Get())
+        std::fprintf(stderr, " coins %d bonus %d controls %d", GlobalData::Coins(), hud->bonusCurrentCoins,
+                     hud->mainControls && hud->mainControls->ActiveInHierarchy() ? 1 : 0);
+      std::fprintf(stderr, "\n");
+    }
   }
   r.seconds = world.time.time - start;
   Quest* quest = gm ? gm->currentQuest.Get() : nullptr;
