@@ -35,7 +35,7 @@ QuestRunResult QuestRun::Play(fc::World& world, uint32_t seed, double timeLimitS
   const std::string questPath = "Quests/Quest" + std::to_string(r.questId);
   // A missing or broken quest is reported before anything runs or is saved.
   if (!world.LoadTemplate(questPath)) {
-    r.error = "quest " + std::to_string(r.questId) + ": " + world.GetContent().LastError();
+    r.error = world.GetContent().LastError();
     return r;
   }
   const int killsBefore = GlobalData::KillCount_Global();
