@@ -99,3 +99,51 @@ TEST(WindowScreenshot, WithoutADisplayItSaysSoAndPlaysHeadless) {
   EXPECT_NE(r.err.find("no display"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("headless"), std::string::npos) << r.err;
 }
+
+namespace {
+// Mean absolute difference of two pictures over a region (fractions).
+float Difference(const Picture& a, const Picture& b, float x0, float y0, float x1, float y1) {
+  double sum = 0;
+  int count = 0;
+  for (int y = static_cast<int>(y0 * a.height); y < static_cast<int>(y1 * a.height); ++y)
+    for (int x = static_cast<int>(x0 * a.width); x < static_cast<int>(x1 * a.width); ++x)
+      for (int c = 0; c < 3; ++c) {
+        size_t i = (static_cast<size_t>(y) * a.width + x) * 3 + c;
+        sum += std::abs(static_cast<int>(a.rgb[i]) - static_cast<int>(b.rgb[i]));
+        ++count;
+      }
+  return static_cast<float>(sum / count);
+}
+}  // namespace
+
+TEST(WindowScreenshot, ReplayedTapsGoThroughTheMenuAndStartTheQuest) {
+  if (!HaveDisplay()) GTEST_SKIP() << "no X display";
+  fctest::TempDir dir;
+  std::string briefing = (dir / "briefing.png").string(), play = (dir / "play.png").string();
+  // The briefing: the screenshot's own start, on a fresh save.
+  auto r1 = fctest::RunProgram(FERNCLAW_BINARY, {"--screenshot", briefing, "--frames", "30", "--size", "640x360",
+                                                 "--data-dir", (dir / "a").string(), "--content-dir", ContentDir()});
+  ASSERT_EQ(r1.exitCode, 0) << r1.err;
+  // Play: from the game's start, Return on the menu's Play and on the briefing's Start, then walking.
+  auto r2 = fctest::RunProgram(FERNCLAW_BINARY, {"--replay", FERNCLAW_SOURCE_CONTENT_DIR "/../tests/app/replays/StartQuest.replay", "--screenshot",
+                                                 play, "--frames", "180", "--size", "640x360", "--data-dir",
+                                                 (dir / "b").string(), "--content-dir", ContentDir()});
+  ASSERT_EQ(r2.exitCode, 0) << r2.err;
+  Picture a, b;
+  ASSERT_TRUE(a.Load(briefing));
+  ASSERT_TRUE(b.Load(play));
+  for (const Picture* p : {&a, &b}) {
+    float mean, spread;
+    p->Stats(0, 0, 1, 1, mean, spread);
+    EXPECT_GT(spread, 20.0f) << "a nearly uniform picture";
+  }
+  // The briefing panel covers the middle of both (the landscape shows around it).
+  float panel, panelSpread, edge, edgeSpread;
+  a.Stats(0.3f, 0.3f, 0.7f, 0.6f, panel, panelSpread);
+  a.Stats(0.0f, 0.75f, 0.12f, 1.0f, edge, edgeSpread);
+  EXPECT_LT(panel, edge) << "the panel darkens the view behind it";
+  // Once the quest has started, the controls show: the stick at the bottom
+  // left and the vitals bars at the top left were not there in the briefing.
+  EXPECT_GT(Difference(a, b, 0.03f, 0.6f, 0.22f, 0.95f), 12.0f) << "no on-screen stick after the tap on Start";
+  EXPECT_GT(Difference(a, b, 0.0f, 0.0f, 0.22f, 0.25f), 12.0f) << "no vitals bars after the tap on Start";
+}

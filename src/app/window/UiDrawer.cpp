@@ -188,7 +188,9 @@ void UiDrawer::DrawItem(const UiDrawItem& item, ImDrawList* list, const SceneRen
     else if (inside) light = 1.12f;
   }
 
-  if (Image* img = item.image) {
+  // The stick draws itself (DrawStick), over where its plate would be.
+  bool isStick = item.object->GetComponent<OnScreenJoystick>() != nullptr;
+  if (Image* img = isStick ? nullptr : item.image) {
     glm::vec4 colour = img->color;
     const Sprite* sprite = img->GetSprite();
     if (sprite && sprite->image.empty()) colour *= sprite->color;
