@@ -101,14 +101,22 @@ class DinoFixture : public ::testing::Test {
         {"type": "CapsuleCollider", "radius": 0.5, "height": 2, "center": [0, 1, 0]},
         {"type": "Animator", "controller": "Dino"},
         {"type": "PlayerController", "walkSpeed": 3, "runSpeed": 5, "rotationSpeed": 5, "stamina": 100,
-         "hunger": 100, "thirst": 100, "attackPrefab": "Bite", "fireAttackPrefab": "Fire", "mask": 256, "height": 0}],
+         "hunger": 100, "thirst": 100, "attackPrefab": "Bite", "fireAttackPrefab": "Fire", "mask": 256, "height": 0,
+         "smallPlayerAttackPrefab": "Test/Spit", "smallPlayerTransform": "Mouth"}],
       "children": [
         {"name": "Bite", "active": false, "layer": 9, "position": [0, 1, 1.2],
          "components": [{"type": "SphereCollider", "isTrigger": true, "radius": 0.2},
                         {"type": "PlayerAttack", "_damage": 3, "offTime": 0.3}]},
         {"name": "Fire", "active": false, "layer": 9, "position": [0, 1, 1],
          "components": [{"type": "BoxCollider", "isTrigger": true, "size": [2, 2, 4], "center": [0, 0, 2]},
-                        {"type": "PlayerAttack", "_damage": 3, "offTime": 0.5, "fire": true}]}]}})");
+                        {"type": "PlayerAttack", "_damage": 3, "offTime": 0.5, "fire": true}]},
+        {"name": "Mouth", "position": [0, 1, 1.2]}]}})");
+    content.Write("templates/Test/Spit.json", R"({"object": {"name": "Spit", "layer": 9, "components": [
+        {"type": "Rigidbody", "useGravity": false},
+        {"type": "SphereCollider", "isTrigger": true, "radius": 0.3},
+        {"type": "ProjectileHit", "hitEffect": "Test/Splash", "hitEffectProlonged": "Test/Stain"}]}})");
+    content.Write("templates/Test/Splash.json", R"({"object": {"name": "Splash"}})");
+    content.Write("templates/Test/Stain.json", R"({"object": {"name": "Stain"}})");
     content.Write("templates/Test/Enemy.json", R"({"object": {"name": "Enemy", "tag": "Enemy", "layer": 10,
       "components": [
         {"type": "Rigidbody", "isKinematic": true, "useGravity": false},

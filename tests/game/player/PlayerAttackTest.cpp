@@ -128,4 +128,46 @@ TEST_F(AttackTest, FacesTheNearestEnemyWithinTwentyFive) {
   }
 }
 
+TEST_F(AttackTest, BiteHitsEachEnemyOncePerActivation) {
+  PlayerController* pc = SpawnDino({0, 0, 0});
+  EnemyAiTutorial* e = SpawnEnemy({0, 0, 2.5f});
+  e->health = 100;
+  Steps(2);
+  pc->RegisterAttack();  // Damage 40: 10 per bite, reach scale 8
+  Steps(5);
+  EXPECT_EQ(e->health, 90.0f);
+  pc->RegisterAttack();  // still on: nothing new
+  Steps(5);
+  EXPECT_EQ(e->health, 90.0f);
+  Seconds(0.5f);  // off, then on again
+  pc->RegisterAttack();
+  Steps(5);
+  EXPECT_EQ(e->health, 80.0f);
+}
+
+// The projectile flies from the mouth with an impulse along the facing and
+// harms the first enemy it meets with a bite's damage, leaving its effects.
+TEST_F(AttackTest, ProjectileHarmsTheEnemyItTouches) {
+  GlobalData::SetDamage(60);
+  PlayerController* pc = SpawnDino({0, 0, 0});
+  EnemyAiTutorial* e = SpawnEnemy({0, 0, 15});
+  e->health = 100;
+  Steps(2);
+  input->Hold(fc::Key::J);
+  Steps(1);
+  input->Hold(fc::Key::J, false);
+  fc::Object* spit = world->Find("Spit");
+  ASSERT_NE(spit, nullptr);
+  EXPECT_NEAR(spit->GetComponent<fc::Rigidbody>()->Velocity().z, 50.0f, 0.5f);
+  Seconds(0.5f);
+  EXPECT_EQ(e->health, 85.0f);  // 60 / 4
+  EXPECT_EQ(world->Find("Spit"), nullptr);
+  EXPECT_NE(world->Find("Splash"), nullptr);
+  fc::Object* stain = world->Find("Stain");
+  ASSERT_NE(stain, nullptr);
+  EXPECT_EQ(stain->Parent(), &e->GetObject());
+  Seconds(2.1f);
+  EXPECT_EQ(world->Find("Stain"), nullptr);  // gone after two seconds
+}
+
 }  // namespace
