@@ -149,7 +149,7 @@ TEST_F(AttackTest, BiteHitsEachEnemyOncePerActivation) {
 // harms the first enemy it meets with a bite's damage, leaving its effects.
 TEST_F(AttackTest, ProjectileHarmsTheEnemyItTouches) {
   GlobalData::SetDamage(60);
-  PlayerController* pc = SpawnDino({0, 0, 0});
+  SpawnDino({0, 0, 0});
   EnemyAiTutorial* e = SpawnEnemy({0, 0, 15});
   e->health = 100;
   Steps(2);
