@@ -115,7 +115,7 @@ int NavCrowd::AddAgent(glm::vec3 position, const NavAgentParams& params, float f
     a.params = params;
     a.active = true;
     a.facing = WrapDegrees(facingDegrees);
-    a.position = OnGround(crowd_->getAgent(id)->npos);
+    a.position = OnGround(crowd_->getAgent(id)->npos, a.groundHint);
     ++agentCount_;
     highWater_ = std::max(highWater_, id + 1);
     return id;
@@ -265,7 +265,7 @@ bool NavCrowd::Warp(int id, glm::vec3 position) {
     dtVcopy(ag->npos, &onMesh.x);
     ag->desiredSpeed = 0.0f;
     ag->state = DT_CROWDAGENT_STATE_WALKING;
-    a.position = OnGround(ag->npos);
+    a.position = OnGround(ag->npos, a.groundHint);
     Brake(id);
     if (a.hasDestination) {
         a.remaining = glm::distance(onMesh, a.target);
@@ -281,7 +281,7 @@ glm::vec3 NavCrowd::MoveTo(int id, glm::vec3 position) {
     if (ag->state == DT_CROWDAGENT_STATE_WALKING &&
         ag->corridor.movePosition(&position.x, mesh_.DetourQuery(), &mesh_.DetourFilter()))
         dtVcopy(ag->npos, ag->corridor.getPos());
-    agents_[id].position = OnGround(ag->npos);
+    agents_[id].position = OnGround(ag->npos, agents_[id].groundHint);
     return agents_[id].position;
 }
 
@@ -292,7 +292,7 @@ void NavCrowd::Update(float dt) {
         Agent& a = agents_[id];
         if (!a.active) continue;
         const dtCrowdAgent* ag = crowd_->getAgent(id);
-        a.position = OnGround(ag->npos);
+        a.position = OnGround(ag->npos, a.groundHint);
 
         // Facing turns towards the direction of travel, at most angularSpeed * dt.
         const float vx = ag->vel[0], vz = ag->vel[2];
@@ -336,9 +336,9 @@ void NavCrowd::Update(float dt) {
     }
 }
 
-glm::vec3 NavCrowd::OnGround(const float* meshPosition) const {
+glm::vec3 NavCrowd::OnGround(const float* meshPosition, int& groundHint) const {
     glm::vec3 p = Vec(meshPosition);
-    if (const auto h = mesh_.GroundHeight(p)) p.y = *h;
+    if (const auto h = mesh_.GroundHeight(p, &groundHint)) p.y = *h;
     return p;
 }
 

@@ -103,6 +103,7 @@ private:
     struct Agent {
         NavAgentParams params;
         glm::vec3 position{0.0f};
+        int groundHint = -1;  // the ground triangle it stood on last
         glm::vec3 requested{0.0f};
         glm::vec3 target{0.0f};
         std::uint64_t targetPoly = 0;
@@ -121,7 +122,7 @@ private:
     void RequestMove(int id);
     void Brake(int id);
     glm::vec3 PlacementExtents(const NavAgentParams& params) const;
-    glm::vec3 OnGround(const float* meshPosition) const;
+    glm::vec3 OnGround(const float* meshPosition, int& groundHint) const;
     std::uint64_t ClearOfBorder(std::uint64_t poly, glm::vec3& point, float radius) const;
 
     const NavMesh& mesh_;

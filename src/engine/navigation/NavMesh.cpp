@@ -258,29 +258,41 @@ void NavMesh::BuildGroundGrid(const NavMeshGeometry& geometry, const std::vector
     }
 }
 
-std::optional<float> NavMesh::GroundHeight(glm::vec3 p) const {
+std::optional<float> NavMesh::GroundHeight(glm::vec3 p, int* triangleHint) const {
     const GroundGrid& g = ground_;
     if (g.columns == 0) return std::nullopt;
+    const float window = settings_.agentHeight;
+    // Height of triangle t under (p.x, p.z), if (p.x, p.z) lies inside it seen from above.
+    auto heightOn = [&](int t) -> std::optional<float> {
+        const glm::vec3* c = &g.corners[static_cast<std::size_t>(t) * 3];
+        const float d = (c[1].z - c[2].z) * (c[0].x - c[2].x) + (c[2].x - c[1].x) * (c[0].z - c[2].z);
+        if (std::abs(d) < 1e-12f) return std::nullopt;
+        const float u = ((c[1].z - c[2].z) * (p.x - c[2].x) + (c[2].x - c[1].x) * (p.z - c[2].z)) / d;
+        const float v = ((c[2].z - c[0].z) * (p.x - c[2].x) + (c[0].x - c[2].x) * (p.z - c[2].z)) / d;
+        const float w = 1.0f - u - v;
+        constexpr float eps = -1e-4f;
+        if (u < eps || v < eps || w < eps) return std::nullopt;
+        return u * c[0].y + v * c[1].y + w * c[2].y;
+    };
+    const int triangleCount = static_cast<int>(g.corners.size() / 3);
+    if (triangleHint && *triangleHint >= 0 && *triangleHint < triangleCount) {
+        if (const auto h = heightOn(*triangleHint); h && std::abs(*h - p.y) <= window) return h;
+    }
     const int x = static_cast<int>(std::floor((p.x - g.origin.x) / g.cell));
     const int z = static_cast<int>(std::floor((p.z - g.origin.y) / g.cell));
     if (x < 0 || z < 0 || x >= g.columns || z >= g.rows) return std::nullopt;
     const std::size_t cell = static_cast<std::size_t>(z) * g.columns + x;
     std::optional<float> best;
-    const float window = settings_.agentHeight;
+    int bestTriangle = -1;
     for (int i = g.cellStart[cell]; i < g.cellStart[cell + 1]; ++i) {
-        const glm::vec3* c = &g.corners[static_cast<std::size_t>(g.triangles[i]) * 3];
-        // Barycentric coordinates of (p.x, p.z) in the triangle seen from above.
-        const float d = (c[1].z - c[2].z) * (c[0].x - c[2].x) + (c[2].x - c[1].x) * (c[0].z - c[2].z);
-        if (std::abs(d) < 1e-12f) continue;
-        const float u = ((c[1].z - c[2].z) * (p.x - c[2].x) + (c[2].x - c[1].x) * (p.z - c[2].z)) / d;
-        const float v = ((c[2].z - c[0].z) * (p.x - c[2].x) + (c[0].x - c[2].x) * (p.z - c[2].z)) / d;
-        const float w = 1.0f - u - v;
-        constexpr float eps = -1e-4f;
-        if (u < eps || v < eps || w < eps) continue;
-        const float h = u * c[0].y + v * c[1].y + w * c[2].y;
-        if (std::abs(h - p.y) > window) continue;
-        if (!best || std::abs(h - p.y) < std::abs(*best - p.y)) best = h;
+        const auto h = heightOn(g.triangles[i]);
+        if (!h || std::abs(*h - p.y) > window) continue;
+        if (!best || std::abs(*h - p.y) < std::abs(*best - p.y)) {
+            best = h;
+            bestTriangle = g.triangles[i];
+        }
     }
+    if (triangleHint) *triangleHint = bestTriangle;
     return best;
 }
 

@@ -90,7 +90,10 @@ public:
     // (position.x, position.z), on the layer nearest position.y (within an agent
     // height). The mesh surface itself only follows the ground to within a few
     // voxels; agents stand on this exact height instead.
-    std::optional<float> GroundHeight(glm::vec3 position) const;
+    std::optional<float> GroundHeight(glm::vec3 position) const { return GroundHeight(position, nullptr); }
+    // The same, trying first the triangle `*triangleHint` names (an agent keeps
+    // standing on the same one for many steps) and leaving there the one found.
+    std::optional<float> GroundHeight(glm::vec3 position, int* triangleHint) const;
 
     // For the crowd, which steers on the same Detour mesh.
     dtNavMesh* DetourMesh() const { return mesh_.get(); }

@@ -263,6 +263,13 @@ TEST(NavMeshGround, GroundHeightFollowsTheSourceTrianglesOnTheNearestLayer) {
             EXPECT_NEAR(*h, c.height, 1e-4f);
         }
     }
+    // A remembered triangle is only a first guess: a layer change or a step off it is found anew.
+    int hint = -1;
+    EXPECT_NEAR(*mesh.GroundHeight({0, 6.0f, 0}, &hint), 6.5f, 1e-4f);
+    EXPECT_GE(hint, 0);
+    EXPECT_NEAR(*mesh.GroundHeight({0, 2.3f, 0}, &hint), 2.0f, 1e-4f);
+    EXPECT_NEAR(*mesh.GroundHeight({3, 3.5f, 3}, &hint), 3.5f, 1e-4f);
+    EXPECT_FALSE(mesh.GroundHeight({6, 0, 0}, &hint).has_value());
 }
 
 TEST(NavMeshGround, AgentsCrossingTheHillsKeepTheirFeetOnTheGround) {
