@@ -152,18 +152,27 @@ def avatar_row(name, y, marks=False, labels=False):
 
 
 def hud():
-    start = [call(GM, "GameManager", "EnableEnemies")]
+    def start(panel_path):
+        # Start begins the quest and closes its briefing panel.
+        return [call(GM, "GameManager", "EnableEnemies"), call(panel_path, "DisableScript", "Disable")]
+
+    def closable(p):
+        p["components"].append({"type": "DisableScript", "delay": 3600})
+        return p
+
     kids = [controls()]
-    kids.append(panel("Instruction", "Eliminate every enemy", [
+    kids.append(closable(panel("Instruction", "Eliminate every enemy", [
         label("BossText", [0.5, 1], [0, -130], [1100, 60], "Defeat the boss and the beast it becomes!", 40,
               "#FF8A6A") | {"active": False},
         avatar_row("Avatars", 40, labels=True),
-        button("Start", [0.5, 0], [0, 50], [360, 120], "Start", start, key="Return", pivot=[0.5, 0]),
-    ]))
-    kids.append(panel("BonusInstruction", "Bonus quest", [
-        label("Goal", [0.5, 0.5], [0, 40], [1100, 120], "Collect the coins before time runs out of you!", 44),
-        button("Start", [0.5, 0], [0, 50], [360, 120], "Start", start, key="Return", pivot=[0.5, 0]),
-    ]))
+        button("Start", [0.5, 0], [0, 50], [360, 120], "Start", start("HUD/Instruction"), key="Return",
+               pivot=[0.5, 0]),
+    ])))
+    kids.append(closable(panel("BonusInstruction", "Bonus quest", [
+        label("Goal", [0.5, 0.5], [0, 40], [1100, 120], "Collect the coins scattered around the valley!", 44),
+        button("Start", [0.5, 0], [0, 50], [360, 120], "Start", start("HUD/BonusInstruction"), key="Return",
+               pivot=[0.5, 0]),
+    ])))
     kids.append(obj("BonusBg", [rect([0.5, 1], [0, -20], [360, 100], [0.5, 1]), image("CounterBg")], [
         obj("CoinIcon", [rect([0, 0.5], [16, 0], [70, 70], [0, 0.5]), image("Coin")]),
         label("Count", [0, 0.5], [100, 0], [240, 80], "0/0", 48, "#FFE38A", "MiddleLeft", [0, 0.5])], active=False))

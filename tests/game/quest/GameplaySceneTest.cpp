@@ -117,6 +117,7 @@ TEST_F(GameplayScene, TheHudIsFullyWiredAndTheControlsAreBound) {
   EXPECT_FALSE(hud.mainControls->ActiveSelf());
   ASSERT_TRUE(ButtonAt("HUD/Instruction/Start")->Click());
   EXPECT_TRUE(hud.mainControls->ActiveSelf());
+  EXPECT_FALSE(hud.instructionPanel->ActiveSelf()) << "Start closes the briefing";
   for (const fc::Ref<fc::Object>& e : GameManager::instace->currentQuest->enemiesGo)
     EXPECT_TRUE(e->GetComponent<EnemyAiTutorial>()->isActive);
 }
@@ -141,6 +142,29 @@ TEST_F(GameplayScene, TheFadesOpenTheEndPanels) {
     EXPECT_TRUE(hud.avatarContainerForComplete->Child(0)->ActiveSelf() || !c.win);
     EXPECT_TRUE(hud.avatarContainerForFail->Child(0)->ActiveSelf() || c.win);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameplayScene, ACoinPickedUpInABonusQuestFliesAndCounts) {
+  GlobalData::SetQuestId(3);
+  ASSERT_EQ(world.LoadSceneNow("Gameplay"), "");
+  GameManager& gm = *GameManager::instace;
+  ASSERT_TRUE(gm.currentQuest->isBonusLevel);
+  world.RunFrame(0.02f);
+  gm.EnableEnemies();
+  fc::Object* coin = world.FindWithTag("Coin");
+  ASSERT_NE(coin, nullptr);
+  fc::Ref<fc::Object> coinRef(coin);
+  fc::Object* dino = gm.currentPlayer.Get();
+  dino->SetPosition(coin->Position() - fc::Vec3(0, 0.5f, 0));
+  for (int i = 0; i < 10 && coinRef; ++i) world.RunFrame(0.02f);
+  EXPECT_FALSE(coinRef) << "the dinosaur picks the coin up";
+  for (int i = 0; i < 100; ++i) world.RunFrame(0.02f);
+  EXPECT_EQ(GlobalData::Coins(), 30);
+  EXPECT_EQ(UIManager::instance->bonusCurrentCoins, 10);
 }
 
 }  // namespace
