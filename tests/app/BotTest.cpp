@@ -1,0 +1,69 @@
+// The bot's own reasoning: how it turns a wanted direction into the stick of
+// a camera-relative dinosaur, and that it eats and drinks when it must.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/Bot.h"
+#include "engine/core/World.h"
+#include "engine/input/InputSystem.h"
+#include "engine/store/MemorySettingsStore.h"
+#include "engine/store/Prefs.h"
+#include "game/core/GlobalData.h"
+#include "game/player/PlayerController.h"
+#include "game/quest/GameManager.h"
+
+namespace {
+
+TEST(BotStick, FollowsTheCamerasHeading) {
+  struct Case {
+    const char* what;
+    fc::Vec3 want, camPos, camRight;
+    fc::Vec2 stick;
+  };
+  const fc::Vec3 body(0, 0, 0);
+  const Case cases[] = {
+      {"ahead, camera behind", {0, 0, 1}, {0, 0, -10}, {1, 0, 0}, {0, 1}},
+      {"right, camera behind", {1, 0, 0}, {0, 0, -10}, {1, 0, 0}, {1, 0}},
+      {"behind, camera above and behind", {0, 0, -1}, {0, 5, -10}, {1, 0, 0}, {0, -1}},
+      {"ahead, camera turned to face +x", {1, 0, 0}, {-10, 3, 0}, {0, 0, -1}, {0, 1}},
+      {"diagonal", {1, 0, 1}, {0, 0, -10}, {1, 0, 0}, {1, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fc::Vec2 s = Bot::StickFor(c.want, body, c.camPos, c.camRight);
+    EXPECT_NEAR(s.x, c.stick.x, 1e-4f);
+    EXPECT_NEAR(s.y, c.stick.y, 1e-4f);
+  }
+}
+
+// Quest 0 with a hungry and thirsty dinosaur: the bot drinks at a pool and
+// eats the first body before it finishes the quest.
+TEST(BotSurvival, DrinksAndEatsWhenLow) {
+  fc::MemorySettingsStore store;
+  fc::Prefs::Use(&store);
+  {
+    fc::World world(fc::WorldOptions{"", 4, true});
+    ASSERT_EQ(world.LoadSceneNow("Gameplay"), "");
+    GameManager* gm = GameManager::instace.Get();
+    ASSERT_NE(gm, nullptr);
+    auto bot = std::make_shared<Bot>(world, 4);
+    world.System<fc::InputSystem>()->AddSource(bot);
+    auto* pc = gm->currentPlayer->GetComponent<PlayerController>();
+    world.RunFrame(1.0f / 60.0f);
+    pc->hunger = 40;
+    pc->thirst = 40;
+    bool drank = false, ate = false;
+    for (int i = 0; i < 60 * 240 && !gm->QuestEnded(); ++i) {
+      world.RunFrame(1.0f / 60.0f);
+      drank |= pc->thirst >= 99.0f;
+      ate |= pc->hunger >= 99.0f;
+    }
+    EXPECT_TRUE(drank);
+    EXPECT_TRUE(ate);
+    EXPECT_EQ(gm->GetOutcome(), GameManager::Outcome::Won);
+  }
+  fc::Prefs::Use(nullptr);
+}
+
+}  // namespace
