@@ -37,6 +37,19 @@ TEST_F(GameManagerTest, TheTestSwitchLoadsItsQuestButAWinAdvancesTheSavedNumber)
   EXPECT_EQ(GlobalData::QuestId(), 3);
 }
 
+TEST_F(GameManagerTest, TheTestDinosaurIsPlacedButReadsTheSelectedDinosaursStats) {
+  content.Write("templates/Dinos/Other.json", R"({"object": {"name": "Other", "tag": "Player"}})");
+  content.Write("templates/Quests/Quest0.json", QuestTemplate({"A"}));
+  content.Write("scenes/Gameplay.json", questtest::GameplayScene(false, R"(, "isTestPlayer": true, "testPlayer": 1)",
+                                                                 R"("Dinos/Stand", "Dinos/Other")"));
+  GlobalData::SetPlayerID(0);
+  GlobalData::SetHealth(90);
+  ASSERT_EQ(world.LoadSceneNow("Gameplay"), "");
+  ASSERT_TRUE(gm().currentPlayer);
+  EXPECT_EQ(gm().currentPlayer->Name(), "Other");
+  EXPECT_EQ(GlobalData::Health(), 90) << "the stats stay the selected dinosaur's (Health0)";
+}
+
 TEST_F(GameManagerTest, QuestAdvanceAfterAWin) {
   struct Case {
     int saved, next;

@@ -44,7 +44,8 @@ inline std::string Bar(const std::string& name, float fill) {
 }
 
 // The gameplay scene's HUD, camera and controller, in that order.
-inline std::string GameplayScene(bool withAds, const std::string& controllerSettings = "") {
+inline std::string GameplayScene(bool withAds, const std::string& controllerSettings = "",
+                                 const std::string& players = R"("Dinos/Stand", "Dinos/Stand", "Dinos/Stand")") {
   const std::string image = R"("components": [{"type": "Image"}])";
   std::string s = R"({"objects": [)";
   if (withAds) s += R"({"name": "Ads", "components": [{"type": "AdsManager_new"}]},)";
@@ -95,7 +96,7 @@ inline std::string GameplayScene(bool withAds, const std::string& controllerSett
       {"name": "Damage", "active": false}]},
     {"name": "Camera", "position": [0, 5, -10], "components": [{"type": "SmoothFollow"}]},
     {"name": "Controller", "components": [{"type": "GameManager",
-      "players": ["Dinos/Stand", "Dinos/Stand", "Dinos/Stand"])" + controllerSettings + R"(}]}
+      "players": [)" + players + "]" + controllerSettings + R"(}]}
   ]})";
   return s;
 }
