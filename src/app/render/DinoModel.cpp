@@ -207,7 +207,7 @@ void BuildDinoPose(const DinoLook& look, const DinoPoseInput& in, DinoPose& out)
   glm::mat4 J = glm::rotate(glm::translate(Hf, {0, -0.12f * Hs, 0.12f * Hs}), Rad(jaw), glm::vec3(1, 0, 0));
   out.parts.push_back({PartMesh::Cube, At(J, {0, -0.05f * Hs, 0.42f * Hs}, {Hs * 0.4f, Hs * 0.13f, Hs * 0.74f}), belly});
   // Teeth along the upper jaw, pointing down; a few along the lower jaw, pointing up.
-  for (int side = -1; side <= 1; side += 2)
+  for (int side = -1; side <= 1 && in.detail; side += 2)
     for (int k = 0; k < 3; ++k) {
       glm::mat4 t = glm::translate(Hf, {side * 0.17f * Hs, -0.11f * Hs, (0.42f + 0.17f * k) * Hs});
       t = glm::rotate(t, kPi, glm::vec3(1, 0, 0));
@@ -219,6 +219,7 @@ void BuildDinoPose(const DinoLook& look, const DinoPoseInput& in, DinoPose& out)
   for (int side = -1; side <= 1; side += 2) {
     out.parts.push_back({PartMesh::Sphere, At(Hf, {side * 0.27f * Hs, 0.17f * Hs, 0.32f * Hs}, glm::vec3(0.17f * Hs)),
                          look.eyeColour});
+    if (!in.detail) continue;
     out.parts.push_back({PartMesh::Sphere, At(Hf, {side * 0.34f * Hs, 0.18f * Hs, 0.36f * Hs}, glm::vec3(0.08f * Hs)), dark});
     // Brow ridge.
     out.parts.push_back({PartMesh::Cube, At(Hf, {side * 0.22f * Hs, 0.29f * Hs, 0.3f * Hs}, {0.16f * Hs, 0.06f * Hs, 0.26f * Hs}),

@@ -38,6 +38,7 @@ struct DinoPoseInput {
   float gaitAmount = 0.0f;  // 0 standing still .. 1 in full stride
   bool running = false;
   float time = 0.0f;        // seconds, for breathing and the tail's sway
+  bool detail = true;       // teeth, pupils, brows and claws (left out far away)
 };
 
 struct DinoPose {

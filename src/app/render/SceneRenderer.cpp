@@ -43,7 +43,7 @@ bool SceneRenderer::Init(std::string& error) {
   if (!sky_.Build(shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
   glGenVertexArrays(1, &skyVao_);
   cube_.Upload(MeshData::Cube());
-  sphere_.Upload(MeshData::Sphere(14, 10));
+  sphere_.Upload(MeshData::Sphere(10, 7));
   lowSphere_.Upload([] {
     MeshData m = MeshData::Sphere(8, 6);
     m.MakeFlat();
@@ -286,6 +286,8 @@ void SceneRenderer::AddDino(Object& o, const DinoLook& look, const RenderFrame& 
   in.gaitAmount = st.amount;
   in.running = action == DinoAction::Run;
   in.time = frame.time + static_cast<float>(o.Id().index % 17);
+  // Far away the small parts are below a pixel or two: leave them out.
+  in.detail = glm::length(pos - cameraPos_) < (frame.quality.level == 0 ? 18.0f : 35.0f) * std::max(scale, 0.5f);
   BuildDinoPose(look, in, pose_);
   glm::mat4 world = o.LocalToWorld();
   for (const ModelPart& p : pose_.parts) AddPart(p.mesh, world * p.transform, p.colour);
@@ -418,23 +420,6 @@ void SceneRenderer::Render(World& world, const RenderFrame& frame) {
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
 
-  // Sky first, at the far plane, without writing depth.
-  glDepthMask(GL_FALSE);
-  glDisable(GL_DEPTH_TEST);
-  sky_.Use();
-  sky_.Set("uInvViewProj", glm::inverse(viewProj_));
-  sky_.Set("uZenith", frame.sky.zenith);
-  sky_.Set("uHorizon", frame.sky.horizon);
-  sky_.Set("uGround", frame.sky.ground);
-  sky_.Set("uLightDir", glm::normalize(frame.sky.lightDirection));
-  sky_.Set("uLightColour", frame.sky.lightColour);
-  sky_.Set("uNight", frame.sky.night ? 1.0f : 0.0f);
-  sky_.Set("uStars", frame.quality.stars ? 1.0f : 0.0f);
-  glBindVertexArray(skyVao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
-  glBindVertexArray(0);
-  ++stats_.drawCalls;
-
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_TRUE);
@@ -463,6 +448,26 @@ void SceneRenderer::Render(World& world, const RenderFrame& frame) {
   lit_.Set("uMode", 2);
   draw(cone_, markers_);
 
+  // The sky after the ground and models, at the far plane: only the pixels
+  // nothing covers are shaded.
+  if (wireframe_) glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+  glDepthMask(GL_FALSE);
+  sky_.Use();
+  sky_.Set("uInvViewProj", glm::inverse(viewProj_));
+  sky_.Set("uZenith", frame.sky.zenith);
+  sky_.Set("uHorizon", frame.sky.horizon);
+  sky_.Set("uGround", frame.sky.ground);
+  sky_.Set("uLightDir", glm::normalize(frame.sky.lightDirection));
+  sky_.Set("uLightColour", frame.sky.lightColour);
+  sky_.Set("uNight", frame.sky.night ? 1.0f : 0.0f);
+  sky_.Set("uStars", frame.quality.stars ? 1.0f : 0.0f);
+  glBindVertexArray(skyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+  ++stats_.drawCalls;
+
+  if (wireframe_) glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+  lit_.Use();
   // Blob shadows and water blend over the ground without writing depth.
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

@@ -80,17 +80,11 @@ void main() {
     float hemi = 0.5 + 0.5 * n.y;
     vec3 ambient = mix(uGroundAmbient, uSkyAmbient, hemi);
     vec3 albedo = base.rgb;
-    if (uMode == 3) {
-      // Gentle variation across the ground, so large flats do not look painted.
-      vec2 q = vWorld.xz;
-      float g = 0.5 + 0.25 * (sin(q.x * 0.37 + sin(q.y * 0.21) * 2.0) + sin(q.y * 0.43 + sin(q.x * 0.17) * 2.5));
-      albedo *= 0.9 + 0.2 * g;
-    }
     colour = albedo * (ambient + uLightColour * diffuse);
     // A soft rim so the models read against the ground.
     float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0);
-    colour += uSkyAmbient * rim * 0.18 * float(uMode == 0);
     if (uMode == 0) {
+      colour += uSkyAmbient * rim * 0.18;
       vec3 h = normalize(uLightDir + v);
       colour += uLightColour * pow(max(dot(n, h), 0.0), 24.0) * 0.12;
     }

@@ -58,6 +58,10 @@ MeshData BuildTerrainMesh(const HeightGrid& grid, int step, const std::vector<Wa
         shore = std::max(shore, near * low);
         if (glm::length(d) < 0.01f && worldY < w.level) under = 1.0f;
       }
+      // Gentle variation across the ground, so large flats do not look painted.
+      float g = 0.5f + 0.25f * (std::sin(at.x * 0.37f + std::sin(at.y * 0.21f) * 2.0f) +
+                                std::sin(at.y * 0.43f + std::sin(at.x * 0.17f) * 2.5f));
+      c = glm::vec4(glm::vec3(c) * (0.9f + 0.2f * g), 1.0f);
       c = glm::mix(c, sand, shore);
       c = glm::mix(c, mud, under);
       c = glm::mix(c, earth, std::clamp((slope - 0.12f) * 5.0f, 0.0f, 1.0f));
