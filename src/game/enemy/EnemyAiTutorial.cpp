@@ -172,7 +172,7 @@ void EnemyAiTutorial::ResetAttack() {
 }
 
 void EnemyAiTutorial::SetHealthWithLerp() {
-  if (fc::Image* bar = healthImage.Get())
+  if (fc::Image* bar = healthImage.Get(); bar && totalHealth > 0.0f)
     bar->SetFillAmount(fc::Lerp(bar->FillAmount(), health / totalHealth, 10.0f * GetTime().deltaTime));
 }
 
@@ -183,7 +183,7 @@ void EnemyAiTutorial::TakeDamage(int damage) {
   CancelInvoke("ResetAttack");
   health -= static_cast<float>(damage);
   // A bar that is missing is skipped rather than trusted.
-  if (fc::Image* bar = healthImage.Get())
+  if (fc::Image* bar = healthImage.Get(); bar && totalHealth > 0.0f)
     bar->SetFillAmount(fc::Lerp(bar->FillAmount(), health / totalHealth, 10.0f * GetTime().deltaTime));
   if (animator) animator->Play("Hit");
   if (fc::Object* at = hitScorePosition.Get(); at && hitScorePrefab.IsSet()) {

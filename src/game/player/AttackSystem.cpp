@@ -9,7 +9,9 @@ void AttackSystem::Declare(fc::TypeBuilder& t) {
 
 void AttackSystem::Enabled() {
   // Every activation schedules its own switch-off; a strike that comes while
-  // the volume is already on finds it active and changes nothing.
+  // the volume is already on finds it active and changes nothing. A switch-off
+  // still pending from an activation that a hit cut short must not end this one early.
+  CancelInvoke("Disable");
   Invoke("Disable", offTime);
 }
 

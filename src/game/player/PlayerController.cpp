@@ -102,12 +102,9 @@ void PlayerController::Update() {
 
 void PlayerController::StyGrounded() {
   fc::Object& self = GetObject();
-  fc::RaycastHit hit;
-  hitInfoValid = fc::Physics::Raycast(self.Position(), -fc::kUp, hit, 50.0f, static_cast<uint32_t>(mask));
-  if (!hitInfoValid) return;
-  hitInfoPoint = hit.point;
+  if (!fc::Physics::Raycast(self.Position(), -fc::kUp, hitInfo, 50.0f, static_cast<uint32_t>(mask))) return;
   const fc::Vec3 p = self.Position();
-  const fc::Vec3 target(p.x, hit.point.y + height, p.z);
+  const fc::Vec3 target(p.x, hitInfo.point.y + height, p.z);
   self.SetPosition(fc::Lerp(p, target, 15.0f * GetTime().deltaTime));
 }
 

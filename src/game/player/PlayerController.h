@@ -16,6 +16,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/physics/RaycastHit.h"
 
 namespace fc {
 class TypeBuilder;
@@ -104,8 +105,7 @@ class PlayerController : public fc::Component {
   fc::Rigidbody* rb = nullptr;
   fc::Animator* animator = nullptr;
   fc::Vec3 colExtents{0.0f};
-  bool hitInfoValid = false;  // the last ground ray hit something
-  fc::Vec3 hitInfoPoint{0.0f};
+  fc::RaycastHit hitInfo;  // the last ground ray's hit
   bool grounded = false;
   float vertical = 0.0f, horizontal = 0.0f;
   bool isRunning = false;

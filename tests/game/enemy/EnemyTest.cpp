@@ -97,6 +97,16 @@ TEST_F(EnemyTest, BiteHitsOncePerActivation) {
   e->CallMethod("AttackOnDelay");
   Steps(5);
   EXPECT_EQ(pc->health, 26.0f);
+
+  // Switched on again soon after a hit cut it short: it stays on its full
+  // offTime (0.3 s), not until the earlier activation's switch-off.
+  pc->GetObject().SetPosition({20, 0, 0});
+  Steps(1);
+  e->attackPrefab->SetActive(true);
+  Steps(10);  // 0.2 s: the cut-short activation's switch-off would have come by now
+  EXPECT_TRUE(e->attackPrefab->ActiveSelf());
+  Steps(6);
+  EXPECT_FALSE(e->attackPrefab->ActiveSelf());
 }
 
 TEST_F(EnemyTest, DeathHalfASecondAfterSeveralHitsPaysOnce) {
