@@ -5,7 +5,8 @@
 //
 // BM_FixedStepAgents/N runs it through the engine (World::RunFrame of exactly
 // one fixed step: components, NavigationSystem, PhysicsSystem).
-// BM_FixedStepAgentsRaw/N does the same work on Bullet and Detour directly.
+// BM_FixedStepAgentsRaw/N does the same work on Bullet and Detour directly, on
+// the same navigation mesh, standing its enemies on the ground by the height grid.
 // The landscape is 200 m across at N = 200 and grows with N at the same
 // density of enemies and rocks.
 #include <benchmark/benchmark.h>
@@ -30,13 +31,11 @@
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshSource.h"
 #include "engine/navigation/NavigationSystem.h"
-#include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
-#include "engine/physics/TerrainCollider.h"
 
 namespace {
 
@@ -66,19 +65,22 @@ glm::vec3 PlayerPath(int step, const LandscapeFixture& land) {
 
 struct Landscapes {
   std::map<int, std::unique_ptr<LandscapeFixture>> lands;
-  std::map<int, std::unique_ptr<fc::NavMesh>> meshes;
+  // The raw variant walks on the very mesh the engine builds from the same
+  // landscape (building it is not timed), kept alive in a world of its own.
+  std::map<int, std::unique_ptr<fc::World>> meshWorlds;
   const LandscapeFixture& Land(int n) {
     auto& l = lands[n];
     if (!l) l = std::make_unique<LandscapeFixture>(LandscapeFixture::Make(SideFor(n), 1));
     return *l;
   }
   const fc::NavMesh& Mesh(int n) {
-    auto& m = meshes[n];
-    if (!m) {
-      m = std::make_unique<fc::NavMesh>();
-      m->Build(Land(n).Geometry(), fc::NavMeshSettings{});
+    auto& w = meshWorlds[n];
+    if (!w) {
+      w = std::make_unique<fc::World>();
+      Land(n).AddTo(*w, kGroundLayer);
+      w->System<fc::NavigationSystem>()->RebuildIfNeeded();
     }
-    return *m;
+    return *w->System<fc::NavigationSystem>()->Mesh();
   }
 };
 Landscapes& Shared() {
@@ -157,26 +159,7 @@ struct EngineQuest {
       physics->SetLayerCollision(kEnemyLayer, layer, layer == kPlayerLayer);
       physics->SetLayerCollision(kBiteLayer, layer, layer == kPlayerLayer);
     }
-    fc::Object* ground = world.CreateObject("Ground");
-    ground->SetTag("Ground");
-    ground->SetLayer(kGroundLayer);
-    ground->SetPosition(land.origin);
-    auto heights = std::make_shared<fc::HeightfieldData>();
-    heights->columns = heights->rows = land.samples;
-    heights->cellSize = land.cellSize;
-    heights->heights = land.heights;
-    ground->AddComponent<fc::TerrainCollider>()->SetHeightfield(heights);
-    auto* source = ground->AddComponent<fc::NavMeshSource>();
-    source->surface = fc::NavMeshSource::Surface::Ground;
-    source->SetHeightfield(land.samples, land.samples, land.cellSize, land.heights);
-    for (const auto& r : land.rocks) {
-      fc::Object* rock = world.CreateObject("Rock");
-      rock->SetLayer(kGroundLayer);
-      rock->SetPosition(r.center);
-      rock->SetRotation(land.RockRotation(r));
-      rock->AddComponent<fc::BoxCollider>()->size = r.halfExtents * 2.0f;
-      rock->AddComponent<fc::NavMeshSource>()->SetBox(glm::vec3(0.0f), r.halfExtents * 2.0f);
-    }
+    land.AddTo(world, kGroundLayer);
 
     fc::Object* player = world.CreateObject("Player");
     player->SetTag("Player");
@@ -446,7 +429,9 @@ struct RawQuest {
       if (ag->vel[0] * ag->vel[0] + ag->vel[2] * ag->vel[2] > 0.0025f)
         enemies[i].facing = std::atan2(ag->vel[0], ag->vel[2]);
       const btQuaternion q(btVector3(0, 1, 0), enemies[i].facing);
-      const btVector3 pos(ag->npos[0], ag->npos[1], ag->npos[2]);
+      // On the true ground, as the engine's agents stand (the mesh surface is
+      // only near it): straight from the height grid.
+      const btVector3 pos(ag->npos[0], land.HeightAt(ag->npos[0], ag->npos[2]), ag->npos[2]);
       enemyBodies[i]->setWorldTransform(btTransform(q, pos + btVector3(0, 1, 0)));
       bites[i]->setWorldTransform(btTransform(q, pos + quatRotate(q, btVector3(0, 1, 1))));
     }

@@ -67,9 +67,7 @@ void PhysicsSystem::OverlapSphere(const Vec3& center, float radius, std::uint32_
 
 bool PhysicsSystem::CheckSphere(const Vec3& center, float radius, std::uint32_t mask, QueryTriggers triggers) {
   MakePendingBodies();
-  queryScratch_.clear();
-  world_.OverlapSphere(center, radius, mask, queryScratch_, triggers);
-  return !queryScratch_.empty();
+  return world_.AnyOverlapSphere(center, radius, mask, triggers);
 }
 
 void PhysicsSystem::SyncTransforms() {

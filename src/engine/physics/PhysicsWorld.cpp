@@ -573,65 +573,83 @@ bool PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDista
   return true;
 }
 
+namespace {
+
+// Gathers the bodies whose bounds meet a box, on the layers of a mask.
+struct Gather : btBroadphaseAabbCallback {
+  std::uint32_t mask = 0;
+  bool triggers = false;
+  std::vector<const btCollisionObject*>* found = nullptr;
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (QueryAccepts(proxy, mask, triggers)) found->push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    return true;
+  }
+};
+
+// The exact test: does the body's shape come within radius of c?
+bool ShapeMeetsSphere(const btCollisionObject* o, const PhysicsShape& s, const btVector3& c, float radius) {
+  const btVector3 local = o->getWorldTransform().invXform(c);  // sphere centre in the shape's space
+  switch (s.kind) {
+    case PhysicsShapeKind::Sphere:
+      return local.length() <= s.radius + radius;
+    case PhysicsShapeKind::Capsule: {
+      const float half = std::max(0.0f, 0.5f * s.height - s.radius);
+      const btVector3 onAxis(0, Clamp(local.y(), -half, half), 0);
+      return (local - onAxis).length() <= s.radius + radius;
+    }
+    case PhysicsShapeKind::Box: {
+      const btVector3 clamped(Clamp(local.x(), -s.halfExtents.x, s.halfExtents.x),
+                              Clamp(local.y(), -s.halfExtents.y, s.halfExtents.y),
+                              Clamp(local.z(), -s.halfExtents.z, s.halfExtents.z));
+      return (local - clamped).length() <= radius;
+    }
+    case PhysicsShapeKind::Heightfield:
+    case PhysicsShapeKind::Mesh: {
+      SphereTriangleProbe probe;
+      probe.center = local;
+      probe.radiusSq = radius * radius;
+      const btVector3 rr(radius, radius, radius);
+      static_cast<const btConcaveShape*>(o->getCollisionShape())->processAllTriangles(&probe, local - rr, local + rr);
+      return probe.hit;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 void PhysicsWorld::OverlapSphere(glm::vec3 center, float radius, std::uint32_t mask, std::vector<BodyId>& out,
                                  QueryTriggers triggers) const {
   if (!(radius >= 0.0f)) return;
-  const Impl& m = *impl_;
-  struct Gather : btBroadphaseAabbCallback {
-    std::uint32_t mask;
-    bool triggers;
-    std::vector<const btCollisionObject*>* found;
-    bool process(const btBroadphaseProxy* proxy) override {
-      if (QueryAccepts(proxy, mask, triggers)) found->push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-      return true;
-    }
-  } gather;
+  Impl& m = const_cast<Impl&>(*impl_);
+  Gather gather;
   gather.mask = mask;
   gather.triggers = triggers == QueryTriggers::Collide;
-  gather.found = &const_cast<Impl&>(m).gathered;
-  gather.found->clear();
-  btVector3 c = ToBt(center), r(radius, radius, radius);
-  const_cast<btDbvtBroadphase&>(m.broadphase).aabbTest(c - r, c + r, gather);
-
-  std::size_t first = out.size();
-  for (const btCollisionObject* o : *gather.found) {
-    const auto& body = *static_cast<const Impl::Body*>(o->getUserPointer());
-    const btTransform& t = o->getWorldTransform();
-    btVector3 local = t.invXform(c);  // sphere centre in the shape's space
-    const PhysicsShape& s = body.desc.shape;
-    bool overlaps = false;
-    switch (s.kind) {
-      case PhysicsShapeKind::Sphere:
-        overlaps = local.length() <= s.radius + radius;
-        break;
-      case PhysicsShapeKind::Capsule: {
-        float half = std::max(0.0f, 0.5f * s.height - s.radius);
-        btVector3 onAxis(0, Clamp(local.y(), -half, half), 0);
-        overlaps = (local - onAxis).length() <= s.radius + radius;
-        break;
-      }
-      case PhysicsShapeKind::Box: {
-        btVector3 clamped(Clamp(local.x(), -s.halfExtents.x, s.halfExtents.x),
-                          Clamp(local.y(), -s.halfExtents.y, s.halfExtents.y),
-                          Clamp(local.z(), -s.halfExtents.z, s.halfExtents.z));
-        overlaps = (local - clamped).length() <= radius;
-        break;
-      }
-      case PhysicsShapeKind::Heightfield:
-      case PhysicsShapeKind::Mesh: {
-        SphereTriangleProbe probe;
-        probe.center = local;
-        probe.radiusSq = radius * radius;
-        btVector3 rr(radius, radius, radius);
-        static_cast<const btConcaveShape*>(o->getCollisionShape())->processAllTriangles(&probe, local - rr, local + rr);
-        overlaps = probe.hit;
-        break;
-      }
-    }
-    if (overlaps) out.push_back(m.IdOf(o));
-  }
+  gather.found = &m.gathered;
+  m.gathered.clear();
+  const btVector3 c = ToBt(center), r(radius, radius, radius);
+  m.broadphase.aabbTest(c - r, c + r, gather);
+  const std::size_t first = out.size();
+  for (const btCollisionObject* o : m.gathered)
+    if (ShapeMeetsSphere(o, static_cast<const Impl::Body*>(o->getUserPointer())->desc.shape, c, radius))
+      out.push_back(m.IdOf(o));
   std::sort(out.begin() + std::ptrdiff_t(first), out.end(),
             [](const BodyId& x, const BodyId& y) { return x.index < y.index; });
+}
+
+bool PhysicsWorld::AnyOverlapSphere(glm::vec3 center, float radius, std::uint32_t mask, QueryTriggers triggers) const {
+  if (!(radius >= 0.0f)) return false;
+  Impl& m = const_cast<Impl&>(*impl_);
+  Gather gather;
+  gather.mask = mask;
+  gather.triggers = triggers == QueryTriggers::Collide;
+  gather.found = &m.gathered;
+  m.gathered.clear();
+  const btVector3 c = ToBt(center), r(radius, radius, radius);
+  m.broadphase.aabbTest(c - r, c + r, gather);
+  for (const btCollisionObject* o : m.gathered)
+    if (ShapeMeetsSphere(o, static_cast<const Impl::Body*>(o->getUserPointer())->desc.shape, c, radius)) return true;
+  return false;
 }
 
 }  // namespace fc

@@ -133,6 +133,9 @@ class PhysicsWorld {
   // (the shape, not its origin). Order: by body index.
   void OverlapSphere(glm::vec3 center, float radius, std::uint32_t mask, std::vector<BodyId>& out,
                      QueryTriggers triggers = QueryTriggers::Ignore) const;
+  // Whether OverlapSphere would find anything (stops at the first).
+  bool AnyOverlapSphere(glm::vec3 center, float radius, std::uint32_t mask,
+                        QueryTriggers triggers = QueryTriggers::Ignore) const;
 
   struct Impl;
 
