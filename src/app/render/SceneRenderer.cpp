@@ -12,6 +12,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/ShapeLook.h"
 #include "game/effects/DinoLook.h"
+#include "game/effects/WaterFlow.h"
 #include "engine/effects/EnvironmentSystem.h"
 #include "engine/effects/ParticleEffect.h"
 #include "engine/physics/BoxCollider.h"
@@ -379,7 +380,11 @@ void SceneRenderer::Render(World& world, const RenderFrame& frame) {
   ++frameIndex_;
   stats_ = {};
   SetupCamera(world, frame);
-  waterOffset_ = glm::vec2(frame.time * 0.02f, frame.time * 0.013f);
+  // The water's ripples scroll with the scene's water flow (its texture offset), or slowly on their own.
+  if (auto* flow = world.FindObjectOfType<WaterFlow>(); flow && flow->IsActiveAndEnabled())
+    waterOffset_ = flow->Mat().mainTextureOffset * 0.25f;
+  else
+    waterOffset_ = glm::vec2(frame.time * 0.02f, frame.time * 0.013f);
 
   // The pools, for the sand along their shores (the ground is re-coloured when they change).
   std::vector<WaterPatch> patches;

@@ -56,6 +56,8 @@ class SceneRenderer {
   // After Render: the view of the frame, for world-space HUD elements.
   const glm::mat4& ViewProjection() const { return viewProj_; }
   const glm::vec3& CameraPosition() const { return cameraPos_; }
+  // One metre to the right as the camera sees it (world space).
+  glm::vec3 CameraRight() const { return glm::vec3(glm::inverse(view_)[0]); }
   // Screen pixels (from the top-left) of a world point; false behind the camera.
   bool WorldToScreen(const glm::vec3& world, glm::vec2& out) const;
   const RenderStats& Stats() const { return stats_; }

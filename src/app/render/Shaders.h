@@ -62,7 +62,7 @@ void main() {
   if (uMode == 2) {
     colour = base.rgb;
   } else if (uMode == 1) {
-    vec2 p = vWorld.xz * 0.35 + uWaterOffset * 4.0;
+    vec2 p = vWorld.xz * 0.35 + uWaterOffset;
     vec3 wn = normalize(vec3(0.18 * sin(p.x * 3.1 + uTime * 1.1) + 0.12 * sin(p.y * 4.3 - uTime * 0.7),
                              1.0,
                              0.18 * cos(p.y * 2.7 + uTime * 0.9) + 0.12 * cos(p.x * 5.1 + uTime * 1.3)));
@@ -133,9 +133,9 @@ void main() {
     colour += vec3(0.9, 0.92, 1.0) * smoothstep(0.9993, 0.9996, sd);
     colour += uLightColour * pow(sd, 20.0) * 0.15;
     if (uStars > 0.5 && y > 0.0) {
-      vec3 cell = floor(dir * 180.0);
+      vec3 cell = floor(dir * 520.0);
       float s = hash(cell);
-      colour += vec3(step(0.996, s) * (0.5 + 0.5 * hash(cell + 3.1))) * smoothstep(0.0, 0.25, y);
+      colour += vec3(step(0.9975, s) * (0.35 + 0.65 * hash(cell + 3.1))) * smoothstep(0.0, 0.25, y);
     }
   }
   fragColour = vec4(colour, 1.0);

@@ -161,6 +161,10 @@ void UiDrawer::DrawItem(const UiDrawItem& item, ImDrawList* list, const SceneRen
   // Corners in window pixels (world-space canvases through the 3D view).
   glm::vec2 c[4];
   float scale = item.scale;
+  if (item.worldSpace && item.bounds.Size().x * item.bounds.Size().y < 1e-6f) {
+    DrawWorldMarker(item, list, view);
+    return;
+  }
   if (item.worldSpace) {
     for (int i = 0; i < 4; ++i)
       if (!view.WorldToScreen(item.corners[i], c[i])) return;
@@ -347,6 +351,31 @@ void UiDrawer::DrawNavigation(World& world, ImDrawList* list, glm::vec2 screen, 
   list->PopClipRect();
   list->AddLine(ImVec2((a.x + b.x) * 0.5f, a.y - 2), ImVec2((a.x + b.x) * 0.5f, b.y + 2), IM_COL32(255, 220, 120, 255),
                 2.0f * scale);
+}
+
+void UiDrawer::DrawWorldMarker(const UiDrawItem& item, ImDrawList* list, const SceneRenderer& view) {
+  // A world-space canvas without a size of its own (an enemy's health bar, a
+  // damage popup): a bar or a label floating at its object, sized by distance.
+  glm::vec3 at = item.object->Position();
+  glm::vec2 p, q;
+  if (!view.WorldToScreen(at, p) || !view.WorldToScreen(at + view.CameraRight(), q)) return;
+  float perMetre = glm::length(q - p);
+  if (perMetre < 2.0f) return;  // too far to read
+  if (Image* img = item.image) {
+    float w = std::clamp(perMetre * 1.3f, 24.0f, 220.0f), h = std::max(4.0f, w * 0.11f);
+    ImVec2 a(p.x - w * 0.5f, p.y - h * 0.5f), b(p.x + w * 0.5f, p.y + h * 0.5f);
+    float fill = img->imageType == ImageType::Filled ? img->FillAmount() : 1.0f;
+    list->AddRectFilled(ImVec2(a.x - 2, a.y - 2), ImVec2(b.x + 2, b.y + 2), IM_COL32(0, 0, 0, 160), h * 0.5f);
+    if (fill > 0.0f)
+      list->AddRectFilled(a, ImVec2(a.x + (b.x - a.x) * fill, b.y), Col(img->color), h * 0.5f);
+  }
+  if (Text* t = item.text; t && t->color.a > 0.003f) {
+    float size = std::clamp(perMetre * 0.55f, 12.0f, 64.0f);
+    std::string shown = t->ShownText();
+    ImVec2 ts = bold_->CalcTextSizeA(size, FLT_MAX, 0, shown.c_str());
+    UiRect box{{p.x - ts.x * 0.5f, p.y - ts.y * 0.5f}, {p.x + ts.x * 0.5f, p.y + ts.y * 0.5f}};
+    DrawRichText(list, bold_, size, box, *t, 1.0f);
+  }
 }
 
 void UiDrawer::DrawStick(World& world, ImDrawList* list) {

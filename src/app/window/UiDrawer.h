@@ -41,6 +41,7 @@ class UiDrawer {
   void DrawItem(const UiDrawItem& item, ImDrawList* list, const SceneRenderer& view, glm::vec2 pointer,
                 bool pointerDown, float time);
   void DrawStick(World& world, ImDrawList* list);
+  void DrawWorldMarker(const UiDrawItem& item, ImDrawList* list, const SceneRenderer& view);
   void DrawNavigation(World& world, ImDrawList* list, glm::vec2 screen, float scale);
   unsigned Texture(const Sprite& sprite, glm::vec2& imageSize);
 
