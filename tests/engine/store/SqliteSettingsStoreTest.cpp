@@ -143,19 +143,20 @@ TEST(SqliteSettingsStore, KillNineLosesNoReturnedSet) {
       }
     }
     close(fds[1]);
-    // Let it run a while, then kill it mid-loop.
-    int32_t first = 0;
-    ASSERT_EQ(read(fds[0], &first, sizeof first), static_cast<ssize_t>(sizeof first));
-    std::this_thread::sleep_for(std::chrono::microseconds(20000 + rng() % 30000));
+    // Let it report a few dozen sets (however busy the machine is), run on a
+    // little longer, then kill it mid-loop.
+    std::vector<int32_t> reported;
+    int32_t v;
+    while (reported.size() < 20 && read(fds[0], &v, sizeof v) == static_cast<ssize_t>(sizeof v)) reported.push_back(v);
+    ASSERT_EQ(reported.size(), 20u) << "the child stopped reporting";
+    std::this_thread::sleep_for(std::chrono::microseconds(rng() % 30000));
     kill(pid, SIGKILL);
     int status = 0;
     waitpid(pid, &status, 0);
     ASSERT_TRUE(WIFSIGNALED(status)) << "child ended on its own with " << status;
-    std::vector<int32_t> reported{first};
-    int32_t v;
     while (read(fds[0], &v, sizeof v) == static_cast<ssize_t>(sizeof v)) reported.push_back(v);
     close(fds[0]);
-    ASSERT_GT(reported.size(), 10u);
+    ASSERT_GE(reported.size(), 20u);
 
     auto store = SqliteSettingsStore::Open(dir.Path());
     ASSERT_NE(store, nullptr);
