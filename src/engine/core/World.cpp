@@ -470,55 +470,52 @@ void World::UnloadActiveScene() {
 // ---- search -----------------------------------------------------------------------
 
 namespace {
+// Visits active objects depth first until visit returns false; false when stopped.
 template <class Fn>
-bool Walk(Object& o, Fn& fn) {
+bool Walk(Object& o, Fn& visit) {
   if (!o.ActiveInHierarchy() || o.IsBeingRemoved()) return true;
-  if (!fn(o)) return false;
+  if (!visit(o)) return false;
   for (Object* c : o.Children())
-    if (!Walk(*c, fn)) return false;
+    if (!Walk(*c, visit)) return false;
   return true;
+}
+
+// Walks the active scene, then the kept-across-scenes one, roots in order.
+template <class Fn>
+void WalkScenes(Scene& active, Scene& kept, Fn& visit) {
+  for (Scene* s : {&active, &kept})
+    for (Object* r : s->Roots())
+      if (!Walk(*r, visit)) return;
+}
+
+template <class Pred>
+Object* FindFirst(Scene& active, Scene& kept, Pred matches) {
+  Object* found = nullptr;
+  auto visit = [&](Object& o) {
+    if (matches(o)) found = &o;
+    return found == nullptr;
+  };
+  WalkScenes(active, kept, visit);
+  return found;
 }
 }  // namespace
 
 Object* World::FindWithTag(std::string_view tag) const {
-  Object* found = nullptr;
-  auto fn = [&](Object& o) {
-    if (o.Tag() == tag) {
-      found = &o;
-      return false;
-    }
-    return true;
-  };
-  for (Scene* s : {active_.get(), persistent_.get()})
-    for (Object* r : s->Roots())
-      if (!Walk(*r, fn)) return found;
-  return found;
+  return FindFirst(*active_, *persistent_, [&](const Object& o) { return o.Tag() == tag; });
+}
+
+Object* World::Find(std::string_view name) const {
+  return FindFirst(*active_, *persistent_, [&](const Object& o) { return o.Name() == name; });
 }
 
 std::vector<Object*> World::FindObjectsWithTag(std::string_view tag) const {
   std::vector<Object*> out;
-  auto fn = [&](Object& o) {
+  auto visit = [&](Object& o) {
     if (o.Tag() == tag) out.push_back(&o);
     return true;
   };
-  for (Scene* s : {active_.get(), persistent_.get()})
-    for (Object* r : s->Roots()) Walk(*r, fn);
+  WalkScenes(*active_, *persistent_, visit);
   return out;
-}
-
-Object* World::Find(std::string_view name) const {
-  Object* found = nullptr;
-  auto fn = [&](Object& o) {
-    if (o.Name() == name) {
-      found = &o;
-      return false;
-    }
-    return true;
-  };
-  for (Scene* s : {active_.get(), persistent_.get()})
-    for (Object* r : s->Roots())
-      if (!Walk(*r, fn)) return found;
-  return found;
 }
 
 void World::SetApplicationPaused(bool paused) {
