@@ -1,0 +1,114 @@
+// A replay that wins quest 0 in the window. The replay is made here (a
+// disabled test, run by hand with --gtest_also_run_disabled_tests) by a small
+// pilot that presses only keys and the stick, exactly as the window would,
+// so the recorded input plays the same frames back: from the start scene
+// through the menu's Play, the briefing's Start, to both enemies bitten dead.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+
+#include "engine/core/World.h"
+#include "engine/input/InputSystem.h"
+#include "engine/render/Screen.h"
+#include "engine/store/MemorySettingsStore.h"
+#include "engine/store/Prefs.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/KeyButton.h"
+#include "engine/ui/UiSystem.h"
+#include "game/enemy/EnemyAiTutorial.h"
+#include "game/quest/GameManager.h"
+#include "support/RunProgram.h"
+#include "support/TempDir.h"
+
+namespace {
+
+const std::string kReplay = FERNCLAW_SOURCE_CONTENT_DIR "/../tests/app/replays/WinQuest0.replay";
+
+// Presses Return on whatever key button answers to it (Play, Start), then
+// walks to the nearest living enemy and bites it.
+class Pilot : public fc::InputSource {
+ public:
+  explicit Pilot(fc::World& world) : world_(world) {}
+  void Sample(fc::InputSample& out) override {
+    out = fc::InputSample{};
+    ++frame_;
+    for (fc::KeyButton* k : world_.FindObjectsOfType<fc::KeyButton>()) {
+      fc::Button* b = k->GetObject().GetComponent<fc::Button>();
+      if (k->GetKey() == fc::Key::Return && b && b->CanAct() && frame_ % 20 == 10) {
+        out.tapped.set(fc::KeyIndex(fc::Key::Return));
+        return;
+      }
+    }
+    fc::Object* player = world_.FindWithTag("Player");
+    fc::Object* cam = world_.FindWithTag("MainCamera");
+    if (!player || !cam) return;
+    fc::Object* target = nullptr;
+    float best = 1e9f;
+    for (fc::Object* e : world_.FindObjectsWithTag("Enemy")) {
+      auto* ai = e->GetComponent<EnemyAiTutorial>();
+      if (!ai || ai->IsDead() || ai->DeathPending()) continue;
+      float d = glm::length(glm::vec2(e->Position().x - player->Position().x, e->Position().z - player->Position().z));
+      if (d < best) best = d, target = e;
+    }
+    if (!target) return;
+    fc::Vec3 want = target->Position() - player->Position();
+    want.y = 0;
+    fc::Vec3 fwd = cam->Forward(), right = cam->Right();
+    fwd.y = right.y = 0;
+    fwd = glm::normalize(fwd), right = glm::normalize(right);
+    fc::Vec2 stick(glm::dot(want, right), glm::dot(want, fwd));
+    float m = std::max(std::abs(stick.x), std::abs(stick.y));
+    if (m > 0) stick /= m;
+    float push = best < 2.5f ? 0.25f : 1.0f;
+    out.Axis(fc::InputAxis::Horizontal) = stick.x * push;
+    out.Axis(fc::InputAxis::Vertical) = stick.y * push;
+    out.stickPressed = true;
+    if (best < 3.5f) out.held.set(fc::KeyIndex(fc::Key::L));
+  }
+
+ private:
+  fc::World& world_;
+  long frame_ = 0;
+};
+
+}  // namespace
+
+TEST(WinReplay, DISABLED_WriteTheReplay) {
+  fc::MemorySettingsStore store;
+  fc::Prefs::Use(&store);
+  {
+    // As the window starts a replay: seed 1, a window's world, 1280 x 720.
+    fc::World world({FERNCLAW_SOURCE_CONTENT_DIR, 1, false});
+    auto* input = world.System<fc::InputSystem>();
+    input->AddSource(std::make_shared<Pilot>(world));
+    input->StartRecording();
+    ASSERT_EQ(world.LoadSceneNow(0), "");
+    bool won = false;
+    for (int f = 0; f < 60 * 600 && !won; ++f) {
+      world.System<fc::UiSystem>()->SetScreenSize({1280, 720});
+      world.System<fc::Screen>()->SetSize(1280, 720);
+      world.RunFrame(1.0f / 60.0f);
+      GameManager* gm = GameManager::instace.Get();
+      won = gm && gm->GetOutcome() == GameManager::Outcome::Won;
+      ASSERT_FALSE(gm && gm->GetOutcome() == GameManager::Outcome::Lost) << "the pilot lost at frame " << f;
+    }
+    ASSERT_TRUE(won);
+    input->WriteRecording(kReplay);
+  }
+  fc::Prefs::Use(nullptr);
+}
+
+TEST(WinReplay, TheReplayWinsQuestZeroInTheWindow) {
+  const char* d = std::getenv("DISPLAY");
+  if (!d || !*d) GTEST_SKIP() << "no X display (scripts/test runs the tests under Xvfb)";
+  fctest::TempDir dir;
+  auto r = fctest::RunProgram(FERNCLAW_BINARY, {"--replay", kReplay, "--data-dir", dir.Path().string(),
+                                                "--content-dir", FERNCLAW_SOURCE_CONTENT_DIR});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  auto q = fctest::RunProgram(FERNCLAW_BINARY, {"prefs", "get", "QuestId", "--data-dir", dir.Path().string()});
+  EXPECT_EQ(q.out, "1\n") << "quest 0 was not won: " << q.err;
+  auto w = fctest::RunProgram(FERNCLAW_BINARY, {"prefs", "get", "WinStreak_Global", "--data-dir", dir.Path().string()});
+  EXPECT_EQ(w.out, "1\n");
+}
