@@ -347,14 +347,6 @@ void SceneRenderer::CollectObject(Object& o, const RenderFrame& frame) {
   }
   for (ParticleEffect* fx : o.GetComponents<ParticleEffect>())
     if (fx->IsActiveAndEnabled() && fx->IsPlaying()) AddEffect(o, *fx, frame);
-  if (o.CompareTag("Food")) {
-    // The food marker: a bobbing arrow over the body, pointing down at it.
-    glm::vec3 p = o.Position() + glm::vec3(0, 3.2f + 0.3f * std::sin(frame.time * 3.0f), 0);
-    glm::mat4 m = glm::translate(glm::mat4(1.0f), p);
-    m = glm::rotate(m, frame.time * 2.0f, glm::vec3(0, 1, 0));
-    m = glm::rotate(m, kPi, glm::vec3(1, 0, 0));
-    markers_.push_back({glm::scale(m, glm::vec3(0.6f, 0.9f, 0.6f)), {0.45f, 1.0f, 0.35f, 1.0f}});
-  }
   for (Object* child : o.Children()) CollectObject(*child, frame);
 }
 
@@ -411,7 +403,7 @@ void SceneRenderer::Render(World& world, const RenderFrame& frame) {
   waterPatches_ = std::move(patches);
   CollectTerrains(world, frame);
 
-  for (auto* v : {&cubes_, &spheres_, &lowSpheres_, &cylinders_, &cones_, &blobs_, &waters_, &markers_}) v->clear();
+  for (auto* v : {&cubes_, &spheres_, &lowSpheres_, &cylinders_, &cones_, &blobs_, &waters_}) v->clear();
   for (auto& r : rockInstances_) r.clear();
   for (Scene* s : {&world.ActiveScene(), &world.PersistentScene()})
     for (Object* root : s->Roots()) CollectObject(*root, frame);
@@ -451,7 +443,6 @@ void SceneRenderer::Render(World& world, const RenderFrame& frame) {
   draw(lowSphere_, lowSpheres_);
   for (size_t i = 0; i < rocks_.size(); ++i) draw(*rocks_[i], rockInstances_[i]);
   lit_.Set("uMode", 2);
-  draw(cone_, markers_);
 
   // The sky after the ground and models, at the far plane: only the pixels
   // nothing covers are shaded.

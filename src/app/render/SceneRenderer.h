@@ -2,8 +2,8 @@
 // SceneRenderer: draws the world's active scene from its main camera. It walks
 // the scene's objects and draws what their components describe: the ground
 // from terrain height grids, dinosaurs from their DinoLook posed by their
-// animator, props from their ShapeLook, "Water" volumes, "Coin" pickups and
-// "Food" markers; then blob shadows, water and particles. It only reads the
+// animator, props from their ShapeLook, "Water" volumes and "Coin" pickups,
+// particle effects; then blob shadows, water and sparks. It only reads the
 // scene. Every part that shares a mesh goes out in one instanced draw.
 #include <memory>
 #include <string>
@@ -101,7 +101,7 @@ class SceneRenderer {
   unsigned skyVao_ = 0;
   GpuMesh cube_, sphere_, lowSphere_, cylinder_, cone_, disc_, quad_, grid_;
   std::vector<std::unique_ptr<GpuMesh>> rocks_;
-  std::vector<Instance> cubes_, spheres_, lowSpheres_, cylinders_, cones_, blobs_, waters_, markers_;
+  std::vector<Instance> cubes_, spheres_, lowSpheres_, cylinders_, cones_, blobs_, waters_;
   std::vector<std::vector<Instance>> rockInstances_;
   std::unordered_map<uint64_t, DinoState> dinos_;
   std::unordered_map<uint64_t, TerrainEntry> terrains_;
