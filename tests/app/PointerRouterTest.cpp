@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "app/window/PointerRouter.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/SilentAudioBackend.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/KeyButton.h"
@@ -74,9 +76,13 @@ TEST(PointerRouter, TheKeyboardPressesAKeyButtonToo) {
 
 TEST(PointerRouter, PlainButtonsClickThroughTheUiModel) {
   Hud hud;
+  auto* silent = hud.scene.world.System<fc::AudioSystem>()->Silent();
+  ASSERT_NE(silent, nullptr);
   hud.router.Down(1, {100, 50});
   hud.router.Up(1, {100, 50});
   EXPECT_EQ(hud.plainClicks, 1);
+  ASSERT_EQ(silent->Played().size(), 1u);  // the tap's click
+  EXPECT_EQ(silent->Played()[0].clip, "Click");
   hud.router.Down(1, {100, 50});
   hud.router.Up(1, {900, 900});  // dragged off before letting go: no click
   EXPECT_EQ(hud.plainClicks, 1);

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/World.h"
+#include "engine/store/Prefs.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/OnScreenJoystick.h"
 #include "engine/ui/Button.h"
@@ -12,6 +14,16 @@
 #include "engine/ui/UiSystem.h"
 
 namespace fc::app {
+
+namespace {
+// A tap on a control gives a short click, at the effects volume of the settings screen.
+void PlayClick(World& world) {
+  auto* audio = world.System<AudioSystem>();
+  if (!audio) return;
+  if (AudioClipPtr clip = audio->Clips().Find("Click"))
+    audio->Play(clip, Prefs::GetFloat("sfxVolume", 0.5f), 1.0f, false, true, "UI");
+}
+}  // namespace
 
 void PointerRouter::Down(int64_t pointer, glm::vec2 pixel) {
   auto* ui = world_.System<UiSystem>();
@@ -25,9 +37,11 @@ void PointerRouter::Down(int64_t pointer, glm::vec2 pixel) {
   if (kb && kb->IsActiveAndEnabled() && kb->GetKey() != Key::None) {
     a.route = Route::KeyButton;
     a.key = kb->GetKey();
+    if (hit.button->CanAct()) PlayClick(world_);
     input->Touch().SetButton(a.key, true);
   } else if (hit.button || hit.slider || hit.inputField) {
     a.route = Route::Ui;
+    if (hit.button && hit.button->CanAct()) PlayClick(world_);
     ui->PointerDown(pixel);
   } else {
     // The stick, if the press lands on it (or just around it).
