@@ -71,7 +71,7 @@ def call(target, component, method, arg=None):
 
 
 def button(name, anchor, pos, size, caption, on_click=None, sprite="Button", down=None, up=None, key=None,
-           font=40, pivot=None):
+           font=40, pivot=None, children=None):
     comps = [rect(anchor, pos, size, pivot), image(sprite, raycast=True)]
     b = {"type": "Button"}
     if on_click:
@@ -83,7 +83,7 @@ def button(name, anchor, pos, size, caption, on_click=None, sprite="Button", dow
     comps.append(b)
     if key and WITH_KEY_BUTTONS:
         comps.append({"type": "KeyButton", "key": key})
-    return obj(name, comps, [label("Label", [0.5, 0.5], [0, 0], size, caption, font)])
+    return obj(name, comps, [label("Label", [0.5, 0.5], [0, 0], size, caption, font)] + (children or []))
 
 
 GM = "GameManager"
@@ -110,23 +110,26 @@ def controls():
             obj("Img", [rect([0.5, 1], [0, 0], [100, 100], [0.5, 1]), image()]),
             label("Txt", [0.5, 0], [0, 0], [140, 44], "0/0", 32, "#FFFFFF", "MiddleCenter", [0.5, 0]),
         ], active=False, scale=[0, 0, 0]))
-    kids.append(obj("Tally", [rect([0.5, 1], [-450, -20], [900, 150], [0, 1])], tally))
+    # Right of the vitals labels and below the compass bar and the coin counter.
+    kids.append(obj("Tally", [rect([0.5, 1], [-300, -110], [900, 150], [0, 1])], tally))
     kids.append(obj("Joystick", [rect([0, 0], [80, 80], [320, 320], [0, 0]), image("Stick", raycast=True),
                                  {"type": "OnScreenJoystick"}]))
     kids.append(button("Bite", [1, 0], [-80, 80], [220, 220], "Bite", key="L", sprite="RoundButton", pivot=[1, 0]))
     kids.append(button("Fire", [1, 0], [-320, 60], [170, 170], "Fire", key="M", sprite="RoundButton", pivot=[1, 0]))
     kids.append(button("Spit", [1, 0], [-110, 320], [150, 150], "Spit", key="J", sprite="RoundButton", pivot=[1, 0]))
     kids.append(button("Sprint", [1, 0], [-520, 50], [150, 110], "Run", key="LeftShift", pivot=[1, 0], font=34))
+    # The meal and drink progress bars sit under their buttons and show with them.
+    def meal_bar(name, sprite):
+        return obj(name + "Bg", [rect([0.5, 0], [0, -34], [200, 24], [0.5, 0]), image("BarBg")], [
+            obj(name, [rect([0, 0.5], [2, 0], [196, 20], [0, 0.5]), image(sprite, filled=True, fill=0)])])
     kids.append(button("FoodButton", [1, 0.5], [-80, 130], [200, 120], "Eat", key="E", pivot=[1, 0.5],
                        down=[call(HUD, "UIManager", "FillHunger", True)],
-                       up=[call(HUD, "UIManager", "FillHunger", False)]) | {"active": False})
+                       up=[call(HUD, "UIManager", "FillHunger", False)],
+                       children=[meal_bar("FoodBar", "BarHunger")]) | {"active": False})
     kids.append(button("WaterButton", [1, 0.5], [-300, 130], [200, 120], "Drink", key="Q", pivot=[1, 0.5],
                        down=[call(HUD, "UIManager", "FillThirst", True)],
-                       up=[call(HUD, "UIManager", "FillThirst", False)]) | {"active": False})
-    kids.append(obj("FoodBarBg", [rect([1, 0.5], [-80, 40], [200, 24], [1, 0.5]), image("BarBg")], [
-        obj("FoodBar", [rect([0, 0.5], [2, 0], [196, 20], [0, 0.5]), image("BarHunger", filled=True, fill=0)])]))
-    kids.append(obj("WaterBarBg", [rect([1, 0.5], [-300, 40], [200, 24], [1, 0.5]), image("BarBg")], [
-        obj("WaterBar", [rect([0, 0.5], [2, 0], [196, 20], [0, 0.5]), image("BarThirst", filled=True, fill=0)])]))
+                       up=[call(HUD, "UIManager", "FillThirst", False)],
+                       children=[meal_bar("WaterBar", "BarThirst")]) | {"active": False})
     kids.append(button("Pause", [1, 1], [-30, -30], [110, 110], "II", [call(GM, "GameManager", "QuestPause")],
                        key="Escape", pivot=[1, 1]))
     return obj("Controls", [rect(None, None, None, stretch=True)], kids)
@@ -252,7 +255,8 @@ def hud():
         "goldenCoinsTxt": "HUD/Complete/Gold", "silverCoinsTxt": "HUD/Complete/Silver", "xpTxt": "HUD/Complete/Xp",
         "winStreak": "HUD/WinStreak", "winStreakTxt": "HUD/WinStreak/Text",
         "bonusBg": "HUD/BonusBg", "bonusCurrentCoinsText": "HUD/BonusBg/Count",
-        "foodBar": "HUD/Controls/FoodBarBg/FoodBar", "waterBar": "HUD/Controls/WaterBarBg/WaterBar",
+        "foodBar": "HUD/Controls/FoodButton/FoodBarBg/FoodBar",
+        "waterBar": "HUD/Controls/WaterButton/WaterBarBg/WaterBar",
         "yes": "MarkYes", "no": "MarkNo",
         "foodButton": "HUD/Controls/FoodButton", "waterButton": "HUD/Controls/WaterButton",
         "pauseButton": "HUD/Controls/Pause", "attackButton": "HUD/Controls/Bite",
