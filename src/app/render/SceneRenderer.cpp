@@ -148,7 +148,7 @@ void SceneRenderer::AddPart(PartMesh mesh, const glm::mat4& m, const glm::vec4& 
 
 void SceneRenderer::AddBlob(const glm::vec3& position, const glm::vec2& size, float yaw, float strength) {
   float y = position.y;
-  float ground;
+  float ground = 0.0f;
   if (GroundHeight(position.x, position.z, ground)) {
     if (position.y - ground > 6.0f) return;  // too high above the ground to cast a blob
     y = ground;
