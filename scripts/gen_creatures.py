@@ -158,7 +158,12 @@ def dino_template(name, r, h, walk, run, turn, fire, projectile, look):
     ]
     if fire:
         pc["fireAttackPrefab"] = "Fire"
-        fire_comps = [comp("BoxCollider", isTrigger=True, size=[2.0, 1.6, 5.0], center=[0, 0, 2.5]),
+        # The flame runs from the mouth down to the ground, so that a tall
+        # dinosaur's breath also reaches the small enemies at its feet.
+        mouth_y = round(h * 0.6, 2)
+        flame_h = round(mouth_y + 0.8, 2)
+        fire_comps = [comp("BoxCollider", isTrigger=True, size=[2.0, flame_h, 5.0],
+                           center=[0, round((0.8 - mouth_y) / 2, 2), 2.5]),
                       comp("PlayerAttack", _damage=10, offTime=0.5, fire=True)]
         if HAVE["ParticleSystem"]:
             fire_comps.append(comp("ParticleEffect", kind="fire", playOnAwake=False, duration=0.5))

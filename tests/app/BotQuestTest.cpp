@@ -56,3 +56,26 @@ INSTANTIATE_TEST_SUITE_P(EachKind, BotQuest,
                          [](const auto& info) { return std::string(info.param.second); });
 
 }  // namespace
+
+namespace {
+
+// Every playable dinosaur, tall or small, can win the first quest: its bite
+// and its breath reach the small enemies at its feet.
+struct EveryDino : ::testing::TestWithParam<int> {
+  void SetUp() override { fc::Prefs::Use(&store); }
+  void TearDown() override { fc::Prefs::Use(nullptr); }
+  fc::MemorySettingsStore store;
+};
+
+TEST_P(EveryDino, WinsTheFirstQuest) {
+  GlobalData::SetPlayerID(GetParam());
+  fc::World world(fc::WorldOptions{"", 3, true});
+  const QuestRunResult r = QuestRun::Play(world, 3);
+  ASSERT_EQ(r.error, "");
+  EXPECT_TRUE(r.won) << r.Line();
+  EXPECT_EQ(r.kills, 2) << r.Line();
+}
+
+INSTANTIATE_TEST_SUITE_P(Roster, EveryDino, ::testing::Range(0, 6));
+
+}  // namespace
