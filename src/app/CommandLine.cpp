@@ -69,7 +69,7 @@ constexpr OptionSpec kOptions[] = {
     {"--replay", Arg::Required},     {"--record", Arg::Required},
     {"--viewer", Arg::Optional},     {"--int", Arg::None},
     {"--float", Arg::None},          {"--string", Arg::None},
-    {"--yes", Arg::None},
+    {"--yes", Arg::None},            {"--render-portraits", Arg::Required},
 };
 
 const OptionSpec* FindOption(std::string_view name) {
@@ -174,7 +174,7 @@ class Parser {
     Reject({"--yes"}, "outside 'prefs reset'");
     if (Has("--headless")) {
       o.mode = RunMode::Headless;
-      Reject({"--screenshot", "--viewer"}, "with --headless (it has no window)");
+      Reject({"--screenshot", "--viewer", "--render-portraits"}, "with --headless (it has no window)");
     } else {
       Reject({"--quests"}, "without --headless");
     }
@@ -196,6 +196,11 @@ class Parser {
       o.viewer = true;
       o.viewerDino = Value("--viewer");
     }
+    if (Has("--render-portraits")) {
+      Reject({"--screenshot", "--viewer", "--replay", "--record"}, "with --render-portraits");
+      o.portraitsDir = Value("--render-portraits");
+      if (o.portraitsDir.empty()) throw Fail{"--render-portraits needs a folder"};
+    }
   }
 
   void ParseSize(const std::string& text) {
@@ -212,7 +217,7 @@ class Parser {
   void ParsePrefs() {
     o.mode = RunMode::Prefs;
     Reject({"--headless", "--quests", "--screenshot", "--frames", "--size", "--replay",
-            "--record", "--viewer"},
+            "--record", "--viewer", "--render-portraits"},
            "with prefs");
     if (positional.size() < 2) throw Fail{"prefs needs one of: list, get, set, reset"};
     const std::string& action = positional[1];

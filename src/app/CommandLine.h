@@ -46,6 +46,10 @@ struct Options {
   bool viewer = false;
   std::string viewerDino;
 
+  // --render-portraits DIR (window mode, a content tool): renders every enemy
+  // kind's and playable dinosaur's portrait into DIR/Enemy and DIR/Dinos, then quits.
+  std::filesystem::path portraitsDir;
+
   // prefs ...
   PrefsAction prefsAction = PrefsAction::List;
   std::string prefsKey;

@@ -17,8 +17,13 @@ int RunWindow(const Options& options) {
   s.recordFile = options.recordFile.string();
   s.viewer = options.viewer;
   s.viewerDino = options.viewerDino;
+  s.portraitsDir = options.portraitsDir.string();
 
   std::string why;
+  if (!options.portraitsDir.empty() && !fc::app::WindowApp::DisplayAvailable(why)) {
+    std::fprintf(stderr, "fernclaw: %s; portraits need a display (try xvfb-run)\n", why.c_str());
+    return kExitFailure;
+  }
   if (!fc::app::WindowApp::DisplayAvailable(why)) {
     std::fprintf(stderr, "fernclaw: %s; playing headless instead\n", why.c_str());
     return RunHeadless(options);
@@ -30,8 +35,8 @@ int RunWindow(const Options& options) {
     std::string error;
     if (app.Open(s, error)) {
       code = app.Run();
-    } else if (error.rfind("SDL video", 0) == 0 || error.rfind("no window", 0) == 0 ||
-               error.rfind("no OpenGL", 0) == 0) {
+    } else if (options.portraitsDir.empty() && (error.rfind("SDL video", 0) == 0 || error.rfind("no window", 0) == 0 ||
+               error.rfind("no OpenGL", 0) == 0)) {
       std::fprintf(stderr, "fernclaw: %s; playing headless instead\n", error.c_str());
       fallBack = true;
     } else {

@@ -79,6 +79,10 @@ TEST(CommandLine, GoodArgumentLists) {
          EXPECT_EQ(o.viewerDino, "");
          EXPECT_EQ(o.seed, 1u);
        }},
+      {{"--render-portraits", "out", "--seed", "2"}, [](const Options& o) {
+         EXPECT_EQ(o.mode, RunMode::Window);
+         EXPECT_EQ(o.portraitsDir, "out");
+       }},
       {{"prefs", "list"}, [](const Options& o) {
          EXPECT_EQ(o.mode, RunMode::Prefs);
          EXPECT_EQ(o.prefsAction, PrefsAction::List);
@@ -152,6 +156,9 @@ TEST(CommandLine, BadArgumentListsGiveOneLineError) {
   const BadCase cases[] = {
       {{"--bogus"}, "unknown option: --bogus"},
       {{"-x"}, "unknown option"},
+      {{"--render-portraits", "out", "--screenshot", "s.png"}, "--screenshot cannot be used with --render-portraits"},
+      {{"--render-portraits", "out", "--headless"}, "--render-portraits cannot be used with --headless"},
+      {{"--render-portraits", ""}, "--render-portraits needs a"},
       {{"play"}, "unknown argument: play"},
       {{"--seed"}, "--seed needs a value"},
       {{"--seed", "abc"}, "--seed"},

@@ -42,6 +42,7 @@ struct WindowAppSettings {
   bool viewer = false;
   std::string viewerDino;
   int quality = -1;            // -1: the saved "qualityLevel"
+  std::string portraitsDir;    // set: render every kind's portrait into it, then quit
 };
 
 class WindowApp {
@@ -61,7 +62,12 @@ class WindowApp {
   int Run();
 
  private:
+  bool OpenWith(const WindowAppSettings& settings, std::string& error);
   bool StartWorld(std::string& error);
+  // Renders the portrait of every enemy kind (templates Enemy/*) and playable
+  // dinosaur (Dinos/*) on the viewer's stage into settings_.portraitsDir as
+  // Enemy/<Kind>.png and Dinos/<Kind>.png. Returns the exit code.
+  int RenderPortraits();
   void HandleEvent(const SDL_Event& e);
   void DrawFrame(float dt);
   void ApplyFullScreen();
