@@ -31,7 +31,10 @@
 #include "engine/render/Screen.h"
 #include "engine/store/Prefs.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/render/ShapeLook.h"
+#include "engine/ui/Sprite.h"
 #include "game/effects/DinoLook.h"
+#include "game/enemy/EnemyAiTutorial.h"
 
 namespace fc::app {
 
@@ -400,6 +403,13 @@ int WindowApp::RenderPortraits() {
       world_->RunFrame(kFixedFrame);  // the scene starts; the viewer's camera places itself
       for (const char* prop : {"Rock A", "Rock B", "Tree", "Pine"})
         if (Object* o = world_->Find(prop)) o->SetActive(false);
+      // An enemy stands on its sprite's own colour, so a grown successor,
+      // built like its kind but bigger, still has a picture of its own.
+      const Template* t = world_->LoadTemplate(path);
+      auto* ai = t && t->Prototype() ? t->Prototype()->GetComponentInChildren<::EnemyAiTutorial>(true) : nullptr;
+      if (ai && ai->enemySprite)
+        if (Object* stage = world_->Find("Stage"))
+          if (auto* shape = stage->GetComponent<ShapeLook>()) shape->colour = glm::mix(ai->enemySprite->color, Vec4(1.0f), 0.4f);
       ::DinoLook* look = world_->FindObjectOfType<::DinoLook>();
       Camera* cam = Camera::Main(*world_);
       if (!look || !cam) {
@@ -424,7 +434,7 @@ int WindowApp::RenderPortraits() {
       glm::vec3 centre = (lo + hi) * 0.5f;
       float radius = glm::length(hi - lo) * 0.5f;
       glm::vec3 dir = glm::normalize(glm::vec3(0.85f, 0.35f, 1.0f));
-      float distance = radius / std::sin(glm::radians(kPortraitFov * 0.5f)) * 0.92f;
+      float distance = radius / std::sin(glm::radians(kPortraitFov * 0.5f)) * 0.85f;
       cam->fieldOfView = kPortraitFov;
       cam->GetObject().SetPosition(centre + dir * distance);
       cam->GetObject().LookAt(centre);
