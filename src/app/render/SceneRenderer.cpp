@@ -6,6 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "app/render/Gl.h"
+#include "app/render/PropFade.h"
 #include "app/render/Shaders.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/World.h"
@@ -23,6 +24,11 @@ namespace fc::app {
 namespace {
 constexpr float kPi = 3.14159265358979f;
 uint64_t Key(LiveId id) { return (static_cast<uint64_t>(id.generation) << 32) | id.index; }
+
+// Plants and rocks may stand in the way of the view; buildings and markers keep solid.
+bool FadesForView(ShapeKind shape) {
+  return shape == ShapeKind::Tree || shape == ShapeKind::Pine || shape == ShapeKind::Bush || shape == ShapeKind::Rock;
+}
 
 float Fraction(float t) { return t - std::floor(t); }
 
@@ -93,6 +99,14 @@ void SceneRenderer::SetupCamera(World& world, const RenderFrame& frame) {
     pos = target - p->Forward() * 10.0f + glm::vec3(0, 5, 0);
     fwd = glm::normalize(target + glm::vec3(0, 1, 0) - pos);
   }
+  // The middle of the player's dinosaur: props in front of it are drawn see-through.
+  hasPlayer_ = false;
+  if (Object* p = world.FindWithTag("Player"); p && p->ActiveInHierarchy()) {
+    float scale = std::max({p->LossyScale().x, p->LossyScale().y, p->LossyScale().z, 0.1f});
+    playerTarget_ = p->Position() + glm::vec3(0, 1.2f * scale, 0);
+    playerRadius_ = 0.8f * scale;
+    hasPlayer_ = true;
+  }
   farPlane = std::min(farPlane, frame.quality.drawDistance * 1.6f + 50.0f);
   cameraPos_ = pos;
   cameraFwd_ = fwd;
@@ -137,7 +151,8 @@ void SceneRenderer::CollectTerrains(World& world, const RenderFrame& frame) {
     it = it->second.frameSeen == frameIndex_ ? std::next(it) : terrains_.erase(it);
 }
 
-void SceneRenderer::AddPart(PartMesh mesh, const glm::mat4& m, const glm::vec4& colour) {
+void SceneRenderer::AddPart(PartMesh mesh, const glm::mat4& m, const glm::vec4& tint) {
+  glm::vec4 colour(glm::vec3(tint), 1.0f);  // the dinosaur is always solid
   switch (mesh) {
     case PartMesh::Cube: cubes_.push_back({m, colour}); break;
     case PartMesh::Sphere: spheres_.push_back({m, colour}); break;
@@ -185,22 +200,43 @@ void SceneRenderer::AddShape(Object& o, const ShapeLook& look, const RenderFrame
   if (look.shape != ShapeKind::Water && !Visible(pos, radius, frame.quality.drawDistance)) return;
   bool shadow = look.castShadow && frame.quality.propShadows;
   float yaw = glm::radians(o.EulerAngles().y);
+  // Plants and rocks in front of the player's dinosaur, or around the camera,
+  // go see-through (the shader dithers by the colour's alpha) or are left out.
+  glm::vec4 colour(glm::vec3(look.colour), 1.0f), second(glm::vec3(look.secondColour), 1.0f);
+  float opacity = PropFade::kSolid;
+  if (float sc = std::max({o.LossyScale().x, o.LossyScale().y, o.LossyScale().z}); FadesForView(look.shape)) {
+    glm::vec3 centre = pos, half = s * sc * 0.5f;
+    float r = std::max({half.x, half.y, half.z});
+    switch (look.shape) {
+      case ShapeKind::Tree:
+      case ShapeKind::Pine:
+        centre.y += s.y * sc * 0.5f;
+        r = std::max(half.y, s.x * sc * 0.6f);
+        break;
+      case ShapeKind::Bush: centre.y += s.y * sc * 0.4f, r *= 1.2f; break;
+      case ShapeKind::Rock: centre.y += s.y * sc * 0.25f, r *= 1.1f; break;
+      default: break;
+    }
+    opacity = PropFade::Opacity(cameraPos_, playerTarget_, hasPlayer_, playerRadius_, centre, r);
+    if (opacity <= PropFade::kHidden) return;
+    colour.a = second.a = opacity;
+  }
   switch (look.shape) {
-    case ShapeKind::Box: cubes_.push_back({glm::scale(base, s), look.colour}); break;
-    case ShapeKind::Sphere: spheres_.push_back({glm::scale(base, s), look.colour}); break;
-    case ShapeKind::Cylinder: cylinders_.push_back({glm::scale(base, s), look.colour}); break;
-    case ShapeKind::Cone: cones_.push_back({glm::scale(base, s), look.colour}); break;
+    case ShapeKind::Box: cubes_.push_back({glm::scale(base, s), colour}); break;
+    case ShapeKind::Sphere: spheres_.push_back({glm::scale(base, s), colour}); break;
+    case ShapeKind::Cylinder: cylinders_.push_back({glm::scale(base, s), colour}); break;
+    case ShapeKind::Cone: cones_.push_back({glm::scale(base, s), colour}); break;
     case ShapeKind::Rock: {
       size_t v = static_cast<size_t>(std::abs(look.variant)) % rockInstances_.size();
       glm::mat4 m = glm::scale(glm::translate(base, {0, s.y * 0.25f, 0}), s * 1.1f);
-      rockInstances_[v].push_back({m, look.colour});
+      rockInstances_[v].push_back({m, colour});
       break;
     }
     case ShapeKind::Tree: {
       float h = s.y;
-      cylinders_.push_back({glm::scale(base, {s.x * 0.16f, h * 0.5f, s.z * 0.16f}), look.colour});
+      cylinders_.push_back({glm::scale(base, {s.x * 0.16f, h * 0.5f, s.z * 0.16f}), colour});
       // A crown of three overlapping faceted balls.
-      glm::vec4 c2 = look.secondColour;
+      glm::vec4 c2 = second;
       lowSpheres_.push_back({glm::scale(glm::translate(base, {0, h * 0.62f, 0}), {s.x, h * 0.45f, s.z}), c2});
       lowSpheres_.push_back({glm::scale(glm::translate(base, {s.x * 0.25f, h * 0.8f, -s.z * 0.1f}), {s.x * 0.7f, h * 0.35f, s.z * 0.7f}),
                              c2 * glm::vec4(1.12f, 1.12f, 1.05f, 1.0f)});
@@ -210,18 +246,18 @@ void SceneRenderer::AddShape(Object& o, const ShapeLook& look, const RenderFrame
     }
     case ShapeKind::Pine: {
       float h = s.y;
-      cylinders_.push_back({glm::scale(base, {s.x * 0.12f, h * 0.35f, s.z * 0.12f}), look.colour});
+      cylinders_.push_back({glm::scale(base, {s.x * 0.12f, h * 0.35f, s.z * 0.12f}), colour});
       for (int k = 0; k < 3; ++k) {
         float y0 = h * (0.22f + 0.22f * k), w = 1.0f - 0.25f * k;
         cones_.push_back({glm::scale(glm::translate(base, {0, y0, 0}), {s.x * w, h * 0.42f, s.z * w}),
-                          look.secondColour * glm::vec4(0.9f + 0.08f * k, 0.9f + 0.08f * k, 0.9f + 0.08f * k, 1.0f)});
+                          second * glm::vec4(0.9f + 0.08f * k, 0.9f + 0.08f * k, 0.9f + 0.08f * k, 1.0f)});
       }
       break;
     }
     case ShapeKind::Bush:
-      lowSpheres_.push_back({glm::scale(glm::translate(base, {0, s.y * 0.4f, 0}), s), look.secondColour});
+      lowSpheres_.push_back({glm::scale(glm::translate(base, {0, s.y * 0.4f, 0}), s), second});
       lowSpheres_.push_back({glm::scale(glm::translate(base, {s.x * 0.3f, s.y * 0.3f, s.z * 0.2f}), s * 0.7f),
-                             look.secondColour * glm::vec4(1.1f, 1.1f, 1.0f, 1.0f)});
+                             second * glm::vec4(1.1f, 1.1f, 1.0f, 1.0f)});
       break;
     case ShapeKind::Coin: AddCoin(base, frame, std::max(s.x, 0.2f)); return;
     case ShapeKind::Water: AddWater(pos, {s.x * o.LossyScale().x, s.z * o.LossyScale().z}); return;

@@ -110,6 +110,9 @@ class SceneRenderer {
   DinoPose pose_;
   glm::mat4 view_{1.0f}, proj_{1.0f}, viewProj_{1.0f};
   glm::vec3 cameraPos_{0.0f}, cameraFwd_{0, 0, 1};
+  glm::vec3 playerTarget_{0.0f};
+  float playerRadius_ = 0.8f;
+  bool hasPlayer_ = false;
   std::vector<WaterPatch> waterPatches_;
   size_t waterSignature_ = 0;
   glm::vec2 waterOffset_{0.0f};

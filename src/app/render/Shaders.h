@@ -58,6 +58,15 @@ void main() {
   float dist = length(toEye);
   vec3 v = toEye / max(dist, 1e-4);
   vec4 base = vColour;
+  // Lit models below full alpha are see-through: a 4x4 ordered screen-door
+  // dither keeps them in the one depth-tested pass.
+  if ((uMode == 0 || uMode == 3) && base.a < 0.99) {
+    ivec2 q = ivec2(gl_FragCoord.xy) & 3;
+    const float bayer[16] = float[16](0.0, 8.0, 2.0, 10.0, 12.0, 4.0, 14.0, 6.0,
+                                      3.0, 11.0, 1.0, 9.0, 15.0, 7.0, 13.0, 5.0);
+    if (base.a <= (bayer[q.y * 4 + q.x] + 0.5) / 16.0) discard;
+    base.a = 1.0;
+  }
   vec3 colour;
   if (uMode == 2) {
     colour = base.rgb;
