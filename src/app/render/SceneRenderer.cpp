@@ -59,7 +59,12 @@ bool SceneRenderer::Init(std::string& error) {
   cylinder_.Upload(MeshData::Cylinder(12));
   cone_.Upload(MeshData::Cone(10));
   disc_.Upload(MeshData::SoftDisc(16));
-  quad_.Upload(MeshData::Quad());
+  // Particles are soft round puffs facing the camera, not hard squares.
+  puff_.Upload([] {
+    MeshData m;
+    m.Append(MeshData::SoftDisc(12), glm::rotate(glm::mat4(1.0f), -kPi * 0.5f, glm::vec3(1, 0, 0)), glm::vec4(1.0f));
+    return m;
+  }());
   grid_.Upload(MeshData::Grid(24));
   for (uint32_t seed = 1; seed <= 4; ++seed) rocks_.push_back(std::make_unique<GpuMesh>(MeshData::Rock(seed)));
   rockInstances_.resize(rocks_.size());
@@ -518,7 +523,7 @@ void SceneRenderer::Render(World& world, const RenderFrame& frame) {
   particles_.Build(glm::vec3(inv[0]), glm::vec3(inv[1]), sprites);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE);
   lit_.Set("uMode", 2);
-  draw(quad_, sprites);
+  draw(puff_, sprites);
 
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);

@@ -99,7 +99,7 @@ class SceneRenderer {
 
   ShaderProgram lit_, sky_;
   unsigned skyVao_ = 0;
-  GpuMesh cube_, sphere_, lowSphere_, cylinder_, cone_, disc_, quad_, grid_;
+  GpuMesh cube_, sphere_, lowSphere_, cylinder_, cone_, disc_, puff_, grid_;
   std::vector<std::unique_ptr<GpuMesh>> rocks_;
   std::vector<Instance> cubes_, spheres_, lowSpheres_, cylinders_, cones_, blobs_, waters_;
   std::vector<std::vector<Instance>> rockInstances_;
