@@ -55,12 +55,12 @@ bool ParseFiniteFloat(std::string_view text, float* out) {
 
 enum class Arg { None, Required, Optional };
 
-struct OptionSpec {
+struct OptionInfo {
   const char* name;
   Arg arg;
 };
 
-constexpr OptionSpec kOptions[] = {
+constexpr OptionInfo kOptions[] = {
     {"--help", Arg::None},           {"--version", Arg::None},
     {"--data-dir", Arg::Required},   {"--seed", Arg::Required},
     {"--content-dir", Arg::Required}, {"--headless", Arg::None},
@@ -72,9 +72,9 @@ constexpr OptionSpec kOptions[] = {
     {"--yes", Arg::None},            {"--render-portraits", Arg::Required},
 };
 
-const OptionSpec* FindOption(std::string_view name) {
+const OptionInfo* FindOption(std::string_view name) {
   if (name == "-h") name = "--help";
-  for (const OptionSpec& o : kOptions)
+  for (const OptionInfo& o : kOptions)
     if (name == o.name) return &o;
   return nullptr;
 }
@@ -128,22 +128,22 @@ class Parser {
       }
       size_t eq = a.find('=');
       std::string name = a.substr(0, eq);
-      const OptionSpec* spec = FindOption(name);
-      if (!spec) throw Fail{"unknown option: " + name};
-      name = spec->name;
+      const OptionInfo* known = FindOption(name);
+      if (!known) throw Fail{"unknown option: " + name};
+      name = known->name;
       if (seen.count(name)) throw Fail{name + " given more than once"};
       std::string value;
       if (eq != std::string::npos) {
-        if (spec->arg == Arg::None) throw Fail{name + " takes no value"};
+        if (known->arg == Arg::None) throw Fail{name + " takes no value"};
         value = a.substr(eq + 1);
-      } else if (spec->arg == Arg::Required) {
+      } else if (known->arg == Arg::Required) {
         if (i + 1 >= args.size()) throw Fail{name + " needs a value"};
         value = args[++i];
-      } else if (spec->arg == Arg::Optional && i + 1 < args.size() &&
+      } else if (known->arg == Arg::Optional && i + 1 < args.size() &&
                  !IsOptionLike(args[i + 1]) && args[i + 1] != "prefs") {
         value = args[++i];
       }
-      if (spec->arg == Arg::Required && value.empty()) throw Fail{name + " needs a value"};
+      if (known->arg == Arg::Required && value.empty()) throw Fail{name + " needs a value"};
       seen.insert(name);
       values[name] = value;
     }
