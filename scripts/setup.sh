@@ -10,7 +10,9 @@ FERNCLAW_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
 )
-FERNCLAW_TEST_PACKAGES=(xvfb xauth)
+# python3 runs the content generators in --check mode (a test that the
+# committed quest templates match their table).
+FERNCLAW_TEST_PACKAGES=(xvfb xauth python3)
 
 fernclaw_missing_packages() {
   local missing=()
