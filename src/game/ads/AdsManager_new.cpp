@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/core/World.h"
+#include "game/ads/FirebaseAnalyticsHandler.h"
 #include "game/menu/Menu_UI_Manager.h"
 #include "platform/ads/AdNetwork.h"
 #include "platform/ads/BannerView.h"
@@ -14,6 +15,7 @@
 #include "platform/ads/MobileAds.h"
 
 using fc::ads::AdError;
+using fc::ads::AdFormat;
 using fc::ads::AdNetwork;
 using fc::ads::AdValue;
 using fc::ads::AppState;
@@ -103,8 +105,15 @@ constexpr EventTexts kAppOpenTexts{"App open ad opened.",
                                    "App open ad failed to show with error: ",
                                    "App open ad received a paid event."};
 
+// A paid event goes to the analytics hooks, on the frame loop: the format,
+// the currency and the amount, nothing else of the ad or the player.
+void RecordPaid(const std::string& format, const AdValue& value) {
+  if (FirebaseAnalyticsHandler* analytics = FirebaseAnalyticsHandler::ins.Get())
+    analytics->AdPaidEvent(format, value.currencyCode, value.value);
+}
+
 // Registers the six handlers; each writes its text on the frame loop, and the
-// close also runs onClosed there.
+// close also runs onClosed there. The paid event is recorded in analytics too.
 void RegisterEvents(fc::ads::FullScreenAd& ad, AdNetwork* net, fc::Ref<AdsManager_new> self, const EventTexts& t,
                     std::function<void(AdsManager_new&)> onClosed = {}) {
   auto say = [net, self](std::string text) { OnLoop(net, self, [text](AdsManager_new& m) { m.PrintStatus(text); }); };
@@ -118,7 +127,13 @@ void RegisterEvents(fc::ads::FullScreenAd& ad, AdNetwork* net, fc::Ref<AdsManage
   ad.OnAdImpressionRecorded([say, t] { say(t.impression); });
   ad.OnAdClicked([say, t] { say(t.clicked); });
   ad.OnAdFullScreenContentFailed([say, t](const AdError& e) { say(t.failedToShow + e.GetMessage()); });
-  ad.OnAdPaid([say, t](const AdValue& v) { say(PaidText(t.paid, v)); });
+  const std::string format = fc::ads::FormatName(ad.Format());
+  ad.OnAdPaid([net, self, t, format](const AdValue& v) {
+    OnLoop(net, self, [t, format, v](AdsManager_new& m) {
+      m.PrintStatus(PaidText(t.paid, v));
+      RecordPaid(format, v);
+    });
+  });
 }
 
 // A close of an interstitial or the rewarded video: app-open ads wait.
@@ -338,25 +353,29 @@ void AdsManager_new::LoadInterstitialAd(int index) {
   const std::string& id = interstitialIDs.at(static_cast<size_t>(index));
   AdNetwork* net = &Network();
   fc::Ref<AdsManager_new> self(this);
-  net->LoadInterstitial(id, CreateAdRequest(),
-                        [net, self, index](std::shared_ptr<fc::ads::InterstitialAd> ad, const AdError* error) {
-                          bool failed = error != nullptr || !ad;
-                          if (ad)
-                            ad->OnAdFullScreenContentClosed([net, self] {
-                              OnLoop(net, self, [](AdsManager_new& m) {
-                                RaiseAppOpenSuppression(m);
-                                m.PrintStatus("Interstitial ad closed.");
-                              });
-                            });
-                          OnLoop(net, self, [index, failed, ad](AdsManager_new& m) {
-                            if (failed) {
-                              fc::Log::DiagnosticError("Interstitial ad failed");
-                              return;
-                            }
-                            if (static_cast<size_t>(index) < m.interstitialAds.size())
-                              m.interstitialAds[static_cast<size_t>(index)] = ad;
-                          });
-                        });
+  net->LoadInterstitial(
+      id, CreateAdRequest(), [net, self, index](std::shared_ptr<fc::ads::InterstitialAd> ad, const AdError* error) {
+        bool failed = error != nullptr || !ad;
+        if (ad) {
+          ad->OnAdFullScreenContentClosed([net, self] {
+            OnLoop(net, self, [](AdsManager_new& m) {
+              RaiseAppOpenSuppression(m);
+              m.PrintStatus("Interstitial ad closed.");
+            });
+          });
+          // No text for an interstitial's payment; analytics keep it.
+          ad->OnAdPaid([net, self](const AdValue& v) {
+            OnLoop(net, self, [v](AdsManager_new&) { RecordPaid(fc::ads::FormatName(AdFormat::Interstitial), v); });
+          });
+        }
+        OnLoop(net, self, [index, failed, ad](AdsManager_new& m) {
+          if (failed) {
+            fc::Log::DiagnosticError("Interstitial ad failed");
+            return;
+          }
+          if (static_cast<size_t>(index) < m.interstitialAds.size()) m.interstitialAds[static_cast<size_t>(index)] = ad;
+        });
+      });
 }
 
 void AdsManager_new::ShowInterstitial() {

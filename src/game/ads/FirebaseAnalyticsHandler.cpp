@@ -1,5 +1,7 @@
 #include "game/ads/FirebaseAnalyticsHandler.h"
 
+#include <algorithm>
+#include <climits>
 #include <optional>
 #include <string>
 
@@ -19,7 +21,8 @@ void FirebaseAnalyticsHandler::Created() {
 
 namespace {
 
-void Report(const char* name, std::optional<int> argument = std::nullopt, std::optional<int> quest = std::nullopt) {
+void Report(const std::string& name, std::optional<int> argument = std::nullopt,
+            std::optional<int> quest = std::nullopt) {
   if (fc::EventLog* log = fc::EventLog::Current()) log->Record({.name = name, .argument = argument, .quest = quest});
 }
 
@@ -36,3 +39,10 @@ void FirebaseAnalyticsHandler::WatchVideo_2xCoins_Clicked_Event() { Report("Watc
 void FirebaseAnalyticsHandler::WatchVideo_2xCoins_Rewarded_Event() { Report("WatchVideo_2xCoins_Rewarded_Event"); }
 void FirebaseAnalyticsHandler::SpecialMode_Start_Event() { Report("SpecialMode_Start_Event"); }
 void FirebaseAnalyticsHandler::SpecialModeButtonClickEvent() { Report("SpecialModeButtonClickEvent"); }
+// One row per paid impression, named by format and currency (amounts in
+// different currencies do not add up); the amount in micros is the argument.
+void FirebaseAnalyticsHandler::AdPaidEvent(const std::string& format, const std::string& currencyCode,
+                                           int64_t valueMicros) {
+  const int micros = static_cast<int>(std::clamp<int64_t>(valueMicros, 0, INT_MAX));
+  Report("AdPaidEvent:" + format + ":" + currencyCode, micros);
+}

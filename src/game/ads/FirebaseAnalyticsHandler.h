@@ -5,6 +5,9 @@
 // directory, `fernclaw analytics`): nothing leaves the machine and nothing
 // personal is recorded. Recording never waits for the disk (the log writes on
 // a thread of its own), so a hook never stalls a frame.
+#include <cstdint>
+#include <string>
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
@@ -27,6 +30,10 @@ class FirebaseAnalyticsHandler : public fc::Component {
   void WatchVideo_2xCoins_Rewarded_Event();
   void SpecialMode_Start_Event();
   void SpecialModeButtonClickEvent();
+  // What the ad network paid for one full-screen ad: its format ("rewarded",
+  // "interstitial", ...), the currency and the amount in micros. Only the
+  // ad's value is kept: no unit, no device, nothing of the player.
+  void AdPaidEvent(const std::string& format, const std::string& currencyCode, int64_t valueMicros);
 
   static void Declare(fc::TypeBuilder& t);
 

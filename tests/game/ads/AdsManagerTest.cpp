@@ -11,9 +11,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/store/EventLog.h"
 #include "engine/store/MemorySettingsStore.h"
 #include "engine/store/Prefs.h"
 #include "game/ads/AdsManager_new.h"
+#include "game/ads/FirebaseAnalyticsHandler.h"
 #include "game/ads/UserReward.h"
 #include "game/core/GlobalData.h"
 #include "game/menu/RewardPanel.h"
@@ -22,6 +24,7 @@
 #include "platform/ads/FullScreenAd.h"
 #include "platform/ads/MobileAds.h"
 #include "support/TempContent.h"
+#include "support/TempDir.h"
 
 using fc::ads::AdFormat;
 using fc::ads::AdNetwork;
@@ -500,6 +503,62 @@ TEST_F(AdsManagerTest, TheInspectorOpensOnceTheNetworkIsUp) {
   Frame();
   Frame();
   EXPECT_TRUE(Has(Texts(), "Ad inspector opened successfully."));
+}
+
+// ---- analytics -----------------------------------------------------------------------------
+
+// Every full-screen format's payment reaches the local analytics: one row
+// named by format and currency, the amount the network reported, no quest,
+// and nothing of the ad unit or the player.
+TEST_F(AdsManagerTest, EachFullScreenAdsPaymentIsRecordedInAnalyticsWithItsValueOnly) {
+  fctest::TempDir dir;
+  auto log = fc::EventLog::Open(dir.Path());
+  ASSERT_NE(log, nullptr);
+  fc::EventLog::Use(log.get());
+  AdsManager_new& m = Start(R"(, "testAds": true)", {},
+                            R"(, {"name": "Analytics", "components": [{"type": "FirebaseAnalyticsHandler"}]})");
+  Frame();
+  ASSERT_NE(FirebaseAnalyticsHandler::ins.Get(), nullptr);
+  Seconds(0.6);
+  Net().SetApplicationForeground(false);
+  Net().SetApplicationForeground(true);
+  Seconds(0.1);
+  ASSERT_EQ(CoveringFormat(), AdFormat::AppOpen);
+  WatchAndClose();
+  Seconds(4.5);
+  m.ShowInterstitial();
+  ASSERT_EQ(CoveringFormat(), AdFormat::Interstitial);
+  WatchAndClose();
+  m.ShowRewardedVideo(UserReward::RewardType::x2);
+  Seconds(0.6);
+  m.ShowRewardedVideo(UserReward::RewardType::x2);
+  ASSERT_EQ(CoveringFormat(), AdFormat::Rewarded);
+  WatchAndClose();
+  m.ShowRInter(UserReward::RewardType::x2);
+  Seconds(0.6);
+  m.ShowRInter(UserReward::RewardType::x2);
+  ASSERT_EQ(CoveringFormat(), AdFormat::RewardedInterstitial);
+  WatchAndClose();
+  // The amounts the manager's own paid texts name, in order of the shows.
+  std::vector<int> told;
+  for (const std::string& t : Texts())
+    if (auto at = t.find("paid event. (currency: USD, value: "); at != std::string::npos)
+      told.push_back(std::stoi(t.substr(at + 35)));
+  log->Flush();
+  fc::EventLog::Use(nullptr);
+  std::vector<fc::EventLog::Event> events = log->ReadAll();
+  std::vector<std::string> names;
+  std::vector<int> recorded;
+  for (const fc::EventLog::Event& e : events) {
+    names.push_back(e.name);
+    ASSERT_TRUE(e.argument.has_value()) << e.name;
+    EXPECT_GT(*e.argument, 0) << e.name;
+    EXPECT_FALSE(e.quest.has_value()) << e.name;
+    if (e.name != "AdPaidEvent:interstitial:USD") recorded.push_back(*e.argument);
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"AdPaidEvent:app-open:USD", "AdPaidEvent:interstitial:USD",
+                                             "AdPaidEvent:rewarded:USD", "AdPaidEvent:rewarded-interstitial:USD"}));
+  EXPECT_EQ(recorded, told);
 }
 
 }  // namespace
