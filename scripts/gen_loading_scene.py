@@ -29,10 +29,14 @@ def screen(t, entry):
                          {"type": "CrossPromo", "image": "Loading/Promo/Picture",
                           "showRandomGame": promo["showRandomGame"], "defaultSprite": promo["defaultSprite"],
                           "defaultLink": promo["defaultLink"],
-                          "games": [{"sprite": g["sprite"], "link": g["link"]} for g in promo["games"]]}], [
+                          "games": [{"sprite": g["sprite"], "link": g["link"]} for g in promo["games"]]},
+                         {"type": "StoreSelector", "isPlayStore": True,
+                          "playStoreAds": "Loading/Promo/HintPlay", "glaxyStoreAds": "Loading/Promo/HintOther"}], [
         obj("Picture", [rect([0.5, 1], [0, -30], [256, 256], [0.5, 1]), image(promo["defaultSprite"][0])]),
         label("Caption", [0.5, 0], [0, 70], [330, 60], "Rate us", 40, "#FFE38A", "MiddleCenter", [0.5, 0]),
-        label("Hint", [0.5, 0], [0, 24], [330, 44], "on the store", 28, "#E8F0E0", "MiddleCenter", [0.5, 0]),
+        # One line per store build; the StoreSelector beside shows the run's.
+        label("HintPlay", [0.5, 0], [0, 24], [330, 44], "on Google Play", 28, "#E8F0E0", "MiddleCenter", [0.5, 0]),
+        label("HintOther", [0.5, 0], [0, 24], [330, 44], "on the store", 28, "#E8F0E0", "MiddleCenter", [0.5, 0]),
     ])
     ads = []
     if entry.get("adsManager"):

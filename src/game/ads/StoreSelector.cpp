@@ -4,13 +4,17 @@
 #include "engine/core/Declare.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/core/Version.h"
+#include "engine/store/Prefs.h"
 #include "game/core/GlobalData.h"
 
 fc::Ref<StoreSelector> StoreSelector::ins;
 
 namespace {
 std::optional<bool> gBuildOfRun;
-}
+// The build the last selector of the run showed: its scene (the loading
+// screen) is gone by the time "Rate us" asks.
+std::optional<bool> gLastShown;
+}  // namespace
 
 void StoreSelector::Declare(fc::TypeBuilder& t) {
   t.Field("isPlayStore", &StoreSelector::isPlayStore)
@@ -28,7 +32,7 @@ std::optional<bool> StoreSelector::BuildOfRun() { return gBuildOfRun; }
 bool StoreSelector::RunIsPlayStore() {
   if (gBuildOfRun) return *gBuildOfRun;
   if (ins) return ins->isPlayStore;
-  return true;
+  return gLastShown.value_or(true);
 }
 
 std::string StoreSelector::StorePageAddress() {
@@ -43,5 +47,9 @@ void StoreSelector::Start() {
   if (gBuildOfRun) isPlayStore = *gBuildOfRun;
   if (fc::Object* o = playStoreAds.Get()) o->SetActive(isPlayStore);
   if (fc::Object* o = glaxyStoreAds.Get()) o->SetActive(!isPlayStore);
-  SetplayStore(isPlayStore ? 1 : 0);
+  gLastShown = isPlayStore;
+  // Written only when it is not saved so already: the build is the same on
+  // every start of the screen, so a run commits nothing here once it is.
+  const int build = isPlayStore ? 1 : 0;
+  if (!fc::Prefs::HasKey(GlobalData::Keys::playStore) || playStore() != build) SetplayStore(build);
 }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/core/Object.h"
 #include "engine/core/Version.h"
@@ -55,6 +57,33 @@ TEST(StoreSelector, ShowsTheBuildsObjectsSavesItAndPicksTheStorePage) {
     StoreSelector::SetBuildOfRun(std::nullopt);
     fc::Prefs::Use(nullptr);
   }
+}
+
+// The build is saved once: a later start of the screen with the same build
+// writes nothing (a store that refuses every write shows it), and a changed
+// build is written again.
+TEST(StoreSelector, SavesTheBuildOnlyWhenItIsNotSavedSoAlready) {
+  fc::MemorySettingsStore store;
+  fc::Prefs::Use(&store);
+  auto start = [](bool isPlayStore) {
+    fc::World world;
+    auto* s = world.CreateObject("StoreSelector")->AddComponent<StoreSelector>();
+    s->isPlayStore = isPlayStore;
+    world.RunFrame(1.0f / 60);
+  };
+  start(true);
+  EXPECT_EQ(GlobalData::playStore(), 1);
+  std::vector<std::string> refused;
+  store.RefuseSets([&](std::string_view key) {
+    refused.emplace_back(key);
+    return true;
+  });
+  start(true);
+  EXPECT_EQ(refused, std::vector<std::string>{}) << "the same build again: nothing written";
+  store.RefuseSets(nullptr);
+  start(false);
+  EXPECT_EQ(GlobalData::playStore(), 0);
+  fc::Prefs::Use(nullptr);
 }
 
 }  // namespace
