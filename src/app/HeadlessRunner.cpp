@@ -55,6 +55,7 @@ int RunReplay(const Options& options) {
   fc::World world(wo);
   if (auto* audio = world.System<fc::AudioSystem>()) audio->CaptureTo(options.audioCapture);
   world.System<fc::InputSystem>()->AddSource(replay);
+  if (!startScene.empty()) QuestRun::StartServices(world);  // no start screen before it
   const std::string error = startScene.empty() ? world.LoadSceneNow(0) : world.LoadSceneNow(startScene);
   if (!error.empty()) {
     std::fprintf(stderr, "fernclaw: %s\n", error.c_str());

@@ -8,6 +8,7 @@
 #include "engine/core/ObjectLoader.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
+#include "game/ads/FirebaseAnalyticsHandler.h"
 #include "game/core/GlobalData.h"
 #include "game/player/PlayerController.h"
 #include "game/quest/GameManager.h"
@@ -57,6 +58,12 @@ void QuestRun::Describe(GameManager& gm, double seconds, bool timedOut, QuestRun
   r.coins = gm.CoinsThisQuest();
 }
 
+void QuestRun::StartServices(fc::World& world) {
+  if (FirebaseAnalyticsHandler::ins) return;
+  world.CreateObject("Analytics")->AddComponent<FirebaseAnalyticsHandler>();
+  world.RunPendingStarts();
+}
+
 QuestRunResult QuestRun::Play(fc::World& world, uint32_t seed, double timeLimitSeconds, BotSkill skill) {
   QuestRunResult r;
   r.questId = GlobalData::QuestId();
@@ -73,6 +80,7 @@ QuestRunResult QuestRun::Play(fc::World& world, uint32_t seed, double timeLimitS
     fc::ObjectLoader loader(world);
     if (!loader.BuildTemplate(*questTemplate, r.error)) return r;
   }
+  StartServices(world);
   if (std::string e = world.LoadSceneNow(kGameplayScene); !e.empty()) {
     r.error = e;
     return r;

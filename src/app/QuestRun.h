@@ -39,6 +39,11 @@ class QuestRun {
   static QuestRunResult Play(fc::World& world, uint32_t seed, double timeLimitSeconds = kTimeLimitSeconds,
                              BotSkill skill = BotSkill::Expert);
 
+  // A run that begins straight in the gameplay scene has no start screen to
+  // set up the long-lived analytics handler before the quest's set-up reports
+  // to it: this starts one now (kept across scenes), unless one is there.
+  static void StartServices(fc::World& world);
+
   // Fills r with how the quest of `gm` ended (it has ended, or timedOut), after
   // `seconds` of play: its number, kind, outcome, cause, payout, kills, coins.
   static void Describe(GameManager& gm, double seconds, bool timedOut, QuestRunResult& r);

@@ -32,7 +32,7 @@ namespace {
 // The recorded values. Update one when the game changes on purpose.
 constexpr uint64_t kQuestsHash = 0x634d8b3237693bec;
 constexpr int kQuestsHashLine = __LINE__ - 1;
-constexpr uint64_t kReplayHash = 0x60775096d230aa28;
+constexpr uint64_t kReplayHash = 0xdf2b3ce9301d3130;
 constexpr int kReplayHashLine = __LINE__ - 1;
 
 // FNV-1a, 64 bits: small, and the same on every machine.

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "app/CommandLine.h"
+#include "app/QuestRun.h"
 #include "app/SaveNotice.h"
 #include "app/automation/UiControls.h"
 #include "app/automation/UiScript.h"
@@ -37,6 +38,7 @@ int RunUiHeadless(const Options& options) {
   wo.headless = true;
   fc::World world(wo);
   if (auto* audio = world.System<fc::AudioSystem>()) audio->CaptureTo(options.audioCapture);
+  if (!options.startScene.empty()) QuestRun::StartServices(world);  // no start screen before it
   std::string error = options.startScene.empty() ? world.LoadSceneNow(0) : world.LoadSceneNow(options.startScene);
   if (!error.empty()) return Fail(error);
   auto* input = world.System<fc::InputSystem>();

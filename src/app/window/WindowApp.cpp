@@ -12,6 +12,7 @@
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
 
+#include "app/QuestRun.h"
 #include "app/SaveNotice.h"
 #include "app/automation/UiScript.h"
 #include "app/render/Gl.h"
@@ -218,16 +219,22 @@ bool WindowApp::StartWorld(std::string& error) {
   // briefing in the gameplay scene (the last of the build list). Everything
   // else starts where the game starts.
   std::string sceneError;
+  // A run that begins past the start screen (a named scene, the briefing's
+  // screenshot, a bot's recording) sets up its long-lived analytics first.
+  auto startServices = [&] { QuestRun::StartServices(*world_); };
   if (settings_.viewer) {
     sceneError = StartViewerScene(*world_, settings_.viewerDino);
   } else if (!settings_.startScene.empty()) {
+    startServices();
     sceneError = world_->LoadSceneNow(settings_.startScene);
   } else if (!settings_.uiScriptFile.empty()) {
     sceneError = world_->LoadSceneNow(0);
   } else if (!settings_.screenshotFile.empty() && settings_.replayFile.empty() &&
              world_->GetContent().BuildIndexOf(kGameplayScene) >= 0) {
+    startServices();
     sceneError = world_->LoadSceneNow(kGameplayScene);
   } else if (!replayScene.empty()) {  // a headless bot's recording begins in the gameplay scene
+    startServices();
     sceneError = world_->LoadSceneNow(replayScene);
   } else {
     sceneError = world_->LoadSceneNow(0);

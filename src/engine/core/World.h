@@ -61,6 +61,10 @@ class World {
   // Nothing changes the object list while a pass walks it: removals wait for
   // step 8, and components enabled during a pass join the passes after Start.
   void RunFrame(float realSeconds);
+  // Runs "once before the first frame" now, outside any frame, for every
+  // component enabled since the last one: for a run's long-lived services
+  // set up before its first scene. No time passes, no input is read.
+  void RunPendingStarts() { RunStarts(); }
 
   // ---- objects ----
   // A new, active, empty object in the active scene (or under parent).

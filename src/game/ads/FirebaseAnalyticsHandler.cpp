@@ -15,7 +15,7 @@ fc::Ref<FirebaseAnalyticsHandler> FirebaseAnalyticsHandler::ins;
 void FirebaseAnalyticsHandler::Declare(fc::TypeBuilder&) {}
 FC_COMPONENT(FirebaseAnalyticsHandler)
 
-void FirebaseAnalyticsHandler::Created() {
+void FirebaseAnalyticsHandler::Start() {
   if (fc::ClaimSingleInstance(ins, this) && !GetObject().Parent()) GetWorld().KeepAcrossScenes(&GetObject());
 }
 

@@ -38,7 +38,11 @@ class FirebaseAnalyticsHandler : public fc::Component {
   static void Declare(fc::TypeBuilder& t);
 
  protected:
-  void Created() override;
+  // Before its first frame it becomes the single instance (when there is no
+  // live one) and is kept across scenes. A hook called before that, from an
+  // object created with it in the same scene, finds no handler: a run that
+  // begins straight in a quest starts its handler first (see QuestRun).
+  void Start() override;
 
  private:
   // Kept from the phone build, where it set up the analytics service; the
