@@ -115,3 +115,69 @@ TEST(DinoModel, WalkingSwingsTheFeetInTurnAndStandingStill) {
   ASSERT_EQ(stride.size(), 2u);
   EXPECT_GT(std::abs(stride[0] - stride[1]), look.hipHeight * 0.3f);
 }
+
+namespace {
+DinoPose Posed(const DinoLook& look, DinoAction action, float t, float phase = 0.0f, float amount = 0.0f) {
+  DinoPoseInput in;
+  in.action = action;
+  in.actionTime = t;
+  in.gaitPhase = phase;
+  in.gaitAmount = amount;
+  DinoPose p;
+  BuildDinoPose(look, in, p);
+  return p;
+}
+// The body's centre (its first part) and the feet on the ground (the toes).
+glm::vec3 Body(const DinoPose& p) { return glm::vec3(p.parts.front().transform[3]); }
+std::vector<glm::vec3> Toes(const DinoLook& look, const DinoPose& p) {
+  std::vector<glm::vec3> out;
+  for (const auto& part : p.parts)
+    if (part.flesh && part.colour == look.accentColour && part.transform[3].y < look.hipHeight * 0.2f)
+      out.push_back(glm::vec3(part.transform[3]));
+  return out;
+}
+}  // namespace
+
+TEST(DinoModel, ABiteDrawsBackThenLungesOnPlantedFeet) {
+  DinoLook look;
+  DinoPose standing = Posed(look, DinoAction::Idle, 0.0f);
+  DinoPose windup = Posed(look, DinoAction::Bite, 0.25f);
+  DinoPose strike = Posed(look, DinoAction::Bite, 0.47f);
+  EXPECT_LT(windup.mouth.z, standing.mouth.z);
+  EXPECT_GT(strike.mouth.z, standing.mouth.z + 0.3f * look.bodyLength);
+  EXPECT_GT(Body(strike).z, Body(standing).z + 0.1f * look.bodyLength);  // the whole body goes in
+  auto before = Toes(look, standing), during = Toes(look, strike);
+  ASSERT_EQ(before.size(), during.size());
+  for (size_t i = 0; i < before.size(); ++i) EXPECT_NEAR(before[i].z, during[i].z, 0.03f * look.bodyLength) << i;
+}
+
+TEST(DinoModel, ABreathRearsBeforeItThrustsAndAHitJerksTheBodyBack) {
+  DinoLook look;
+  DinoPose standing = Posed(look, DinoAction::Idle, 0.0f);
+  DinoPose rear = Posed(look, DinoAction::Fire, 0.22f), breath = Posed(look, DinoAction::Fire, 0.6f);
+  EXPECT_GT(rear.headTop.y, standing.headTop.y + 0.1f * look.hipHeight);
+  EXPECT_LT(rear.mouth.z, standing.mouth.z);
+  EXPECT_GT(breath.mouth.z, standing.mouth.z);
+  DinoPose hit = Posed(look, DinoAction::Hit, 0.15f);
+  EXPECT_LT(Body(hit).z, Body(standing).z - 0.05f * look.bodyLength);
+  EXPECT_GT(std::abs(hit.mouth.x - standing.mouth.x), 0.1f * look.headSize);  // the head thrown aside
+  DinoPose recovered = Posed(look, DinoAction::Hit, 1.0f);
+  EXPECT_NEAR(glm::length(recovered.mouth - standing.mouth), 0.0f, 1e-3f);
+}
+
+TEST(DinoModel, WalkingTheBodyBobsAndSwaysUnderASteadyHead) {
+  for (int legs : {2, 4}) {
+    DinoLook look;
+    look.legs = legs;
+    float bodyLo = 1e9f, bodyHi = -1e9f, headLo = 1e9f, headHi = -1e9f, swayLo = 1e9f, swayHi = -1e9f;
+    for (int k = 0; k < 32; ++k) {
+      DinoPose p = Posed(look, DinoAction::Walk, 0.0f, k * 2.0f * 3.14159265f / 32.0f, 1.0f);
+      bodyLo = std::min(bodyLo, Body(p).y), bodyHi = std::max(bodyHi, Body(p).y);
+      swayLo = std::min(swayLo, Body(p).x), swayHi = std::max(swayHi, Body(p).x);
+      headLo = std::min(headLo, p.headTop.y), headHi = std::max(headHi, p.headTop.y);
+    }
+    EXPECT_GT(bodyHi - bodyLo, 0.04f * look.hipHeight) << legs;
+    EXPECT_LT(headHi - headLo, 0.5f * (bodyHi - bodyLo)) << legs;
+    if (legs == 2) EXPECT_GT(swayHi - swayLo, 0.05f * look.bodyWidth);  // the weight over each foot in turn
+  }
+}

@@ -69,6 +69,14 @@ TEST(WindowScreenshot, TheViewerShowsTheModelOnItsStageWithItsControls) {
   auto r = fctest::RunProgram(FERNCLAW_BINARY, {"--viewer", "--screenshot", shot, "--frames", "10", "--size", "640x360",
                                                 "--data-dir", dir.Path().string(), "--content-dir", ContentDir()});
   ASSERT_EQ(r.exitCode, 0) << r.err;
+  // A UI script presses the viewer's switches as a finger does.
+  const std::string script = (dir / "viewer.ui").string();
+  std::ofstream(script) << "frames 2\ntap \">\"\ntap ViewerSwitch/Next\ntap \"<\"\n"
+                           "expect ViewerSwitch/Name/Label \"Carno (player)\"\n"
+                           "tap ViewerSwitch/Action\nexpect ViewerSwitch/Action/Label \"Walk\"\nwait 0.3\n";
+  auto walked = fctest::RunProgram(FERNCLAW_BINARY, {"--viewer", "--ui-script", script, "--data-dir",
+                                                     dir.Path().string(), "--content-dir", ContentDir()});
+  EXPECT_EQ(walked.exitCode, 0) << walked.err;
   Picture p;
   ASSERT_TRUE(p.Load(shot));
   EXPECT_EQ(p.width, 640);

@@ -102,21 +102,32 @@ struct Proportions {
         tail(std::max(0.0f, look.tailLength)) {}
 };
 
-// How the dinosaur holds itself this frame. Angles are in degrees.
+// How the dinosaur holds itself this frame. Angles are in degrees, offsets
+// in metres of the model's own space (x to the side, y up, z forward).
 struct Posture {
   float bodyPitch;           // the body's tilt; negative: chest up
   float neckElevation;       // the neck's rise above the body's heading
   float headDown;            // the head's tilt down from the neck
   float headForward = 0.0f;  // how far the head reaches out (metres)
+  float headYaw = 0.0f;      // the head turned aside (looking round, flinching)
+  float headRoll = 0.0f;
   float jaw;                 // the lower jaw's opening
   float roll = 0.0f;         // lying over on its side
   float hips;                // the hip height
+  glm::vec3 shift{0.0f};     // the whole body moved (a lunge forward, a flinch back)
+  float tailLift = 0.0f;     // the tail raised against a lunge or a rearing
   float scale = 1.0f;        // the whole model (appearing, upgrading)
   float flash = 0.0f;        // > 0: a red flash of being hurt; < 0: a golden glow
   bool dead = false;
 };
 
+// 0 before a, rising to 1 by b, falling back to 0 from c to e.
+float Bump(float a, float b, float c, float e, float x) { return Smooth(a, b, x) * (1.0f - Smooth(c, e, x)); }
+
 // The standing posture, bent by the action under way (u: its clip's time, 0..1).
+// Each action reads at a glance from the game's camera: a bite draws back and
+// lunges, a breath rears and then thrusts, a hit jerks the body away, a death
+// staggers and falls with its weight.
 Posture PostureFor(const Proportions& d, const DinoPoseInput& in, float breathe) {
   const float u = std::clamp(in.actionTime, 0.0f, 1.0f);
   const float amt = std::clamp(in.gaitAmount, 0.0f, 1.0f);
@@ -127,48 +138,82 @@ Posture PostureFor(const Proportions& d, const DinoPoseInput& in, float breathe)
   p.headDown = d.biped ? 30.0f : 12.0f;
   p.jaw = 4.0f + 2.0f * breathe;
   p.hips = d.hips;
-  p.bodyPitch += run * 8.0f * amt;  // leaning into a run
+  p.bodyPitch += run * 8.0f * amt;       // leaning into a run
+  p.neckElevation -= run * 10.0f * amt;  // the head stretched out ahead
+  p.tailLift = run * 6.0f * amt;         // and the tail held out straight behind
+  // Standing, it looks round now and then.
+  float still = 1.0f - amt;
+  p.headYaw = still * 14.0f * std::sin(in.time * 0.37f) * Smooth(0.3f, 0.9f, std::sin(in.time * 0.21f + 1.0f));
 
   switch (in.action) {
-    case DinoAction::Bite: {  // lunge with the head, snap the jaw shut
-      float lunge = std::sin(kPi * u);
-      p.jaw = u < 0.55f ? 42.0f * (u / 0.55f) : 42.0f * (1.0f - Smooth(0.55f, 0.7f, u));
-      p.neckElevation -= 22.0f * lunge;
-      p.headDown -= 10.0f * lunge;
-      p.headForward = 0.4f * d.neck * lunge;
-      p.bodyPitch += 5.0f * lunge;
+    case DinoAction::Bite: {  // draw back with the jaw open, lunge and snap it shut, recover
+      float windup = Bump(0.0f, 0.3f, 0.3f, 0.45f, u);
+      float strike = Bump(0.3f, 0.45f, 0.6f, 1.0f, u);
+      p.jaw = 4.0f + 42.0f * Smooth(0.02f, 0.28f, u) * (1.0f - Smooth(0.44f, 0.52f, u));
+      p.bodyPitch += -7.0f * windup + 9.0f * strike;
+      p.shift = glm::vec3(0.0f, -0.06f * d.hips * strike, -0.08f * d.length * windup + 0.22f * d.length * strike);
+      p.neckElevation += 10.0f * windup - 24.0f * strike;
+      p.headDown += -14.0f * windup - 8.0f * strike;
+      p.headForward = -0.1f * d.neck * windup + 0.45f * d.neck * strike;
+      p.headYaw *= 1.0f - Smooth(0.0f, 0.2f, u) * (1.0f - Smooth(0.7f, 1.0f, u));
+      p.tailLift += 10.0f * strike - 4.0f * windup;
       break;
     }
-    case DinoAction::Fire: {  // head level and forward, jaw wide while the breath lasts
-      float open = Smooth(0.0f, 0.2f, u) * (1.0f - Smooth(0.85f, 1.0f, u));
-      p.jaw = 38.0f * open;
-      p.neckElevation -= 12.0f * open;
-      p.headDown -= 22.0f * open;
-      p.headForward = 0.25f * d.neck * open;
+    case DinoAction::Fire: {  // rear up with the chest out, then thrust the open jaw forward while the breath lasts
+      float rear = Bump(0.0f, 0.22f, 0.22f, 0.38f, u);
+      float breath = Bump(0.22f, 0.38f, 0.85f, 1.0f, u);
+      p.jaw = 4.0f + 18.0f * rear + 36.0f * breath;
+      p.bodyPitch += -16.0f * rear + 6.0f * breath;
+      p.shift = glm::vec3(0.0f, 0.08f * d.hips * rear - 0.03f * d.hips * breath,
+                          -0.1f * d.length * rear + 0.1f * d.length * breath);
+      p.neckElevation += 22.0f * rear - 6.0f * breath;
+      p.headDown += -30.0f * rear - 22.0f * breath;
+      p.headForward = 0.3f * d.neck * breath;
+      p.headYaw = 7.0f * std::sin(u * 2.0f * kPi * 1.5f) * breath;  // the flames sweep a little
+      p.tailLift += 14.0f * rear + 4.0f * breath;
       break;
     }
-    case DinoAction::Eat: {  // head down to the ground, chewing
-      float dip = Smooth(0.0f, 0.25f, u) * (1.0f - Smooth(0.85f, 1.0f, u));
+    case DinoAction::Eat: {  // head down to the ground, tearing and chewing
+      float dip = Bump(0.0f, 0.25f, 0.85f, 1.0f, u);
+      float chew = std::sin(u * 5.0f * kPi);
       p.neckElevation -= (d.biped ? 95.0f : 60.0f) * dip;
-      p.headDown += 25.0f * dip;
+      p.headDown += (25.0f + 6.0f * chew) * dip;
       p.bodyPitch += (d.biped ? 22.0f : 8.0f) * dip;
-      p.jaw = 4.0f + 26.0f * std::abs(std::sin(u * 5.0f * kPi)) * dip;
+      p.jaw = 4.0f + 26.0f * std::abs(chew) * dip;
+      p.headYaw = 6.0f * std::sin(u * 2.5f * kPi) * dip;
+      p.shift.y = -0.05f * d.hips * dip;
       break;
     }
-    case DinoAction::Hit: {  // rear back, mouth open, a red flash fading
-      float recoil = std::sin(kPi * u);
-      p.bodyPitch -= 14.0f * recoil;
-      p.neckElevation += 15.0f * recoil;
-      p.jaw = 30.0f * recoil;
+    case DinoAction::Hit: {  // a sharp jerk away from the blow, the head thrown aside, a red flash fading
+      float jerk = Bump(0.0f, 0.12f, 0.2f, 1.0f, u);
+      p.bodyPitch -= 12.0f * jerk;
+      p.roll = 6.0f * jerk;
+      p.shift = glm::vec3(0.04f * d.width * jerk, -0.06f * d.hips * jerk, -0.12f * d.length * jerk);
+      p.neckElevation += 14.0f * jerk;
+      p.headDown -= 8.0f * jerk;
+      p.headYaw = 22.0f * jerk;
+      p.headRoll = 12.0f * jerk;
+      p.jaw = 4.0f + 30.0f * jerk;
+      p.tailLift += 12.0f * jerk;
       p.flash = 0.65f * (1.0f - u);
       break;
     }
-    case DinoAction::Dead: {  // topple onto its side
-      float fall = Smooth(0.0f, 0.55f, u);
-      p.roll = 88.0f * fall;
-      p.hips = d.hips + (d.width * 0.5f - d.hips) * fall;
-      p.neckElevation -= 40.0f * fall;
-      p.jaw = 18.0f * fall;
+    case DinoAction::Dead: {  // rear up, legs give way, topple onto its side with a thud, lie still
+      float stagger = Bump(0.0f, 0.16f, 0.16f, 0.4f, u);
+      float f = std::clamp((u - 0.14f) / 0.42f, 0.0f, 1.0f);
+      float fall = f * f;  // falling gathers speed
+      float thud = std::sin(kPi * std::clamp((u - 0.56f) / 0.16f, 0.0f, 1.0f)) * (1.0f - Smooth(0.56f, 0.9f, u));
+      float buckle = Smooth(0.12f, 0.4f, u);
+      p.roll = 88.0f * fall - 5.0f * thud;
+      p.hips = d.hips + (d.width * 0.5f - d.hips) * fall - 0.12f * d.hips * buckle * (1.0f - fall) +
+               0.05f * d.hips * thud;
+      p.bodyPitch += -12.0f * stagger + (d.biped ? 8.0f : 0.0f) * fall;
+      p.shift.z = -0.1f * d.length * stagger - 0.05f * d.length * fall;
+      p.neckElevation += 22.0f * stagger - 44.0f * fall;
+      p.headDown += -20.0f * stagger + 10.0f * fall;
+      p.jaw = 4.0f + 30.0f * stagger + 14.0f * fall;
+      p.headYaw = 0.0f;
+      p.tailLift = 10.0f * stagger;
       p.dead = true;
       break;
     }
@@ -208,22 +253,62 @@ Colours ColoursFor(const DinoLook& look, float flash) {
 
 glm::vec3 Point(const glm::mat4& m, const glm::vec3& p) { return glm::vec3(m * glm::vec4(p, 1.0f)); }
 
-// The body's frame (origin at the hips, bobbing with the gait) and its heading.
+// The gait's sway of the body, from its phase: the weight drops onto each
+// foot as it lands and rises over it, shifts onto the standing leg, and the
+// hips swing with the leg that steps forward.
+struct Gait {
+  float bob = 0.0f;    // metres up (negative: settled onto a landing foot)
+  float sway = 0.0f;   // metres to the side, over the standing foot
+  float yaw = 0.0f;    // degrees the hips swing
+  float roll = 0.0f;   // degrees the body rolls over the standing foot
+  float pitch = 0.0f;  // degrees the body nods as the weight lands
+  float landing = 0.0f;  // 0..1, peaks just after a foot lands
+};
+
+Gait GaitFor(const Proportions& d, const Posture& p, const DinoPoseInput& in) {
+  Gait g;
+  const float amt = std::clamp(in.gaitAmount, 0.0f, 1.0f);
+  if (p.dead || amt <= 0.0f) return g;
+  const float run = in.running ? 1.0f : 0.0f;
+  const float phi = in.gaitPhase;
+  // A foot lands at a quarter and three quarters of the cycle; the body is
+  // lowest a moment later and highest as it passes over the straight leg.
+  g.landing = 0.5f + 0.5f * std::cos(2.0f * phi - kPi - 0.6f);
+  // A run springs off the ground between strides.
+  float spring = run * 0.5f * std::max(0.0f, std::cos(2.0f * phi - 0.6f));
+  g.bob = amt * d.hips * (-(0.05f + 0.04f * run) * g.landing + 0.06f * spring);
+  float side = d.biped ? 1.0f : 0.4f;
+  g.sway = amt * side * (0.07f - 0.03f * run) * d.width * std::cos(phi);
+  g.yaw = amt * (4.0f + 2.0f * run) * std::sin(phi);
+  g.roll = -amt * side * 3.0f * std::cos(phi);
+  g.pitch = amt * (1.5f + 1.5f * run) * g.landing;
+  return g;
+}
+
+// The body's frame (origin at the hips, bobbing with the gait), its heading,
+// and the steadier heading the head keeps while the body sways under it.
 struct BodyFrame {
   glm::mat4 m;
   glm::vec3 forward, up;
+  glm::mat4 steady;  // the frame without the gait's sway
+  glm::vec3 steadyForward, steadyUp;
+  glm::vec3 gaitOffset;  // how far the gait moved the hips this frame (model space)
 };
 
-BodyFrame BodyFrameFor(const Proportions& d, const Posture& p, const DinoPoseInput& in) {
-  const float amt = std::clamp(in.gaitAmount, 0.0f, 1.0f);
-  const float run = in.running ? 1.0f : 0.0f;
-  const float bob = p.dead ? 0.0f : amt * (0.03f + 0.05f * run) * d.hips * std::cos(2.0f * in.gaitPhase);
+BodyFrame BodyFrameFor(const Posture& p, const Gait& g) {
   glm::mat4 root = glm::scale(glm::mat4(1.0f), glm::vec3(p.scale));
-  glm::mat4 m = glm::translate(root, glm::vec3(0, p.hips + bob, 0));
-  m = glm::rotate(m, Rad(p.roll), glm::vec3(0, 0, 1));
-  m = glm::rotate(m, Rad(p.bodyPitch), glm::vec3(1, 0, 0));
-  return {m, glm::normalize(glm::vec3(m * glm::vec4(0, 0, 1, 0))),
-          glm::normalize(glm::vec3(m * glm::vec4(0, 1, 0, 0)))};
+  auto frame = [&](const glm::vec3& offset, float yaw, float roll, float pitch) {
+    glm::mat4 m = glm::translate(root, p.shift + glm::vec3(0, p.hips, 0) + offset);
+    m = glm::rotate(m, Rad(yaw), glm::vec3(0, 1, 0));
+    m = glm::rotate(m, Rad(p.roll + roll), glm::vec3(0, 0, 1));
+    return glm::rotate(m, Rad(p.bodyPitch + pitch), glm::vec3(1, 0, 0));
+  };
+  glm::vec3 offset(g.sway, g.bob, 0.0f);
+  glm::mat4 m = frame(offset, g.yaw, g.roll, g.pitch);
+  glm::mat4 steady = frame(glm::vec3(0.0f), 0.0f, 0.0f, 0.0f);
+  auto dir = [](const glm::mat4& f, const glm::vec3& v) { return glm::normalize(glm::vec3(f * glm::vec4(v, 0))); };
+  return {m,      dir(m, {0, 0, 1}),      dir(m, {0, 1, 0}), steady, dir(steady, {0, 0, 1}),
+          dir(steady, {0, 1, 0}), offset * p.scale};
 }
 
 void AddTorso(const Proportions& d, const BodyFrame& b, float breathe, const Colours& c, DinoPose& out) {
@@ -236,26 +321,35 @@ void AddTorso(const Proportions& d, const BodyFrame& b, float breathe, const Col
 }
 
 // The neck in two segments from the chest; returns the head's frame at its end
-// (forward along the body's heading, tilted down by the posture).
+// (forward along the body's heading, tilted down by the posture). The neck
+// takes up most of the gait's bob and sway, so the head rides steady, as an
+// animal's does, while the body rocks under it.
 glm::mat4 AddNeck(const Proportions& d, const BodyFrame& b, const Posture& p, const Colours& c, DinoPose& out) {
   const float W = d.width, N = d.neck, scale = p.scale;
   glm::vec3 neckBase = Point(b.m, {0, 0.18f * W, 0.62f * d.length});
   float e = Rad(p.neckElevation);
+  glm::vec3 side = glm::normalize(glm::cross(b.steadyUp, b.steadyForward));
+  glm::vec3 ahead = glm::vec3(glm::rotate(glm::mat4(1.0f), Rad(p.headYaw * 0.4f), b.steadyUp) *
+                              glm::vec4(b.steadyForward * std::cos(e) + b.steadyUp * std::sin(e), 0));
+  // The head keeps a quarter of the chest's rocking.
+  const glm::vec3 chest(0, 0.18f * W, 0.62f * d.length);
+  glm::vec3 steadyBase = glm::mix(Point(b.steady, chest), neckBase, 0.25f);
+  glm::vec3 neckEnd = steadyBase + (ahead * N + b.steadyForward * p.headForward) * scale;
   glm::vec3 neckDir = glm::normalize(b.forward * std::cos(e) + b.up * std::sin(e));
-  glm::vec3 neckMid = neckBase + neckDir * (N * 0.5f) + b.forward * (p.headForward * 0.4f);
-  glm::vec3 neckEnd = neckBase + neckDir * N + b.forward * p.headForward;
+  glm::vec3 neckMid = glm::mix(neckBase + neckDir * (N * 0.5f * scale), (neckBase + neckEnd) * 0.5f, 0.6f);
   out.parts.push_back(
       {PartMesh::Sphere, Between(neckBase, neckMid, W * 0.5f * scale, W * 0.5f * scale, 1.5f), c.body, true});
   out.parts.push_back(
       {PartMesh::Sphere, Between(neckMid, neckEnd, W * 0.38f * scale, W * 0.4f * scale, 1.5f), c.body, true});
 
   glm::mat4 head = glm::translate(glm::mat4(1.0f), neckEnd);
-  glm::vec3 r = glm::normalize(glm::cross(b.up, b.forward));
   glm::mat4 basis(1.0f);
-  basis[0] = glm::vec4(r, 0);
-  basis[1] = glm::vec4(glm::cross(b.forward, r), 0);
-  basis[2] = glm::vec4(b.forward, 0);
+  basis[0] = glm::vec4(side, 0);
+  basis[1] = glm::vec4(glm::cross(b.steadyForward, side), 0);
+  basis[2] = glm::vec4(b.steadyForward, 0);
   head = head * basis;
+  head = glm::rotate(head, Rad(p.headYaw), glm::vec3(0, 1, 0));
+  head = glm::rotate(head, Rad(p.headRoll), glm::vec3(0, 0, 1));
   head = glm::rotate(head, Rad(p.headDown - p.neckElevation * 0.35f), glm::vec3(1, 0, 0));
   return glm::scale(head, glm::vec3(scale));
 }
@@ -312,21 +406,32 @@ void AddHead(const DinoLook& look, const Proportions& d, const glm::mat4& head, 
   out.headTop = Point(head, {0, 0.6f * Hs, 0.2f * Hs});
 }
 
-// The tail: four tapering segments swaying from side to side, striped.
-void AddTail(const Proportions& d, const BodyFrame& b, const Posture& p, const DinoPoseInput& in, const Colours& c,
-             DinoPose& out) {
+// The tail: four tapering segments, striped. A wave runs down it from the
+// hips, later at each segment: a slow sway standing, the counter-swing of the
+// hips walking; it lags the body's bob, lifts against a lunge or a rearing,
+// and lies flat in death.
+void AddTail(const Proportions& d, const BodyFrame& b, const Posture& p, const Gait& g, const DinoPoseInput& in,
+             const Colours& c, DinoPose& out) {
   const float W = d.width, scale = p.scale;
   const float amt = std::clamp(in.gaitAmount, 0.0f, 1.0f);
+  const float run = in.running ? 1.0f : 0.0f;
   glm::vec3 at = Point(b.m, {0, 0.05f * W, -0.5f * d.length});
   glm::vec3 dir = -b.forward;
-  float sway = std::sin(in.time * 1.7f + in.gaitPhase * 0.5f) * (5.0f + 9.0f * amt);
   float droop = p.dead ? 0.0f : (d.biped ? 4.0f : -6.0f);
   float seg = d.tail / 4.0f;
+  float yaw = 0.0f, pitch = 0.0f;
   for (int k = 0; k < 4; ++k) {
-    float yaw = Rad(sway * (k + 1) * 0.6f), pitch = Rad(droop - 3.0f * k);
-    glm::vec3 segDir =
-        glm::normalize(glm::vec3(glm::rotate(glm::mat4(1.0f), yaw, b.up) *
-                                 glm::rotate(glm::mat4(1.0f), pitch, glm::cross(b.up, dir)) * glm::vec4(dir, 0)));
+    float lag = 0.7f * static_cast<float>(k);
+    // (From a straight tail at the start, where the skin is meshed.)
+    float idle = (1.0f - amt) * 4.0f * std::sin(in.time * 1.7f - lag) * Smooth(0.0f, 1.0f, in.time);
+    float swing = -amt * (5.0f - 2.0f * run) * std::sin(in.gaitPhase - 0.8f - lag);
+    float bounce = amt * (3.0f + 3.0f * run) * (g.landing - 0.5f) * (k == 0 ? 0.5f : 1.0f);
+    float limp = p.dead ? 0.0f : 1.0f;
+    yaw += (idle + swing) * limp;
+    pitch += Rad(k == 0 ? droop + p.tailLift : -3.0f - p.tailLift * 0.25f) + Rad(bounce * limp);
+    glm::vec3 segDir = glm::normalize(glm::vec3(glm::rotate(glm::mat4(1.0f), Rad(yaw), b.up) *
+                                                glm::rotate(glm::mat4(1.0f), pitch, glm::cross(b.up, dir)) *
+                                                glm::vec4(dir, 0)));
     glm::vec3 next = at + segDir * seg * scale;
     float w = W * (0.62f - 0.13f * k);
     out.parts.push_back({PartMesh::Sphere, Between(at, next, w * scale, w * 0.9f * scale, 1.35f),
@@ -347,51 +452,64 @@ void AddPlates(const Proportions& d, const BodyFrame& b, const Colours& c, DinoP
   }
 }
 
-// Two-bone legs whose feet follow the gait, knees bending forward: the hind
-// pair, and a front pair for a four-legged dinosaur.
+// Two-bone legs whose feet follow the gait: the hind pair, knees bending
+// forward, and a front pair for a four-legged dinosaur, elbows bending back.
+// A standing foot stays planted where it is while the body lunges, flinches or
+// sways over it; a stepping foot lifts, reaches forward and tips its toes.
 void AddLegs(const Proportions& d, const BodyFrame& b, const Posture& p, const DinoPoseInput& in, const Colours& c,
              DinoPose& out) {
   const float W = d.width, L = d.length, scale = p.scale;
   const float amt = std::clamp(in.gaitAmount, 0.0f, 1.0f);
   const float run = in.running ? 1.0f : 0.0f;
-  auto leg = [&](const glm::vec3& hipLocal, float phase, float len, float thick) {
+  const glm::vec3 planted = p.shift * scale + glm::vec3(b.gaitOffset.x, 0.0f, 0.0f);
+  // Toes lie flat on the ground however the body tilts over them (in death they go with it).
+  glm::vec3 flat(b.forward.x, 0.0f, b.forward.z);
+  const glm::vec3 toeward = p.dead || glm::length(flat) < 1e-3f ? b.forward : glm::normalize(flat);
+  auto leg = [&](const glm::vec3& hipLocal, float phase, float len, float thick, bool front) {
     glm::vec3 hip = Point(b.m, hipLocal);
     float upper = len * 0.55f * scale, lower = len * 0.55f * scale;
     glm::vec3 foot;
+    float lift = 0.0f;
     if (p.dead) {
       foot = Point(b.m, hipLocal + glm::vec3(0, -len * 0.98f, 0.08f * len));
     } else {
       float stride = amt * (0.32f + 0.22f * run) * len * scale;
-      float lift = amt * (0.1f + 0.1f * run) * len * scale * std::max(0.0f, std::cos(phase));
-      foot = glm::vec3(hip.x, lift, hip.z + stride * std::sin(phase));
+      float swing = std::max(0.0f, std::cos(phase));
+      lift = amt * (0.1f + 0.12f * run) * len * scale * swing * swing;
+      glm::vec3 under = hip - planted;
+      foot = glm::vec3(under.x, lift, under.z + stride * std::sin(phase));
     }
-    glm::vec3 knee = Knee(hip, foot, upper, lower, b.forward + glm::vec3(0, 0.2f, 0));
+    glm::vec3 bend = front ? -b.forward + glm::vec3(0, 0.1f, 0) : b.forward + glm::vec3(0, 0.2f, 0);
+    glm::vec3 knee = Knee(hip, foot, upper, lower, bend);
     out.parts.push_back(
         {PartMesh::Sphere, Between(hip, knee, thick * 1.4f * scale, thick * 1.5f * scale, 1.3f), c.body, true});
     out.parts.push_back(
         {PartMesh::Sphere, Between(knee, foot, thick * 0.8f * scale, thick * 0.8f * scale, 1.2f), c.body, true});
-    glm::vec3 toe = foot + b.forward * (0.28f * len * scale);
+    glm::vec3 toe = foot + toeward * (0.28f * len * scale) - glm::vec3(0, 0.6f * lift, 0);
     out.parts.push_back(
         {PartMesh::Sphere, Between(foot, toe, thick * 1.0f * scale, thick * 0.45f * scale, 1.2f), c.accent, true});
   };
   float legThick = W * (d.biped ? 0.32f : 0.3f);
   for (int side = -1; side <= 1; side += 2) {
     float phase = in.gaitPhase + (side > 0 ? kPi : 0.0f);
-    leg({side * 0.4f * W, -0.05f * W, -0.12f * L}, phase, d.hips, legThick);
-    if (!d.biped) leg({side * 0.36f * W, -0.05f * W, 0.55f * L}, phase + kPi, d.hips, legThick * 0.9f);
+    leg({side * 0.4f * W, -0.05f * W, -0.12f * L}, phase, d.hips, legThick, false);
+    if (!d.biped) leg({side * 0.36f * W, -0.05f * W, 0.55f * L}, phase + kPi, d.hips, legThick * 0.9f, true);
   }
 }
 
-// A biped's small arms, swinging a little with the gait.
+// A biped's small arms, swinging a little against the legs, drawn up in a
+// flinch and flung out in a fall.
 void AddArms(const Proportions& d, const BodyFrame& b, const Posture& p, const DinoPoseInput& in, const Colours& c,
              DinoPose& out) {
   const float W = d.width, H = d.hips, scale = p.scale;
   const float amt = std::clamp(in.gaitAmount, 0.0f, 1.0f);
+  float tuck = in.action == DinoAction::Hit || in.action == DinoAction::Fire ? 0.3f : 0.0f;
+  float reach = p.dead ? 0.4f : 0.0f;
   for (int side = -1; side <= 1; side += 2) {
     glm::vec3 shoulder = Point(b.m, {side * 0.36f * W, -0.08f * W, 0.55f * d.length});
     float swing = std::sin(in.gaitPhase + (side > 0 ? 0.0f : kPi)) * 0.3f * amt;
-    glm::vec3 elbow = shoulder + (-b.up * 0.6f + b.forward * (0.3f + swing)) * (0.3f * H * scale);
-    glm::vec3 hand = elbow + (b.forward * 0.8f + b.up * 0.2f) * (0.22f * H * scale);
+    glm::vec3 elbow = shoulder + (-b.up * (0.6f - tuck) + b.forward * (0.3f + swing + reach)) * (0.3f * H * scale);
+    glm::vec3 hand = elbow + (b.forward * 0.8f + b.up * (0.2f + tuck)) * (0.22f * H * scale);
     out.parts.push_back(
         {PartMesh::Sphere, Between(shoulder, elbow, 0.14f * W * scale, 0.14f * W * scale, 1.3f), c.body, true});
     out.parts.push_back(
@@ -407,12 +525,13 @@ void BuildDinoPose(const DinoLook& look, const DinoPoseInput& in, DinoPose& out)
   const float breathe = std::sin(in.time * 2.2f);
   const Posture posture = PostureFor(d, in, breathe);
   const Colours colours = ColoursFor(look, posture.flash);
-  const BodyFrame body = BodyFrameFor(d, posture, in);
+  const Gait gait = GaitFor(d, posture, in);
+  const BodyFrame body = BodyFrameFor(posture, gait);
 
   AddTorso(d, body, breathe, colours, out);
   const glm::mat4 head = AddNeck(d, body, posture, colours, out);
   AddHead(look, d, head, posture, in, colours, out);
-  AddTail(d, body, posture, in, colours, out);
+  AddTail(d, body, posture, gait, in, colours, out);
   if (look.plates) AddPlates(d, body, colours, out);
   AddLegs(d, body, posture, in, colours, out);
   if (d.biped) AddArms(d, body, posture, in, colours, out);

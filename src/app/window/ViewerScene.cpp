@@ -2,15 +2,19 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <iterator>
 #include <vector>
 
 #include "engine/core/Declare.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/core/WorldSystem.h"
-#include "engine/gui/ImmediateGui.h"
+#include "engine/animation/Animator.h"
+#include "engine/content/Content.h"
 #include "engine/input/InputSystem.h"
-#include "engine/render/Screen.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "game/effects/DinoLook.h"
 #include "game/effects/MainCam.h"
 
@@ -28,7 +32,8 @@ Object* StageModel(World& world) {
   return world.Find("Model");
 }
 
-std::string ShowDino(World& world, const std::string& dino) {
+// `found`, when given, gets the template's path.
+std::string ShowDino(World& world, const std::string& dino, std::string* found = nullptr) {
   Object* model = StageModel(world);
   DinoLook* look = model ? model->GetComponent<DinoLook>() : nullptr;
   if (!look) return "the Viewer scene has no \"Model\" with a DinoLook";
@@ -55,6 +60,7 @@ std::string ShowDino(World& world, const std::string& dino) {
     look->horns = source->horns;
     look->walkSpeed = source->walkSpeed;
     model->SetName(proto->Name());
+    if (found) *found = path;
     // Frame the larger kinds: the stage's camera is set for a dinosaur about
     // 4.5 m from snout to tail.
     float length = source->bodyLength + source->tailLength + source->neckLength + source->headSize;
@@ -85,34 +91,68 @@ std::vector<std::string> ViewerKinds(World& world) {
 
 std::string& ViewerChoiceOf(World& world);
 
-// The viewer's dinosaur switch: "<" and ">" under the stage (and the left and
-// right arrow keys) step through every dinosaur; the name between them says
-// which one stands there.
-class ViewerPicker : public Component, public GuiClient {
+// What the viewer's model can play, each with the animation state that
+// plays it: an action stays on, or comes again after a pause when its clip
+// does not loop (a flinch, a death).
+struct ViewerAction {
+  const char* label;
+  const char* state;
+  float every;  // seconds between plays of a clip that does not loop (0: it loops)
+};
+constexpr ViewerAction kViewerActions[] = {
+    {"Idle", "Idle", 0.0f},  {"Walk", "Walk", 0.0f},   {"Run", "Run", 0.0f},       {"Bite", "Attack", 0.0f},
+    {"Fire", "FireAttack", 0.0f}, {"Eat", "Eat", 0.0f}, {"Hit", "Hit", 1.2f}, {"Death", "Death", 3.0f},
+};
+constexpr int kViewerActionCount = static_cast<int>(std::size(kViewerActions));
+
+// The shown name of a dinosaur template: its kind, and whose it is.
+std::string ShownName(const std::string& path) {
+  std::string kind = path.substr(path.rfind('/') + 1);
+  if (path.rfind("Dinos/", 0) == 0) return kind + " (player)";
+  if (path.rfind("Enemy/", 0) == 0) return kind + " (enemy)";
+  return kind;
+}
+
+// The viewer's switches, on the stage's model: "<" and ">" under the stage
+// (and the left and right arrow keys) step through every dinosaur, the name
+// between them says which one stands there; the button above plays the next
+// action (the up arrow; the down arrow goes back). They are the game's own
+// controls (the template "UI/ViewerSwitch"), so a finger, the mouse, the keys
+// and a UI script all press them alike.
+class ViewerPicker : public Component {
  public:
   static void Declare(TypeBuilder&) {}
-  void OnGui(ImmediateGui& gui) override {
-    auto* screen = GetWorld().System<Screen>();
-    float W = screen ? static_cast<float>(screen->Width()) : 1280.0f;
-    float H = screen ? static_cast<float>(screen->Height()) : 720.0f;
-    float left = W * 0.5f - 140.0f, top = H - 50.0f;
-    if (gui.Button({left, top, 40, 30}, "<")) Step(-1);
-    gui.Box({left + 45, top, 190, 30}, Current());
-    if (gui.Button({left + 240, top, 40, 30}, ">")) Step(1);
-  }
 
  protected:
+  void Start() override {
+    const Template* t = GetWorld().LoadTemplate("UI/ViewerSwitch");
+    Object* ui = t ? GetWorld().Instantiate(*t) : nullptr;
+    if (!ui) return;
+    auto wire = [&](const char* name, std::function<void()> fn) {
+      Object* o = ui->Find(name);
+      if (auto* b = o ? o->GetComponent<Button>() : nullptr) b->onClick.AddListener(std::move(fn));
+    };
+    wire("Previous", [this] { Step(-1); });
+    wire("Next", [this] { Step(1); });
+    wire("Action", [this] { Play(action_ + 1); });
+    name_ = ui->Find("Name/Label") ? ui->Find("Name/Label")->GetComponent<Text>() : nullptr;
+    actionLabel_ = ui->Find("Action/Label") ? ui->Find("Action/Label")->GetComponent<Text>() : nullptr;
+    Play(0);
+    if (name_) name_->SetText(Current());
+  }
   void Update() override {
-    auto* input = GetWorld().System<InputSystem>();
-    if (!input) return;
-    if (input->State().GetKeyDown(Key::LeftArrow)) Step(-1);
-    if (input->State().GetKeyDown(Key::RightArrow)) Step(1);
+    if (auto* input = GetWorld().System<InputSystem>(); input && input->State().GetKeyDown(Key::DownArrow))
+      Play(action_ - 1);
+    // A clip that does not loop comes again after its pause.
+    const ViewerAction& a = kViewerActions[action_];
+    if (a.every > 0.0f && (since_ += GetTime().deltaTime) >= a.every) Play(action_);
+    if (name_) name_->SetText(Current());
   }
 
  private:
   std::string Current() {
     std::string& chosen = ViewerChoiceOf(GetWorld());
-    if (!chosen.empty()) return chosen.substr(chosen.rfind('/') + 1);
+    if (!chosen.empty()) return ShownName(chosen);
     Object* model = StageModel(GetWorld());
     return model ? model->Name() : "";
   }
@@ -125,8 +165,20 @@ class ViewerPicker : public Component, public GuiClient {
     int at = it == kinds_.end() ? (by > 0 ? -1 : 0) : static_cast<int>(it - kinds_.begin());
     at = ((at + by) % n + n) % n;
     if (ShowDino(GetWorld(), kinds_[at]).empty()) chosen = kinds_[at];
+    if (name_) name_->SetText(Current());
+  }
+  void Play(int index) {
+    action_ = ((index % kViewerActionCount) + kViewerActionCount) % kViewerActionCount;
+    since_ = 0.0f;
+    if (auto* anim = GetObject().GetComponent<Animator>(); anim && anim->HasController())
+      anim->Play(kViewerActions[action_].state);
+    if (actionLabel_) actionLabel_->SetText(kViewerActions[action_].label);
   }
   std::vector<std::string> kinds_;
+  Text* name_ = nullptr;
+  Text* actionLabel_ = nullptr;
+  int action_ = 0;
+  float since_ = 0.0f;
 };
 FC_COMPONENT(ViewerPicker)
 
@@ -158,9 +210,13 @@ std::string StartViewerScene(World& world, const std::string& dino) {
   ViewerChoice* choice = world.System<ViewerChoice>();
   if (choice) choice->dino.clear(), choice->viewer = true;
   if (std::string error = world.LoadSceneNow(kViewerScene); !error.empty()) return error;
-  if (dino.empty()) return "";
-  if (std::string error = ShowDino(world, dino); !error.empty()) return error;
-  if (choice) choice->dino = dino;
+  // Without a choice the first playable dinosaur stands there, in the player's colours.
+  std::string shown = dino;
+  if (shown.empty())
+    if (std::vector<std::string> kinds = ViewerKinds(world); !kinds.empty()) shown = kinds.front();
+  if (shown.empty()) return "";
+  if (std::string error = ShowDino(world, shown, &shown); !error.empty()) return error;
+  if (choice) choice->dino = shown;
   return "";
 }
 

@@ -142,10 +142,11 @@ void MainCam::OnGui(fc::ImmediateGui& gui) {
     else GetWorld().LoadScene(resetScene);
   }
   if (gui.Button({5, 0, 80, 20}, "Fullscreen") && screen) screen->SetFullScreen(!screen->FullScreen());
-  gui.Box({5, 65, 190, 30}, "Model Scale");
+  // The caption stands in the box's top row and the slider below it, clear of it.
+  gui.Box({5, 60, 190, 56}, "Model Scale");
   fc::Object* t = target.Get();
   Scale = t ? t->LocalScale().x : Scale;
-  Scale = gui.HorizontalSlider({10, 82, 180, 30}, Scale, 0.1f, 1.0f);
+  Scale = gui.HorizontalSlider({10, 86, 180, 24}, Scale, 0.1f, 1.0f);
   if (t) t->SetLocalScale({Scale, Scale, Scale});
   if (gui.Button({5, 135, 190, 30}, wireframe ? "Wireframe mode : ON" : "Wireframe mode : OFF")) wireframe = !wireframe;
   if (gui.Button({115, 0, 80, 20}, ModeText(cammode))) cammode = cammode == 0 ? 1 : cammode == 1 ? 2 : 0;
