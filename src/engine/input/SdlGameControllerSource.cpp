@@ -13,6 +13,30 @@ float StickAxis(SDL_GameController* c, SDL_GameControllerAxis axis) {
   return std::fmax(-1.0f, std::fmin(1.0f, v));
 }
 
+// What each button presses. In play: A bites, B fires, X throws, Y eats, the
+// shoulders sprint, Start pauses, Back drinks. In the menus: the D-pad moves
+// the focus, A presses, B goes back.
+struct ButtonKey {
+  SDL_GameControllerButton button;
+  Key key;
+};
+constexpr ButtonKey kButtons[] = {
+    {SDL_CONTROLLER_BUTTON_A, Key::L},
+    {SDL_CONTROLLER_BUTTON_B, Key::M},
+    {SDL_CONTROLLER_BUTTON_X, Key::J},
+    {SDL_CONTROLLER_BUTTON_Y, Key::E},
+    {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, Key::LeftShift},
+    {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, Key::LeftShift},
+    {SDL_CONTROLLER_BUTTON_START, Key::Escape},
+    {SDL_CONTROLLER_BUTTON_BACK, Key::Q},
+    {SDL_CONTROLLER_BUTTON_A, Key::PadA},
+    {SDL_CONTROLLER_BUTTON_B, Key::PadB},
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, Key::UpArrow},
+    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, Key::DownArrow},
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, Key::LeftArrow},
+    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, Key::RightArrow},
+};
+
 }  // namespace
 
 SdlGameControllerSource::SdlGameControllerSource() { initialised = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0; }
@@ -48,23 +72,8 @@ void SdlGameControllerSource::Sample(InputSample& out) {
   out.Axis(InputAxis::Vertical) = v;
   out.Axis(InputAxis::CameraDrag) = StickAxis(controller, SDL_CONTROLLER_AXIS_RIGHTX);
   out.stickPressed = h != 0.0f || v != 0.0f;
-  auto button = [&](SDL_GameControllerButton b, Key k) {
-    if (SDL_GameControllerGetButton(controller, b)) out.held.set(KeyIndex(k));
-  };
-  button(SDL_CONTROLLER_BUTTON_A, Key::L);
-  button(SDL_CONTROLLER_BUTTON_B, Key::M);
-  button(SDL_CONTROLLER_BUTTON_X, Key::J);
-  button(SDL_CONTROLLER_BUTTON_Y, Key::E);
-  button(SDL_CONTROLLER_BUTTON_LEFTSHOULDER, Key::LeftShift);
-  button(SDL_CONTROLLER_BUTTON_START, Key::Escape);
-  button(SDL_CONTROLLER_BUTTON_BACK, Key::Q);
-  // The menus: the D-pad moves the focus, A presses, B goes back.
-  button(SDL_CONTROLLER_BUTTON_A, Key::PadA);
-  button(SDL_CONTROLLER_BUTTON_B, Key::PadB);
-  button(SDL_CONTROLLER_BUTTON_DPAD_UP, Key::UpArrow);
-  button(SDL_CONTROLLER_BUTTON_DPAD_DOWN, Key::DownArrow);
-  button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, Key::LeftArrow);
-  button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, Key::RightArrow);
+  for (const ButtonKey& b : kButtons)
+    if (SDL_GameControllerGetButton(controller, b.button)) out.held.set(KeyIndex(b.key));
   if (SDL_GameControllerGetAxis(controller, SDL_CONTROLLER_AXIS_TRIGGERLEFT) > 16000)
     out.held.set(KeyIndex(Key::LeftShift));
 }
