@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "app/automation/UiControls.h"
+#include "app/window/PointerRouter.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSample.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -23,6 +25,8 @@ constexpr float kHungry = 45.0f;
 constexpr float kTopUp = 70.0f;
 // Frames the briefing stays up before the bot taps its start control.
 constexpr int kBriefingFrames = 45;
+// The bot's finger, apart from the mouse and any touch of a window.
+constexpr int64_t kFinger = 7001;
 
 fc::Vec3 Flat(fc::Vec3 v) {
   v.y = 0.0f;
@@ -45,7 +49,10 @@ fc::Button* ButtonOn(const fc::Ref<fc::Object>& o) {
 
 }  // namespace
 
-Bot::Bot(fc::World& world, uint32_t seed, BotSkill skill) : world_(world), random_(seed), skill_(skill) {}
+Bot::Bot(fc::World& world, uint32_t seed, BotSkill skill)
+    : world_(world), random_(seed), finger_(std::make_unique<fc::app::PointerRouter>(world)), skill_(skill) {}
+
+Bot::~Bot() = default;
 
 fc::Vec2 Bot::StickFor(const fc::Vec3& want, const fc::Vec3& body, const fc::Vec3& camPos, const fc::Vec3& camRight) {
   const fc::Vec3 f = fc::NormalizedOrZero(body - camPos);
@@ -58,18 +65,27 @@ fc::Vec2 Bot::StickFor(const fc::Vec3& want, const fc::Vec3& body, const fc::Vec
   return m > 0.0f ? fc::Vec2(h / m, v / m) : fc::Vec2(0.0f);
 }
 
-// The bot presses controls as a player at a keyboard does, through the
-// frame's input (their keys), so that its input recorded is a replay.
-bool Bot::StartQuest(fc::InputSample& out) {
-  // The control a player taps on the briefing panel, by its key.
-  for (fc::Button* b : world_.FindObjectsOfType<fc::Button>()) {
-    if (!b->CanAct()) continue;
-    auto* key = b->GetObject().GetComponent<fc::KeyButton>();
-    if (!key || key->GetKey() == fc::Key::None) continue;
+// The bot presses controls as a player does, through the frame's input, so
+// that its input recorded is a replay. The briefing's start control gets a
+// finger's tap: down on the shown button's centre, through the routing a touch
+// takes (a button with a key holds that key in the touch controls), and up in
+// the next frame.
+bool Bot::StartQuest() {
+  if (startDown_) {
+    finger_->Up(kFinger, startAt_);
+    startDown_ = false;
+    return true;
+  }
+  for (const fc::app::UiControl& c : fc::app::ListControls(world_)) {
+    if (c.kind != "button" || !c.interactable) continue;
+    auto* b = c.object->GetComponent<fc::Button>();
+    if (!b || !b->CanAct()) continue;
     for (const fc::PersistentCall& call : b->onClick.PersistentCalls())
       if (call.method == "EnableEnemies") {
-        out.tapped.set(fc::KeyIndex(key->GetKey()));
-        return true;
+        startAt_ = c.centre;
+        finger_->Down(kFinger, startAt_);
+        startDown_ = true;
+        return false;
       }
   }
   return false;
@@ -186,8 +202,8 @@ void Bot::Decide(fc::InputSample& out) {
   if (!started_) {
     // A player reads the briefing first: the screen is up only after the first frames.
     if (frame_ < kBriefingFrames) return;
-    started_ = StartQuest(out);
-    activity_ = started_ ? "starting" : "waiting for the start button";
+    started_ = StartQuest();
+    activity_ = started_ ? "starting" : startDown_ ? "tapping start" : "waiting for the start button";
     return;
   }
   fc::Object* player = gm->currentPlayer.Get();

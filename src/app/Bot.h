@@ -3,7 +3,8 @@
 // frame it looks at the scene as the screen shows it (where the enemies,
 // bodies, water and coins are, the dinosaur's four bars, which buttons are
 // up) and answers with the stick, the keys and button taps a player would
-// use. It starts the quest through the control bound to EnableEnemies, walks
+// use. It starts the quest with a tap on the control bound to EnableEnemies
+// (down on its centre, up a frame later, routed as a touch is), walks
 // to the nearest enemy and bites (or breathes fire, or throws), eats a body
 // when hungry and drinks when thirsty, collects coins in a bonus quest and
 // sprints while stamina lasts. How exactly it plays is its skill (BotSkill):
@@ -11,6 +12,7 @@
 // as a person's hands would (late, tapping, a little off, turning the view).
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 
 #include "app/BotSkill.h"
@@ -25,11 +27,15 @@ class World;
 class Object;
 class Button;
 }  // namespace fc
+namespace fc::app {
+class PointerRouter;
+}
 class PlayerController;
 
 class Bot : public fc::InputSource {
  public:
   Bot(fc::World& world, uint32_t seed, BotSkill skill = BotSkill::Expert);
+  ~Bot() override;
 
   void Sample(fc::InputSample& out) override;
 
@@ -46,7 +52,8 @@ class Bot : public fc::InputSource {
  private:
   enum class Meal { None, Eating, Drinking };
 
-  bool StartQuest(fc::InputSample& out);
+  // Taps the briefing's start control as a finger does: true once it is up.
+  bool StartQuest();
   fc::Object* Nearest(const char* tag, const fc::Vec3& from, bool livingEnemiesOnly) const;
   void Steer(fc::InputSample& out, const fc::Vec3& body, const fc::Vec3& target, float deflection);
   void HoldButton(fc::InputSample& out, fc::Object* buttonObject, Meal meal);
@@ -59,6 +66,10 @@ class Bot : public fc::InputSource {
 
   fc::World& world_;
   fc::Random random_;
+  // The finger of the start tap: the same routing as a player's touch.
+  std::unique_ptr<fc::app::PointerRouter> finger_;
+  bool startDown_ = false;
+  fc::Vec2 startAt_{0.0f};
   bool started_ = false;
   int frame_ = 0;
   Meal meal_ = Meal::None;

@@ -5,10 +5,13 @@
 #include <memory>
 
 #include "app/Bot.h"
+#include "app/automation/UiControls.h"
 #include "engine/core/World.h"
+#include "engine/input/InputSample.h"
 #include "engine/input/InputSystem.h"
 #include "engine/store/MemorySettingsStore.h"
 #include "engine/store/Prefs.h"
+#include "engine/ui/KeyButton.h"
 #include "game/core/GlobalData.h"
 #include "game/player/PlayerController.h"
 #include "game/quest/GameManager.h"
@@ -36,6 +39,40 @@ TEST(BotStick, FollowsTheCamerasHeading) {
     EXPECT_NEAR(s.x, c.stick.x, 1e-4f);
     EXPECT_NEAR(s.y, c.stick.y, 1e-4f);
   }
+}
+
+// The bot starts a quest as a finger does: its tap on the briefing's Start
+// goes through the touch routing (the button's key held by the touch controls
+// for the one frame the finger is down), and the quest's controls come up.
+TEST(BotStart, TapsTheStartButtonThroughTheTouchControls) {
+  fc::MemorySettingsStore store;
+  fc::Prefs::Use(&store);
+  {
+    fc::World world(fc::WorldOptions{"", 4, true});
+    ASSERT_EQ(world.LoadSceneNow("Gameplay"), "");
+    fc::Object* start = fc::app::FindByPath(world, "HUD/Instruction/Start");
+    ASSERT_NE(start, nullptr);
+    auto* key = start->GetComponent<fc::KeyButton>();
+    ASSERT_NE(key, nullptr);
+    auto bot = std::make_shared<Bot>(world, 4);
+    auto* input = world.System<fc::InputSystem>();
+    input->AddSource(bot);
+    int heldFrames = 0;
+    for (int i = 0; i < 120 && !bot->StartedQuest(); ++i) {
+      world.RunFrame(1.0f / 60.0f);
+      fc::InputSample touch;
+      input->Touch().Sample(touch);
+      heldFrames += touch.held.test(fc::KeyIndex(key->GetKey())) ? 1 : 0;
+    }
+    EXPECT_TRUE(bot->StartedQuest());
+    EXPECT_EQ(heldFrames, 1);
+    for (int i = 0; i < 5; ++i) world.RunFrame(1.0f / 60.0f);
+    UIManager* hud = UIManager::instance.Get();
+    ASSERT_NE(hud, nullptr);
+    EXPECT_TRUE(hud->mainControls->ActiveInHierarchy()) << "the quest has started";
+    input->RemoveSource(bot);
+  }
+  fc::Prefs::Use(nullptr);
 }
 
 // Quest 0 with a hungry and thirsty dinosaur: the bot drinks at a pool and
