@@ -249,6 +249,46 @@ def hud(t):
                kids)
 
 
+def tutorial(t):
+    """The first quest's tutorial: its own canvas above the HUD with the window
+    (top middle, clear of the controls), one overlay per step that rings the
+    control it teaches, and the look area the camera step reveals. The window
+    starts with a welcome and its continue button; the try-it button shows the
+    step's overlay and closes the window while the player tries."""
+    tut = t["tutorial"]
+    w = "Tutorial/Window"
+    overlays = []
+    for step in tut["steps"]:
+        o = step["overlay"]
+        overlays.append(obj(step["name"], [rect(o["anchor"], o["pos"], o["size"], o["pivot"]), image("Ring")], [
+            label("Hint", [0.5, 1], [0, 70], [420, 64], o["text"], 40, "#FFE38A", "MiddleCenter", [0.5, 0])],
+            active=False))
+    steps = [{"interact": s["interact"], "instruction": s["instruction"], "tryIt": s["tryIt"],
+              "onboarding": "Tutorial/Onboarding/" + s["name"]} for s in tut["steps"]]
+    return obj("Tutorial", [
+        {"type": "Canvas", "referenceResolution": [1920, 1080], "sortOrder": 3},
+        {"type": "TutorialManager", "tutorialGO": w, "continueBtn": w + "/Continue", "tryItBtn": w + "/TryIt",
+         "instructionTxt": w + "/Instruction", "tutorialStep": steps, "stepNO": 0,
+         "briefing": [t["uiManager"]["instructionPanel"], t["uiManager"]["bonusInstructionPanel"]],
+         "controls": t["uiManager"]["mainControls"]},
+    ], [
+        # The camera step's control: where a drag turns the view (it takes no taps).
+        obj("LookArea", [rect([1, 0.5], [-200, 0], [620, 500], [1, 0.5]), image(colour="#FFFFFF14")], [
+            label("Caption", [0.5, 0.5], [0, 0], [600, 60], "Drag to look", 36, "#FFFFFF80")], active=False),
+        obj("Onboarding", [rect(None, None, None, stretch=True)], overlays),
+        obj("Window", [rect([0.5, 1], [0, -40], [1100, 300], [0.5, 1]), image("Panel", raycast=True),
+                       {"type": "DisableScript", "delay": 3600}], [
+            label("Title", [0.5, 1], [0, -20], [1000, 60], "Tutorial", 44, "#FFE38A", "MiddleCenter", [0.5, 1]),
+            label("Instruction", [0.5, 0.5], [0, 20], [1020, 120], tut["welcome"], 38),
+            button("Continue", [0.5, 0], [0, 24], [300, 90], "Continue",
+                   [call("Tutorial", "TutorialManager", "NextStep")], key="Return", pivot=[0.5, 0], font=36),
+            button("TryIt", [0.5, 0], [0, 24], [300, 90], "Try it",
+                   [call("Tutorial", "TutorialManager", "EnableOnBoarding"), call(w, "DisableScript", "Disable")],
+                   key="Return", pivot=[0.5, 0], font=36) | {"active": False},
+        ], active=False),
+    ])
+
+
 def camera(t):
     comps = [dict({"type": kind}, **settings) for kind, settings in t["camera"].items()]
     return obj("Main Camera", comps, tag="MainCamera", position=[0, 5, -10], rotation=[18, 0, 0])
@@ -257,6 +297,7 @@ def camera(t):
 def scene(t, roster):
     return {"objects": [
         hud(t),
+        tutorial(t),
         camera(t),
         obj("Sun", [dict({"type": "Light"}, **t["sun"])], rotation=[50, -30, 0]),
         obj("Environment", [dict({"type": "EnvironmentSettings"}, **t["environment"]),

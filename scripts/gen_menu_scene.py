@@ -385,7 +385,7 @@ def calendar_panel():
             label("Day", [0.5, 1], [0, -20], [180, 50], "Day %d" % (i + 1), 36, "#FFE38A", "MiddleCenter", [0.5, 1]),
             obj("Icon", [rect([0.5, 0.5], [0, 10], [110, 110]), image(CALENDAR_TABLE["rewards"][i]["sprite"])]),
             label("Prize", [0.5, 0], [0, 20], [180, 70], "", 30, "#FFFFFF", "MiddleCenter", [0.5, 0]),
-            obj("Claimed", [rect([1, 1], [-8, -8], [56, 56], [1, 1]), image("MarkYes")], active=False),
+            obj("Claimed", [rect([0.5, 0.5], [48, -22], [52, 52]), image("MarkYes")], active=False),
         ]))
     return panel("Calendar", "Daily Reward", [
         back(CALENDAR, [call(CALENDAR, "MenuScreen", "Close")]),
@@ -412,7 +412,7 @@ def calendar():
 def day_night():
     return {"type": "EnvSettings", "dLight": "Sun", "daySky": "Day", "nightSky": "Night",
             "dayAmbientColor": "#737A85", "nightAmbientColor": "#27324F", "dayDLColor": "#FFF2DC",
-            "nightDLColor": "#7F95D6", "dayFogColor": "#B8C8D0", "nightFogColor": "#0E1426"}
+            "nightDLColor": "#6675AD", "dayFogColor": "#B8C8D0", "nightFogColor": "#0E1426"}
 
 
 # ---- the hub canvas, the overlay and the 3D set ------------------------------------------------

@@ -11,7 +11,9 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/KeyButton.h"
+#include "game/core/GlobalData.h"
 #include "game/enemy/EnemyAiTutorial.h"
+#include "game/menu/TutorialManager.h"
 #include "game/player/PlayerController.h"
 #include "game/quest/GameManager.h"
 #include "game/quest/Quest.h"
@@ -89,6 +91,32 @@ bool Bot::StartQuest() {
       }
   }
   return false;
+}
+
+bool Bot::PlayTutorial(fc::InputSample& out) {
+  auto* tutorial = world_.FindObjectOfType<TutorialManager>();
+  if (!tutorial || GlobalData::TutorialLevel() != 0) return false;
+  inTutorial_ = true;
+  fc::Object* window = tutorial->tutorialGO.Get();
+  if (window && window->ActiveInHierarchy()) {
+    triedLesson_ = false;
+    // A player reads the window a moment, then presses its button.
+    if (frame_ % 10 == 0) out.tapped.set(fc::KeyIndex(fc::Key::Return));
+    return true;
+  }
+  if (triedLesson_) return true;
+  switch (lessonsDone_ % 4) {
+    case 0: out.Axis(fc::InputAxis::CameraDrag) = 1.0f; break;
+    case 1:
+      out.Axis(fc::InputAxis::Vertical) = 1.0f;
+      out.stickPressed = true;
+      break;
+    case 2: out.tapped.set(fc::KeyIndex(fc::Key::LeftShift)); break;
+    default: out.tapped.set(fc::KeyIndex(fc::Key::M)); break;
+  }
+  ++lessonsDone_;
+  triedLesson_ = true;
+  return true;
 }
 
 fc::Object* Bot::Nearest(const char* tag, const fc::Vec3& from, bool livingEnemiesOnly) const {
@@ -202,7 +230,12 @@ void Bot::Decide(fc::InputSample& out) {
   if (!started_) {
     // A player reads the briefing first: the screen is up only after the first frames.
     if (frame_ < kBriefingFrames) return;
-    started_ = StartQuest();
+    if (PlayTutorial(out)) {
+      activity_ = "in the tutorial";
+      return;
+    }
+    // The tutorial's end starts the quest itself; otherwise the briefing's Start does.
+    started_ = inTutorial_ || StartQuest();
     activity_ = started_ ? "starting" : startDown_ ? "tapping start" : "waiting for the start button";
     return;
   }

@@ -10,6 +10,10 @@
 // sprints while stamina lasts. How exactly it plays is its skill (BotSkill):
 // the expert answers at once and exactly; the human filters the same choices
 // as a person's hands would (late, tapping, a little off, turning the view).
+// In the first quest of a fresh save it goes
+// through the tutorial first: Return on the window's button (Continue or Try
+// it), then, while the window is closed, the lesson's action for one frame
+// (a camera drag, a step forward, a sprint, a fire), in the lessons' order.
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -54,6 +58,8 @@ class Bot : public fc::InputSource {
 
   // Taps the briefing's start control as a finger does: true once it is up.
   bool StartQuest();
+  // One frame of the tutorial; false once there is none to play.
+  bool PlayTutorial(fc::InputSample& out);
   fc::Object* Nearest(const char* tag, const fc::Vec3& from, bool livingEnemiesOnly) const;
   void Steer(fc::InputSample& out, const fc::Vec3& body, const fc::Vec3& target, float deflection);
   void HoldButton(fc::InputSample& out, fc::Object* buttonObject, Meal meal);
@@ -72,6 +78,9 @@ class Bot : public fc::InputSource {
   fc::Vec2 startAt_{0.0f};
   bool started_ = false;
   int frame_ = 0;
+  bool inTutorial_ = false;
+  int lessonsDone_ = 0;   // the tutorial's actions done so far
+  bool triedLesson_ = false;  // this lesson's action is done; wait for the window
   Meal meal_ = Meal::None;
   fc::Ref<fc::Object> mealButton_;
   // Stuck detection: where the dinosaur stood a while ago.

@@ -80,6 +80,7 @@ TEST(BotStart, TapsTheStartButtonThroughTheTouchControls) {
 TEST(BotSurvival, DrinksAndEatsWhenLow) {
   fc::MemorySettingsStore store;
   fc::Prefs::Use(&store);
+  GlobalData::SetTutorialLevel(1);  // past the first quest's tutorial, which has its own tests
   {
     fc::World world(fc::WorldOptions{"", 4, true});
     ASSERT_EQ(world.LoadSceneNow("Gameplay"), "");
@@ -109,6 +110,7 @@ TEST(BotSurvival, DrinksAndEatsWhenLow) {
 TEST(BotSurvival, NoTopUpWithAnEnemyClose) {
   fc::MemorySettingsStore store;
   fc::Prefs::Use(&store);
+  GlobalData::SetTutorialLevel(1);  // past the first quest's tutorial, which has its own tests
   {
     fc::World world(fc::WorldOptions{"", 4, true});
     ASSERT_EQ(world.LoadSceneNow("Gameplay"), "");

@@ -22,6 +22,8 @@ std::string FirstLine(const std::string& text) { return text.substr(0, text.find
 TEST(HeadlessReplay, TheWindowsWinningReplayWinsWithNoWindow) {
   fctest::TempDir tmp;
   const std::string dir = (tmp / "d").string();
+  // The replay was recorded past the tutorial.
+  ASSERT_EQ(Fernclaw({"--data-dir", dir, "prefs", "set", "TutorialLevel", "1"}).exitCode, 0);
   auto r = Fernclaw({"--headless", "--replay", kReplays + "WinQuest0.replay", "--data-dir", dir});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.out.rfind("quest 0 ordinary won kills=2 ", 0), 0u) << r.out;

@@ -15,6 +15,7 @@ namespace {
 TEST(SaveNotice, AFailedSaveIsShownAndPlayGoesOn) {
   fc::MemorySettingsStore store;
   fc::Prefs::Use(&store);
+  GlobalData::SetTutorialLevel(1);  // past the first quest's tutorial, which has its own tests
   GlobalData::SetCoins(120);
   fc::World world{{FERNCLAW_SOURCE_CONTENT_DIR, 1, true}};
   ASSERT_EQ(world.LoadSceneNow("Gameplay"), "");

@@ -113,4 +113,38 @@ TEST_F(FlowScript, FromTheLoadingScreenThroughTheMenuToAQuestAndBack) {
       "");
 }
 
+TEST_F(FlowScript, AFreshSavesFirstQuestTeachesTheFourMovesAndThenStarts) {
+  ASSERT_EQ(world.LoadSceneNow(0), "");
+  ASSERT_EQ(Run(R"(
+    scene Menu
+    tap "Play"
+    scene Gameplay
+    frames 2
+    expect-active HUD/Instruction 0
+    expect Tutorial/Window/Instruction "Welcome, hunter! A few moves before your first hunt."
+    expect-active HUD/Controls/Joystick 0
+    tap "Continue"
+    expect-active Tutorial/LookArea 1
+    tap "Try it"
+    expect-active Tutorial/Onboarding/Camera 1
+    expect-active Tutorial/Window 0
+    swipe Tutorial/LookArea 240 0
+    expect-active Tutorial/Window 1
+    expect-active HUD/Controls/Joystick 1
+    tap "Try it"
+    swipe HUD/Controls/Joystick 0 100
+    expect-active HUD/Controls/Sprint 1
+    tap "Try it"
+    tap HUD/Controls/Sprint
+    expect-active HUD/Controls/Bite 1
+    tap "Try it"
+    tap HUD/Controls/Bite
+    expect-pref TutorialLevel 1
+    expect-active Tutorial/Window 0
+    expect-active HUD/Controls/Pause 1
+  )"), "");
+  ASSERT_NE(GameManager::instace.Get(), nullptr);
+  EXPECT_FALSE(GameManager::instace->QuestEnded());
+}
+
 }  // namespace

@@ -23,7 +23,11 @@ namespace {
 
 class GameplayScript : public ::testing::Test {
  protected:
-  void SetUp() override { fc::Prefs::Use(&store); }
+  void SetUp() override {
+    fc::Prefs::Use(&store);
+    // The tutorial of a fresh save has its own tests; these start at the briefing.
+    GlobalData::SetTutorialLevel(1);
+  }
   void TearDown() override { fc::Prefs::Use(nullptr); }
   std::string Run(const std::string& text) {
     fc::app::UiScriptRunner runner(world, router, fc::app::UiScript::Parse(text, "gameplay.ui"));
@@ -91,6 +95,7 @@ TEST_F(GameplayScript, RecordedTapsPlayBackThePanelsButtons) {
 
   fc::MemorySettingsStore fresh;
   fc::Prefs::Use(&fresh);
+  GlobalData::SetTutorialLevel(1);  // past the first quest's tutorial, which has its own tests
   fc::World again{{FERNCLAW_SOURCE_CONTENT_DIR, 1, true}};
   auto replay = std::make_shared<fc::ScriptedInput>(frames);
   again.System<fc::InputSystem>()->AddSource(replay);
@@ -112,6 +117,7 @@ fctest::ProgramResult Fernclaw(const std::vector<std::string>& args) {
 
 TEST(UiAutomationProgram, DumpListsTheBriefingsStartAndTheCoinLabel) {
   fctest::TempDir tmp;
+  ASSERT_EQ(Fernclaw({"--data-dir", (tmp / "d").string(), "prefs", "set", "TutorialLevel", "1"}).exitCode, 0);
   auto r = Fernclaw({"--headless", "--ui-dump", "--scene", "Gameplay", "--data-dir", (tmp / "d").string()});
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_NE(r.out.find("HUD/Instruction/Start\tbutton\tStart\t1\n"), std::string::npos) << r.out;
@@ -125,6 +131,7 @@ TEST(UiAutomationProgram, AScriptPassesOrStopsAtItsFirstFailedLine) {
   const std::string script = (tmp / "walk.ui").string();
   std::ofstream(script) << "# from the start scene to the quest\nscene Menu\ntap \"Play\"\nscene Gameplay\n"
                            "tap \"Start\"\nwait 0.3\nexpect-active HUD/Controls 1\n";
+  ASSERT_EQ(Fernclaw({"--data-dir", dir, "prefs", "set", "TutorialLevel", "1"}).exitCode, 0);
   auto ok = Fernclaw({"--headless", "--ui-script", script, "--data-dir", dir});
   EXPECT_EQ(ok.exitCode, 0) << ok.err;
   EXPECT_EQ(ok.err, "");

@@ -24,6 +24,8 @@ class MenuScript : public ::testing::Test {
   void SetUp() override {
     fc::Prefs::Use(&store);
     fc::ads::MobileAds::SetDefaultSettings({.enabled = false});
+    // The tutorial of a fresh save has its own tests; these start at the briefing.
+    GlobalData::SetTutorialLevel(1);
   }
   void TearDown() override {
     fc::ads::MobileAds::SetDefaultSettings({});

@@ -19,6 +19,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/KeyButton.h"
 #include "engine/ui/UiSystem.h"
+#include "game/core/GlobalData.h"
 #include "game/enemy/EnemyAiTutorial.h"
 #include "game/quest/GameManager.h"
 
@@ -83,6 +84,7 @@ class Pilot : public fc::InputSource {
 TEST(WinReplay, DISABLED_WriteTheReplay) {
   fc::MemorySettingsStore store;
   fc::Prefs::Use(&store);
+  GlobalData::SetTutorialLevel(1);  // past the first quest's tutorial, which has its own tests
   {
     // As the window starts a replay: seed 1, a window's world, 1280 x 720.
     fc::World world({FERNCLAW_SOURCE_CONTENT_DIR, 1, false});

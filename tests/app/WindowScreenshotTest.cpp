@@ -53,11 +53,14 @@ struct Picture {
 
 std::string ContentDir() { return FERNCLAW_SOURCE_CONTENT_DIR; }
 
-// A fresh save plays at night; the pictures that compare the sky or the ground
-// with a panel are taken by day, as a player who chose it would see them.
+// A fresh save plays at night and starts with the tutorial; the pictures that
+// compare the sky or the ground with a panel are taken by day, past the
+// tutorial, as a player who chose day would see them.
 void ByDay(const std::filesystem::path& dataDir) {
-  auto r = fctest::RunProgram(FERNCLAW_BINARY, {"prefs", "set", "IsDayTime", "1", "--data-dir", dataDir.string()});
-  ASSERT_EQ(r.exitCode, 0) << r.err;
+  for (const char* key : {"IsDayTime", "TutorialLevel"}) {
+    auto r = fctest::RunProgram(FERNCLAW_BINARY, {"prefs", "set", key, "1", "--data-dir", dataDir.string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+  }
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #pragma once
 // Content: the game's data files under the content directory.
-//   scenes/build.json        the build's scene list: {"scenes": ["Boot", "Menu", "Gameplay"]}
+//   scenes/build.json        the build's scene list: {"scenes": ["Loading", "Menu", "Gameplay"]}
 //   scenes/<Name>.json       a scene: {"objects": [ ...object descriptions... ]}
 //   templates/<path>.json    an object template, addressed by resource path
 //                            ("Quests/Quest7" is templates/Quests/Quest7.json):

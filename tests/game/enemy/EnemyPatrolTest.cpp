@@ -18,7 +18,11 @@ namespace {
 
 class EnemyOnLandscape : public ::testing::Test {
  protected:
-  void SetUp() override { fc::Prefs::Use(&store); }
+  void SetUp() override {
+    fc::Prefs::Use(&store);
+    // The tutorial of a fresh save has its own tests; these start at the briefing.
+    GlobalData::SetTutorialLevel(1);
+  }
   void TearDown() override { fc::Prefs::Use(nullptr); }
 
   // Loads quest q and starts it with the enemies blind to the player, so that

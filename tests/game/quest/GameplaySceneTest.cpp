@@ -40,7 +40,11 @@ namespace {
 
 class GameplayScene : public ::testing::Test {
  protected:
-  void SetUp() override { fc::Prefs::Use(&store); }
+  void SetUp() override {
+    fc::Prefs::Use(&store);
+    // The tutorial of a fresh save has its own tests; these start at the briefing.
+    GlobalData::SetTutorialLevel(1);
+  }
   void TearDown() override { fc::Prefs::Use(nullptr); }
   fc::Button* ButtonAt(const std::string& path) {
     fc::Object* o = world.ActiveScene().Find(path);

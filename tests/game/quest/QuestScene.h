@@ -16,6 +16,7 @@
 #include "engine/core/World.h"
 #include "engine/store/MemorySettingsStore.h"
 #include "engine/store/Prefs.h"
+#include "game/core/GlobalData.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/ads/AdsManager_new.h"
@@ -86,6 +87,8 @@ class QuestScene : public ::testing::Test {
  protected:
   void SetUp() override {
     fc::Prefs::Use(&store);
+    // The tutorial of a fresh save has its own tests; these start at the briefing.
+    GlobalData::SetTutorialLevel(1);
     AdsManager_new::callTrace = [this](const std::string& call) { adCalls.push_back(call); };
     fc::AddressOpener::SetHandler([this](const std::string& a) { opened.push_back(a); });
     content.Write("scenes/build.json", R"({"scenes": ["Boot", "Menu", "Gameplay"]})");

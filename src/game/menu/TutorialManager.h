@@ -1,0 +1,69 @@
+#pragma once
+// TutorialManager: the first quest's lessons. While "TutorialLevel" is 0 it
+// hides the controls it teaches and opens its window; each step then reveals
+// one control (it stays visible from then on) with an instruction. An
+// ordinary step waits for the continue button; a try-it step shows the try-it
+// button, whose press shows the step's overlay and waits for the player to do
+// it: turn the camera, walk forward, sprint, attack. The first time each of
+// those four happens it moves the tutorial on by one step, whichever step is
+// showing. After the last step the tutorial stores "TutorialLevel" 1, closes
+// and starts the quest (the enemies and the controls).
+//
+// Scene wiring around the steps: `briefing` (the quest's own start panel) is
+// hidden while the tutorial runs, since the tutorial's end starts the quest;
+// `controls` (the HUD's control layer) is shown at the start so that the
+// revealed controls can be seen one by one.
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace fc {
+class Animator;
+class Button;
+class Object;
+class Text;
+class TypeBuilder;
+template <class R>
+class RecordBuilder;
+}  // namespace fc
+
+class TutorialManager : public fc::Component {
+ public:
+  struct Step {
+    fc::Ref<fc::Object> interact;
+    std::string instruction;
+    bool tryIt = false;
+    fc::Ref<fc::Object> onboarding;
+    static void Declare(fc::RecordBuilder<Step>& r);
+  };
+
+  fc::Ref<fc::Object> tutorialGO;
+  fc::Ref<fc::Button> continueBtn, tryItBtn;
+  fc::Ref<fc::Animator> tutorialWindowAnim;
+  fc::Ref<fc::Text> instructionTxt;
+  std::vector<Step> tutorialStep;
+  int stepNO = 0;
+  std::vector<fc::Ref<fc::Object>> briefing;
+  fc::Ref<fc::Object> controls;
+
+  void NextStep();
+  void EnableOnBoarding();
+  void WithoutTryTutorial(int adder);
+  void PlayAnimation();
+  void TutorialEnd();
+
+  static void Declare(fc::TypeBuilder& t);
+
+ protected:
+  void Created() override;
+  void Start() override;
+  void Update() override;
+
+ private:
+  bool cameraRotated_ = false;
+  bool playerMoved_ = false;
+  bool playerSprinted_ = false;
+  bool playerAttacked_ = false;
+};

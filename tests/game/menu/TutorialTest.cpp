@@ -1,0 +1,174 @@
+// The first quest's tutorial on the shipped gameplay scene: the steps in the
+// order of the actions, each action counted once, the quest starting after the
+// last step, and nothing at all once the tutorial is done.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/core/Scene.h"
+#include "engine/core/World.h"
+#include "engine/input/InputSample.h"
+#include "engine/input/InputSource.h"
+#include "engine/input/InputSystem.h"
+#include "engine/store/MemorySettingsStore.h"
+#include "engine/store/Prefs.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/core/GlobalData.h"
+#include "game/menu/TutorialManager.h"
+#include "game/quest/GameManager.h"
+
+namespace {
+
+// One frame's input, set by the test before the frame and cleared after it.
+struct NextFrame : fc::InputSource {
+  fc::InputSample next;
+  void Sample(fc::InputSample& out) override {
+    out = next;
+    next = fc::InputSample{};
+  }
+};
+
+class TutorialTest : public ::testing::Test {
+ protected:
+  void SetUp() override { fc::Prefs::Use(&store); }
+  void TearDown() override { fc::Prefs::Use(nullptr); }
+  void Load() {
+    ASSERT_EQ(world.LoadSceneNow("Gameplay"), "");
+    world.System<fc::InputSystem>()->AddSource(input);
+    Frame();
+  }
+  void Frame() { world.RunFrame(0.02f); }
+  fc::Object* Find(const std::string& path) { return world.ActiveScene().Find(path); }
+  bool Active(const std::string& path) {
+    fc::Object* o = Find(path);
+    return o && o->ActiveInHierarchy();
+  }
+  void Press(const std::string& path) {
+    auto* b = Find(path)->GetComponent<fc::Button>();
+    ASSERT_TRUE(b->Click()) << path;
+  }
+  std::string Instruction() { return Find("Tutorial/Window/Instruction")->GetComponent<fc::Text>()->GetText(); }
+  TutorialManager& tutorial() { return *Find("Tutorial")->GetComponent<TutorialManager>(); }
+  // The four actions the tutorial watches, done in one frame.
+  void Turn(float axis = 1.0f) {
+    input->next.Axis(fc::InputAxis::CameraDrag) = axis;
+    Frame();
+  }
+  void Walk(float axis = 1.0f) {
+    input->next.Axis(fc::InputAxis::Vertical) = axis;
+    input->next.stickPressed = true;
+    Frame();
+  }
+  void Tap(fc::Key key) {
+    input->next.tapped.set(fc::KeyIndex(key));
+    Frame();
+  }
+
+ public:  // taken by address in the lesson table
+  void TurnOnce() { Turn(); }
+  void WalkOnce() { Walk(); }
+  void SprintOnce() { Tap(fc::Key::LeftShift); }
+  void AttackOnce() { Tap(fc::Key::M); }
+
+ protected:
+  bool EnemiesStarted() { return Active("HUD/Controls/Pause") && GlobalData::TutorialLevel() == 1; }
+
+  fc::MemorySettingsStore store;
+  fc::World world{{FERNCLAW_SOURCE_CONTENT_DIR, 1, true}};
+  std::shared_ptr<NextFrame> input = std::make_shared<NextFrame>();
+};
+
+TEST_F(TutorialTest, AFreshSaveLearnsCameraMovementSprintAndAttackAndThenTheQuestStarts) {
+  Load();
+  EXPECT_TRUE(Active("Tutorial/Window"));
+  EXPECT_FALSE(Active("HUD/Instruction")) << "the tutorial's end starts the quest, not the briefing";
+  for (const char* taught : {"HUD/Controls/Joystick", "HUD/Controls/Sprint", "HUD/Controls/Bite"})
+    EXPECT_FALSE(Active(taught)) << taught << " starts hidden";
+  EXPECT_TRUE(Active("Tutorial/Window/Continue"));
+  Press("Tutorial/Window/Continue");
+
+  struct Lesson {
+    const char* control;
+    const char* overlay;
+    void (TutorialTest::*act)();
+  };
+  const Lesson lessons[] = {
+      {"Tutorial/LookArea", "Tutorial/Onboarding/Camera", &TutorialTest::TurnOnce},
+      {"HUD/Controls/Joystick", "Tutorial/Onboarding/Move", &TutorialTest::WalkOnce},
+      {"HUD/Controls/Sprint", "Tutorial/Onboarding/Sprint", &TutorialTest::SprintOnce},
+      {"HUD/Controls/Bite", "Tutorial/Onboarding/Attack", &TutorialTest::AttackOnce},
+  };
+  for (size_t i = 0; i < 4; ++i) {
+    const Lesson& l = lessons[i];
+    EXPECT_TRUE(Active("Tutorial/Window")) << i;
+    EXPECT_EQ(Instruction(), tutorial().tutorialStep[i].instruction) << i;
+    EXPECT_TRUE(Active(l.control)) << l.control << " is revealed";
+    EXPECT_TRUE(Active("Tutorial/Window/TryIt")) << i;
+    EXPECT_FALSE(Active("Tutorial/Window/Continue")) << i;
+    Press("Tutorial/Window/TryIt");
+    Frame();
+    EXPECT_TRUE(Active(l.overlay)) << l.overlay;
+    EXPECT_FALSE(Active("Tutorial/Window")) << "the window closes while the player tries";
+    EXPECT_FALSE(EnemiesStarted()) << i;
+    (this->*l.act)();
+    EXPECT_FALSE(Active(l.overlay)) << l.overlay;
+  }
+  EXPECT_EQ(GlobalData::TutorialLevel(), 1);
+  EXPECT_FALSE(Active("Tutorial/Window"));
+  EXPECT_TRUE(Active("HUD/Controls/Pause")) << "the quest's controls are on";
+  for (const char* taught : {"HUD/Controls/Joystick", "HUD/Controls/Sprint", "HUD/Controls/Bite"})
+    EXPECT_TRUE(Active(taught)) << taught << " stays shown";
+}
+
+TEST_F(TutorialTest, EachActionMovesTheTutorialOnOnceWhateverStepShows) {
+  Load();
+  Press("Tutorial/Window/Continue");  // step 0 (camera, try-it) shows; stepNO stays 0
+  ASSERT_EQ(tutorial().stepNO, 0);
+  Tap(fc::Key::LeftShift);  // a sprint during the camera step still counts, once
+  EXPECT_EQ(Instruction(), tutorial().tutorialStep[0].instruction) << "a try-it step shows again until tried";
+  Press("Tutorial/Window/TryIt");
+  EXPECT_EQ(tutorial().stepNO, 1);
+  Tap(fc::Key::LeftShift);  // a second sprint does nothing
+  EXPECT_EQ(tutorial().stepNO, 1);
+  EXPECT_FALSE(Active("Tutorial/Window"));
+  Turn(0.5f);  // exactly 0.5 does not count
+  Turn(-1.0f);  // nor does turning left
+  Walk(-1.0f);  // nor walking backwards
+  EXPECT_EQ(tutorial().stepNO, 1);
+  EXPECT_FALSE(Active("Tutorial/Window"));
+  // Two actions in one frame move it on twice, in the table's order.
+  input->next.Axis(fc::InputAxis::CameraDrag) = 0.6f;
+  input->next.tapped.set(fc::KeyIndex(fc::Key::M));
+  Frame();
+  EXPECT_TRUE(Active("Tutorial/Window"));
+  EXPECT_EQ(tutorial().stepNO, 1) << "both displays were of step 1, a try-it step";
+  Press("Tutorial/Window/TryIt");
+  EXPECT_EQ(tutorial().stepNO, 2);
+  for (int step = 2; step < 4; ++step) {  // the continue button's call, then the try
+    tutorial().NextStep();
+    Press("Tutorial/Window/TryIt");
+  }
+  EXPECT_EQ(tutorial().stepNO, 4);
+  EXPECT_EQ(GlobalData::TutorialLevel(), 0) << "the last step is a try-it step: it waits for its action";
+  Walk();
+  EXPECT_EQ(GlobalData::TutorialLevel(), 1);
+  EXPECT_TRUE(EnemiesStarted());
+}
+
+TEST_F(TutorialTest, WithTheTutorialDoneNothingShowsAndNoActionMovesIt) {
+  GlobalData::SetTutorialLevel(1);
+  Load();
+  EXPECT_FALSE(Active("Tutorial/Window"));
+  EXPECT_TRUE(Active("HUD/Instruction")) << "the briefing as in every quest";
+  Turn();
+  Walk();
+  Tap(fc::Key::LeftShift);
+  Tap(fc::Key::M);
+  EXPECT_FALSE(Active("Tutorial/Window"));
+  EXPECT_EQ(tutorial().stepNO, 0);
+  EXPECT_FALSE(Active("HUD/Controls")) << "the controls keep their scene state until Start";
+}
+
+}  // namespace
