@@ -24,7 +24,11 @@ namespace {
 
 class Landscape : public ::testing::Test {
  protected:
-  void SetUp() override { fc::Prefs::Use(&store); }
+  void SetUp() override {
+    fc::Prefs::Use(&store);
+    // The tutorial of a fresh save has its own tests; these start at the briefing.
+    GlobalData::SetTutorialLevel(1);
+  }
   void TearDown() override { fc::Prefs::Use(nullptr); }
   void Load(int q) {
     GlobalData::SetQuestId(q);
