@@ -11,7 +11,6 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/KeyButton.h"
-#include "game/core/GlobalData.h"
 #include "game/enemy/EnemyAiTutorial.h"
 #include "game/menu/TutorialManager.h"
 #include "game/player/PlayerController.h"
@@ -95,7 +94,7 @@ bool Bot::StartQuest() {
 
 bool Bot::PlayTutorial(fc::InputSample& out) {
   auto* tutorial = world_.FindObjectOfType<TutorialManager>();
-  if (!tutorial || GlobalData::TutorialLevel() != 0) return false;
+  if (!tutorial || !tutorial->Running()) return false;
   inTutorial_ = true;
   fc::Object* window = tutorial->tutorialGO.Get();
   if (window && window->ActiveInHierarchy()) {

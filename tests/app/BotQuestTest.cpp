@@ -27,6 +27,7 @@ TEST_P(BotQuest, BotWinsAndTheSavedValuesFollow) {
   EXPECT_EQ(r.questId, questId);
   EXPECT_EQ(r.kind, kind);
   ASSERT_TRUE(r.won) << r.cause;
+  EXPECT_EQ(GlobalData::TutorialLevel(), 1) << "a fresh save: the bot played through the tutorial first";
   EXPECT_EQ(GlobalData::QuestId(), questId + 1);
   EXPECT_EQ(GlobalData::QuestId_Global(), 1);
   EXPECT_EQ(GlobalData::WinStreak_Global(), 1);

@@ -30,7 +30,7 @@
 namespace {
 
 // The recorded values. Update one when the game changes on purpose.
-constexpr uint64_t kQuestsHash = 0x634d8b3237693bec;
+constexpr uint64_t kQuestsHash = 0x75df8912f5555d7e;
 constexpr int kQuestsHashLine = __LINE__ - 1;
 constexpr uint64_t kReplayHash = 0xdf2b3ce9301d3130;
 constexpr int kReplayHashLine = __LINE__ - 1;
@@ -72,7 +72,8 @@ struct Determinism : ::testing::Test {
 };
 
 // A quest of each kind (ordinary, bonus, boss) from one saved state, each on
-// its own seed: the outcome lines and every saved value at the end.
+// its own seed: the outcome lines and every saved value at the end. The save
+// is fresh, so the first quest's tutorial is played through first.
 TEST_F(Determinism, FixedSeedQuestsGiveTheRecordedOutcomeAndSaves) {
   struct Quest {
     int id;
@@ -114,6 +115,7 @@ void AddObject(Hash& h, const fc::Object& o) {
 // The quest-0 replay, played as the window plays it (seed 1, a window's world,
 // 1280 x 720, 1/60 s frames) but without drawing: the state of every frame.
 TEST_F(Determinism, TheReplayGivesTheRecordedFrames) {
+  GlobalData::SetTutorialLevel(1);  // the replay was recorded past the first quest's tutorial
   fc::World world({FERNCLAW_SOURCE_CONTENT_DIR, 1, false});
   auto replay = std::make_shared<fc::ScriptedInput>(
       fc::ReplayFile::ReadFile(FERNCLAW_SOURCE_CONTENT_DIR "/../tests/app/replays/WinQuest0.replay"));

@@ -25,6 +25,8 @@ fctest::ProgramResult Fernclaw(const std::vector<std::string>& args) {
 
 size_t Lines(const std::string& text) { return static_cast<size_t>(std::count(text.begin(), text.end(), '\n')); }
 
+// A fresh save: the tutorial's end is the first save that fails, in the same
+// one line as the rest, and the quest still starts and plays to its end.
 TEST(SaveFailure, AFullDiskIsReportedAndEndsTheHeadlessRunAfterTheQuest) {
   fctest::TempDir tmp;
   const std::string dir = (tmp / "data").string();
@@ -65,6 +67,8 @@ TEST(SaveFailure, AReadOnlyDataDirectoryStillPlaysFromTheSavedProgress) {
   auto ordinary = [&](const std::vector<std::string>& args) {
     return fctest::RunProgramWith(FERNCLAW_BINARY, args, AsOrdinaryUser);
   };
+  // The tutorial is not done in this save, and its end cannot be saved: each
+  // quest of the run starts with it, and the bot plays through it each time.
   auto r = ordinary({"--headless", "--quests", "2", "--data-dir", dir});
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.out.find("quest 3 bonus won "), 0u) << "the saved quest: " << r.out;

@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/Key.h"
+#include "engine/store/SettingsStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/core/GlobalData.h"
@@ -48,6 +49,7 @@ void TutorialManager::Created() { UsePasses(fc::kPassUpdate); }
 
 void TutorialManager::Start() {
   if (GlobalData::TutorialLevel() != 0) return;
+  running_ = true;
   for (const Step& s : tutorialStep) menu::SetActive(s.interact, false);
   menu::SetActive(tutorialGO, true);
   // The tutorial's end starts the quest: the briefing's Start is not needed,
@@ -89,7 +91,12 @@ void TutorialManager::NextStep() {
     if (tryItBtn) tryItBtn->GetObject().SetActive(tryIt);
     return;
   }
-  GlobalData::SetTutorialLevel(1);
+  running_ = false;
+  {
+    // A game event of its own: saved, or reported like any other that fails.
+    fc::SaveScope save("finished tutorial");
+    GlobalData::SetTutorialLevel(1);
+  }
   TutorialEnd();
   GameManager::instace->EnableEnemies();
 }

@@ -54,6 +54,11 @@ class TutorialManager : public fc::Component {
   void PlayAnimation();
   void TutorialEnd();
 
+  // The tutorial began in this scene and has not yet started the quest. It
+  // is the scene's own state: a save that failed (a full disk, a read-only
+  // data directory) leaves "TutorialLevel" at 0 after the tutorial's end.
+  bool Running() const { return running_; }
+
   static void Declare(fc::TypeBuilder& t);
 
  protected:
@@ -66,4 +71,5 @@ class TutorialManager : public fc::Component {
   bool playerMoved_ = false;
   bool playerSprinted_ = false;
   bool playerAttacked_ = false;
+  bool running_ = false;
 };

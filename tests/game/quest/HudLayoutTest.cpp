@@ -48,6 +48,7 @@ class HudLayout : public ::testing::TestWithParam<fc::Vec2> {
     GlobalData::SetQuestId(0);
     GlobalData::SetPlayerID(1);  // a dinosaur with every attack button
     GlobalData::SetWinStreak_Global(3);
+    GlobalData::SetTutorialLevel(1);  // the quest's own briefing; the tutorial's layout is checked below
     ASSERT_EQ(world.LoadSceneNow("Gameplay"), "");
     screen = GetParam();
     world.System<fc::UiSystem>()->SetScreenSize(screen);
