@@ -8,6 +8,7 @@ come from the table content/creatures.json:
 
 tests/game/enemy/CreatureContentTest.cpp loads every file it makes."""
 import math
+import sys
 
 from content_gen import json_text, read_table, run
 
@@ -42,6 +43,10 @@ def enemy_template(e, grown_by=None):
         look = dict(look)
         for k in ("bodyLength", "bodyWidth", "hipHeight", "neckLength", "headSize", "tailLength"):
             look[k] = round(look[k] * size, 3)
+        # Bigger and darker, with a boss's glare: the same kind at a glance.
+        for k, by in (("bodyColour", 1.0), ("accentColour", 1.0), ("bellyColour", 0.5)):
+            look[k] = shade(look[k], 1.0 - (1.0 - grown_by["darken"]) * by)
+        look["eyeColour"] = grown_by["eyeColour"]
     sprite = name + ("Grown" if grown else "")
     ai = comp("EnemyAiTutorial",
               enemySprite=sprite, whatIsGround=GROUND_MASK, whatIsPlayer=PLAYER_MASK,
@@ -82,6 +87,23 @@ def enemy_template(e, grown_by=None):
          "components": [comp("ShapeLook", shape="Sphere", size=[0.5, 0.5, 0.5], colour="#C8462E", castShadow=False)]},
     ]
     return {"object": {"name": sprite, "tag": "Enemy", "layer": ENEMY_LAYER, "components": comps, "children": children}}
+
+
+PATTERNS = ("Stripes", "Spots", "Bands")
+
+
+def shade(colour, factor):
+    """A "#RRGGBB" colour with each channel times factor."""
+    return "#" + "".join("%02X" % min(255, round(int(colour[i:i + 2], 16) * factor)) for i in (1, 3, 5))
+
+
+def check_looks(table):
+    """Every look names its pattern, so a grown form (built bigger) keeps its kind's."""
+    for group in ("enemies", "dinos"):
+        for e in table[group]:
+            if e["look"].get("pattern") not in PATTERNS:
+                sys.exit("creatures.json: %s %s: look needs a \"pattern\", one of %s"
+                         % (group, e["kind"], ", ".join(PATTERNS)))
 
 
 def voiced(sound, height):
@@ -277,6 +299,7 @@ def portraits(table):
 
 def build(content):
     table = read_table(content, "creatures.json")
+    check_looks(table)
     files = {}
 
     def write(rel, data):

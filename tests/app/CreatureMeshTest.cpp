@@ -7,6 +7,8 @@
 #include <utility>
 
 #include "app/render/CreatureMesh.h"
+#include "engine/content/Content.h"
+#include "engine/core/World.h"
 #include "game/effects/DinoLook.h"
 
 using namespace fc::app;
@@ -141,4 +143,27 @@ TEST(CreatureMesh, ASeeThroughCreatureCarriesItsOpacityInTheSkin) {
     EXPECT_EQ(faded.vertices[i].colour.r, solid.vertices[i].colour.r);
   }
   EXPECT_GT(solid.vertices.front().colour.a, 0.99f);
+}
+
+TEST(CreatureMesh, AGrownBossIsItsKindBiggerAndDarkerInTheSamePattern) {
+  fc::World world(fc::WorldOptions{FERNCLAW_SOURCE_CONTENT_DIR, 1, true});
+  auto lookOf = [&](const std::string& path) -> const DinoLook* {
+    const fc::Template* t = world.LoadTemplate(path);
+    return t && t->Prototype() ? t->Prototype()->GetComponentInChildren<DinoLook>(true) : nullptr;
+  };
+  auto luma = [](const fc::Vec4& c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; };
+  int grown = 0;
+  for (const char* kind : {"Compy", "Raptor", "Dilopho", "Pachy", "Carno", "Stego", "Trike", "Spino", "Rex"}) {
+    const DinoLook* base = lookOf(std::string("Enemy/") + kind);
+    ASSERT_NE(base, nullptr) << kind;
+    if (!world.GetContent().TemplateExists(std::string("Enemy/") + kind + "Grown")) continue;
+    const DinoLook* boss = lookOf(std::string("Enemy/") + kind + "Grown");
+    ASSERT_NE(boss, nullptr) << kind;
+    ++grown;
+    EXPECT_EQ(PatternOf(*boss), PatternOf(*base)) << kind;
+    EXPECT_GT(boss->bodyLength, base->bodyLength * 1.2f) << kind;
+    EXPECT_LT(luma(boss->bodyColour), luma(base->bodyColour) * 0.8f) << kind;
+    EXPECT_EQ(boss->crest, base->crest) << kind;
+  }
+  EXPECT_GE(grown, 4);
 }

@@ -2,6 +2,7 @@
 // and that each action moves the parts it should.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/render/DinoModel.h"
@@ -11,6 +12,7 @@ using fc::app::BuildDinoPose;
 using fc::app::DinoAction;
 using fc::app::DinoPose;
 using fc::app::DinoPoseInput;
+
 
 TEST(DinoModel, StateNamesPickTheAction) {
   struct Case {
@@ -179,5 +181,42 @@ TEST(DinoModel, WalkingTheBodyBobsAndSwaysUnderASteadyHead) {
     EXPECT_GT(bodyHi - bodyLo, 0.04f * look.hipHeight) << legs;
     EXPECT_LT(headHi - headLo, 0.5f * (bodyHi - bodyLo)) << legs;
     if (legs == 2) EXPECT_GT(swayHi - swayLo, 0.05f * look.bodyWidth);  // the weight over each foot in turn
+  }
+}
+
+TEST(DinoModel, EachKindsFeaturesStandOutOfItsOutline) {
+  DinoLook plain;
+  DinoPose base = Posed(plain, DinoAction::Idle, 0.0f);
+  auto highest = [](const DinoPose& p) {
+    float y = -1e9f;
+    for (const auto& part : p.parts) y = std::max(y, part.transform[3].y + 0.5f * glm::length(part.transform[1]));
+    return y;
+  };
+  auto cones = [](const DinoPose& p) {
+    return std::count_if(p.parts.begin(), p.parts.end(), [](const auto& q) { return q.mesh == fc::app::PartMesh::Cone; });
+  };
+  auto flesh = [](const DinoPose& p) {
+    return std::count_if(p.parts.begin(), p.parts.end(), [](const auto& q) { return q.flesh; });
+  };
+  {
+    DinoLook sail;
+    sail.crest = DinoCrest::Sail;
+    EXPECT_GT(highest(Posed(sail, DinoAction::Idle, 0.0f)), plain.hipHeight + 1.2f * plain.bodyWidth);
+  }
+  {
+    DinoLook dome;
+    dome.crest = DinoCrest::Dome;
+    DinoPose p = Posed(dome, DinoAction::Idle, 0.0f);
+    EXPECT_EQ(flesh(p), flesh(base) + 1);  // the dome is skin, meshed with the head
+  }
+  {
+    DinoLook spikes;
+    spikes.tailSpikes = true;
+    EXPECT_EQ(cones(Posed(spikes, DinoAction::Idle, 0.0f)), cones(base) + 4);
+  }
+  {
+    DinoLook longSnout;
+    longSnout.snout = 1.7f;
+    EXPECT_GT(Posed(longSnout, DinoAction::Idle, 0.0f).mouth.z, base.mouth.z + 0.25f * plain.headSize);
   }
 }

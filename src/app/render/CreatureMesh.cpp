@@ -89,8 +89,14 @@ float Smooth(float a, float b, float x) {
 }  // namespace
 
 SkinPattern PatternOf(const DinoLook& look) {
-  // The kind's colours and build pick the pattern; sizes scale with a grown
-  // boss only through its object's scale, so it keeps its kind's pattern.
+  switch (look.pattern) {
+    case DinoPattern::Stripes: return SkinPattern::Stripes;
+    case DinoPattern::Spots: return SkinPattern::Spots;
+    case DinoPattern::Bands: return SkinPattern::Bands;
+    case DinoPattern::FromColours: break;
+  }
+  // A look that names no pattern: its colours and build pick one. (A kind's
+  // grown form is built bigger, so the kinds name theirs to keep it.)
   float key = look.bodyColour.r * 97.0f + look.bodyColour.g * 57.0f + look.bodyColour.b * 31.0f +
               look.accentColour.r * 13.0f + look.bodyLength * 7.0f + static_cast<float>(look.legs + look.horns * 3);
   int k = static_cast<int>(std::floor(key * 10.0f));

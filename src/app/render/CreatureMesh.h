@@ -45,8 +45,8 @@ struct CreatureMesh {
   size_t TriangleCount() const { return indices.size() / 3; }
 };
 
-// The pattern of a look: a fixed choice from its colours and build, so one
-// kind always wears the same pattern and a grown boss of it too.
+// The pattern of a look: the one it names, else a fixed choice from its
+// colours and build.
 SkinPattern PatternOf(const DinoLook& look);
 
 // Meshes the look's rest pose with about `resolution` grid cells along the

@@ -42,6 +42,19 @@ glm::mat4 Between(const glm::vec3& a, const glm::vec3& b, float width, float hei
   return m;
 }
 
+// A cone (teeth, claws, spikes) standing on `base`, its tip `length` along `dir`.
+glm::mat4 ConeAlong(const glm::vec3& base, const glm::vec3& dir, float length, float width) {
+  glm::vec3 y = glm::normalize(dir);
+  glm::vec3 x = glm::normalize(glm::cross(y, std::abs(y.y) > 0.9f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0)));
+  glm::vec3 z = glm::cross(x, y);
+  glm::mat4 m(1.0f);
+  m[0] = glm::vec4(x * width, 0);
+  m[1] = glm::vec4(y * length, 0);
+  m[2] = glm::vec4(z * width, 0);
+  m[3] = glm::vec4(base, 1);
+  return m;
+}
+
 glm::mat4 At(const glm::mat4& frame, const glm::vec3& centre, const glm::vec3& size) {
   return glm::scale(glm::translate(frame, centre), size);
 }
@@ -91,6 +104,7 @@ struct Proportions {
   float neck;
   float head;  // the skull's length
   float tail;
+  float snout;  // the snout's length against the usual
 
   explicit Proportions(const DinoLook& look)
       : biped(look.legs < 4),
@@ -99,7 +113,8 @@ struct Proportions {
         hips(std::max(0.1f, look.hipHeight)),
         neck(std::max(0.05f, look.neckLength)),
         head(std::max(0.1f, look.headSize)),
-        tail(std::max(0.0f, look.tailLength)) {}
+        tail(std::max(0.0f, look.tailLength)),
+        snout(std::clamp(look.snout, 0.5f, 2.5f)) {}
 };
 
 // How the dinosaur holds itself this frame. Angles are in degrees, offsets
@@ -236,6 +251,8 @@ struct Colours {
   glm::vec4 body, belly, accent, eye;
   glm::vec4 tooth{0.96f, 0.94f, 0.86f, 1.0f};  // teeth, claws and horns
   glm::vec4 pupil{0.05f, 0.04f, 0.03f, 1.0f};
+  glm::vec4 glint{1.0f, 1.0f, 0.97f, 1.0f};   // the light caught in an eye
+  glm::vec4 claw{0.86f, 0.82f, 0.72f, 1.0f};  // claws and spikes, a little darker than teeth
 };
 
 // The look's colours, tinted by a flash (red when hurt, gold when upgraded).
@@ -358,37 +375,52 @@ glm::mat4 AddNeck(const Proportions& d, const BodyFrame& b, const Posture& p, co
 // and the points the renderer needs: the mouth (breath, bite) and the head's top.
 void AddHead(const DinoLook& look, const Proportions& d, const glm::mat4& head, const Posture& p,
              const DinoPoseInput& in, const Colours& c, DinoPose& out) {
-  const float Hs = d.head;
+  const float Hs = d.head, S = d.snout;
   out.parts.push_back(
       {PartMesh::Sphere, At(head, {0, 0.06f * Hs, 0.22f * Hs}, {Hs * 0.62f, Hs * 0.55f, Hs * 0.85f}), c.body, true});
-  out.parts.push_back(
-      {PartMesh::Cube, At(head, {0, 0.02f * Hs, 0.62f * Hs}, {Hs * 0.46f, Hs * 0.26f, Hs * 0.62f}), c.body, true});
+  // The snout, longer and narrower on a long-snouted kind.
+  const float snoutWidth = 0.46f / std::sqrt(S);
+  out.parts.push_back({PartMesh::Cube,
+                       At(head, {0, 0.02f * Hs, (0.31f + 0.31f * S) * Hs}, {Hs * snoutWidth, Hs * 0.26f, Hs * 0.62f * S}),
+                       c.body, true});
   glm::mat4 jaw = glm::rotate(glm::translate(head, {0, -0.12f * Hs, 0.12f * Hs}), Rad(p.jaw), glm::vec3(1, 0, 0));
-  out.parts.push_back(
-      {PartMesh::Cube, At(jaw, {0, -0.05f * Hs, 0.42f * Hs}, {Hs * 0.4f, Hs * 0.13f, Hs * 0.74f}), c.belly, true});
-  // Teeth along the upper jaw, pointing down; a few along the lower jaw, pointing up.
+  out.parts.push_back({PartMesh::Cube,
+                       At(jaw, {0, -0.05f * Hs, (0.05f + 0.37f * S) * Hs}, {Hs * snoutWidth * 0.87f, Hs * 0.13f, Hs * 0.74f * S}),
+                       c.belly, true});
+  if (look.crest == DinoCrest::Dome)  // a thick round skull, part of the skin
+    out.parts.push_back({PartMesh::Sphere, At(head, {0, 0.36f * Hs, 0.08f * Hs}, {Hs * 0.72f, Hs * 0.66f, Hs * 0.74f}),
+                         glm::mix(c.body, c.belly, 0.4f), true});
+  // Teeth along the upper jaw, pointing down, and along the lower jaw, pointing
+  // up: white against the mouth, so an open jaw reads from afar.
+  const float toothX = snoutWidth * 0.37f;
   for (int side = -1; side <= 1 && in.detail; side += 2)
-    for (int k = 0; k < 3; ++k) {
-      glm::mat4 t = glm::translate(head, {side * 0.17f * Hs, -0.11f * Hs, (0.42f + 0.17f * k) * Hs});
+    for (int k = 0; k < 4; ++k) {
+      glm::mat4 t = glm::translate(head, {side * toothX * Hs, -0.1f * Hs, (0.4f + 0.15f * S * k) * Hs});
       t = glm::rotate(t, kPi, glm::vec3(1, 0, 0));
-      out.parts.push_back({PartMesh::Cone, glm::scale(t, glm::vec3(0.07f * Hs, 0.12f * Hs, 0.07f * Hs)), c.tooth});
-      glm::mat4 lt = glm::translate(jaw, {side * 0.15f * Hs, 0.0f, (0.5f + 0.17f * k) * Hs});
-      out.parts.push_back({PartMesh::Cone, glm::scale(lt, glm::vec3(0.06f * Hs, 0.09f * Hs, 0.06f * Hs)), c.tooth});
+      float big = k == 1 ? 1.25f : 1.0f;  // a fang
+      out.parts.push_back(
+          {PartMesh::Cone, glm::scale(t, glm::vec3(0.08f * Hs, 0.15f * Hs * big, 0.08f * Hs)), c.tooth});
+      glm::mat4 lt = glm::translate(jaw, {side * toothX * 0.88f * Hs, 0.0f, (0.42f + 0.13f * S * k) * Hs});
+      out.parts.push_back({PartMesh::Cone, glm::scale(lt, glm::vec3(0.07f * Hs, 0.11f * Hs, 0.07f * Hs)), c.tooth});
     }
-  // Eyes with pupils and a brow ridge.
+  // Eyes set under a brow ridge, each with its pupil and a glint of light.
   for (int side = -1; side <= 1; side += 2) {
     out.parts.push_back(
-        {PartMesh::Sphere, At(head, {side * 0.27f * Hs, 0.17f * Hs, 0.32f * Hs}, glm::vec3(0.17f * Hs)), c.eye});
+        {PartMesh::Sphere, At(head, {side * 0.27f * Hs, 0.17f * Hs, 0.32f * Hs}, glm::vec3(0.19f * Hs)), c.eye});
     if (!in.detail) continue;
     out.parts.push_back(
-        {PartMesh::Sphere, At(head, {side * 0.34f * Hs, 0.18f * Hs, 0.36f * Hs}, glm::vec3(0.08f * Hs)), c.pupil});
+        {PartMesh::Sphere, At(head, {side * 0.35f * Hs, 0.18f * Hs, 0.37f * Hs}, {0.06f * Hs, 0.1f * Hs, 0.08f * Hs}),
+         c.pupil});
+    out.parts.push_back(
+        {PartMesh::Sphere, At(head, {side * 0.36f * Hs, 0.22f * Hs, 0.39f * Hs}, glm::vec3(0.035f * Hs)), c.glint});
     out.parts.push_back({PartMesh::Cube,
-                         At(head, {side * 0.22f * Hs, 0.29f * Hs, 0.3f * Hs}, {0.16f * Hs, 0.06f * Hs, 0.26f * Hs}),
+                         At(head, {side * 0.23f * Hs, 0.3f * Hs, 0.31f * Hs}, {0.18f * Hs, 0.07f * Hs, 0.3f * Hs}),
                          c.accent});
   }
   // Horns: nose horn first, then brow horns, then a frill behind the head.
   if (look.horns >= 1) {
-    glm::mat4 h = glm::rotate(glm::translate(head, {0, 0.14f * Hs, 0.78f * Hs}), Rad(25.0f), glm::vec3(1, 0, 0));
+    glm::mat4 h =
+        glm::rotate(glm::translate(head, {0, 0.14f * Hs, (0.47f + 0.31f * S) * Hs}), Rad(25.0f), glm::vec3(1, 0, 0));
     out.parts.push_back({PartMesh::Cone, glm::scale(h, glm::vec3(0.14f * Hs, 0.32f * Hs, 0.14f * Hs)), c.tooth});
   }
   for (int side = -1; side <= 1 && look.horns >= 2; side += 2) {
@@ -398,10 +430,29 @@ void AddHead(const DinoLook& look, const Proportions& d, const glm::mat4& head, 
     out.parts.push_back({PartMesh::Cone, glm::scale(h, glm::vec3(0.12f * Hs, 0.45f * Hs, 0.12f * Hs)), c.tooth});
   }
   if (look.horns >= 3) {
-    glm::mat4 f = glm::rotate(glm::translate(head, {0, 0.2f * Hs, -0.15f * Hs}), Rad(-30.0f), glm::vec3(1, 0, 0));
-    out.parts.push_back({PartMesh::Cylinder, glm::scale(f, glm::vec3(1.1f * Hs, 0.08f * Hs, 0.8f * Hs)), c.accent});
+    // A frill standing up behind the skull, its face forward.
+    glm::mat4 f = glm::rotate(glm::translate(head, {0, 0.25f * Hs, -0.12f * Hs}), Rad(-62.0f), glm::vec3(1, 0, 0));
+    out.parts.push_back({PartMesh::Cylinder, glm::scale(f, glm::vec3(1.25f * Hs, 0.08f * Hs, 1.0f * Hs)), c.accent});
   }
-  out.mouth = Point(head, {0, -0.06f * Hs, 1.0f * Hs});
+  switch (look.crest) {
+    case DinoCrest::Twin:  // two thin crests along the top of the skull
+      for (int side = -1; side <= 1; side += 2)
+        out.parts.push_back(
+            {PartMesh::Sphere,
+             At(head, {side * 0.13f * Hs, 0.22f * Hs, (0.36f + 0.2f * S) * Hs}, {0.035f * Hs, 0.52f * Hs, 1.05f * Hs}),
+             c.accent});
+      break;
+    case DinoCrest::Dome:  // knobs round the back of the dome
+      for (int k = -2; k <= 2 && in.detail; ++k) {
+        glm::vec3 at = Point(head, {0.13f * k * Hs, (0.36f - 0.02f * std::abs(k)) * Hs, -0.17f * Hs});
+        out.parts.push_back({PartMesh::Cone,
+                             ConeAlong(at, glm::vec3(head * glm::vec4(0.3f * k, 0.4f, -1.0f, 0)), 0.12f * Hs, 0.09f * Hs),
+                             c.claw});
+      }
+      break;
+    default: break;
+  }
+  out.mouth = Point(head, {0, -0.06f * Hs, (0.38f + 0.62f * S) * Hs});
   out.mouthForward = glm::normalize(glm::vec3(head * glm::vec4(0, -0.15f, 1, 0)));
   out.headTop = Point(head, {0, 0.6f * Hs, 0.2f * Hs});
 }
@@ -410,8 +461,8 @@ void AddHead(const DinoLook& look, const Proportions& d, const glm::mat4& head, 
 // hips, later at each segment: a slow sway standing, the counter-swing of the
 // hips walking; it lags the body's bob, lifts against a lunge or a rearing,
 // and lies flat in death.
-void AddTail(const Proportions& d, const BodyFrame& b, const Posture& p, const Gait& g, const DinoPoseInput& in,
-             const Colours& c, DinoPose& out) {
+void AddTail(const DinoLook& look, const Proportions& d, const BodyFrame& b, const Posture& p, const Gait& g,
+             const DinoPoseInput& in, const Colours& c, DinoPose& out) {
   const float W = d.width, scale = p.scale;
   const float amt = std::clamp(in.gaitAmount, 0.0f, 1.0f);
   const float run = in.running ? 1.0f : 0.0f;
@@ -436,7 +487,30 @@ void AddTail(const Proportions& d, const BodyFrame& b, const Posture& p, const G
     float w = W * (0.62f - 0.13f * k);
     out.parts.push_back({PartMesh::Sphere, Between(at, next, w * scale, w * 0.9f * scale, 1.35f),
                          k % 2 ? c.accent * 0.3f + c.body * 0.7f : c.body, true});
+    // Two pairs of spikes on the last segment, splayed up and out.
+    if (k == 3 && look.tailSpikes) {
+      glm::vec3 side = glm::normalize(glm::cross(b.up, segDir));
+      for (int pair = 0; pair < 2; ++pair)
+        for (int s = -1; s <= 1; s += 2) {
+          glm::vec3 base = glm::mix(at, next, 0.25f + 0.4f * pair) + b.up * (w * 0.25f * scale);
+          glm::vec3 dir = b.up * 0.8f + side * (0.9f * s) - segDir * 0.3f;
+          out.parts.push_back({PartMesh::Cone, ConeAlong(base, dir, W * (0.75f - 0.15f * pair) * scale, W * 0.14f * scale),
+                               c.claw});
+        }
+    }
     at = next;
+  }
+}
+
+// A sail along the back: tall overlapping spined panels, highest over the middle.
+void AddSail(const Proportions& d, const BodyFrame& b, const Colours& c, DinoPose& out) {
+  const float W = d.width, L = d.length;
+  const int n = 8;
+  for (int k = 0; k < n; ++k) {
+    float z = (-0.42f + 0.95f * k / (n - 1)) * L;
+    float h = W * (0.45f + 1.0f * std::sin(kPi * (k + 0.5f) / n));
+    glm::vec4 tone = glm::mix(c.accent, c.body, 0.25f * (k % 2));
+    out.parts.push_back({PartMesh::Sphere, At(b.m, {0, 0.38f * W + 0.42f * h, z}, {0.06f * W, h, L / n * 1.9f}), tone});
   }
 }
 
@@ -488,6 +562,15 @@ void AddLegs(const Proportions& d, const BodyFrame& b, const Posture& p, const D
     glm::vec3 toe = foot + toeward * (0.28f * len * scale) - glm::vec3(0, 0.6f * lift, 0);
     out.parts.push_back(
         {PartMesh::Sphere, Between(foot, toe, thick * 1.0f * scale, thick * 0.45f * scale, 1.2f), c.accent, true});
+    // Three claws at the toes' tips, curving down to the ground.
+    glm::vec3 across = glm::normalize(glm::cross(glm::vec3(0, 1, 0), toeward));
+    for (int k = -1; k <= 1 && in.detail; ++k) {
+      glm::vec3 base = foot + (toe - foot) * 0.92f + across * (k * thick * 0.36f * scale) +
+                       glm::vec3(0, thick * 0.1f * scale, 0);
+      out.parts.push_back({PartMesh::Cone,
+                           ConeAlong(base, toeward - glm::vec3(0, 0.4f, 0), thick * 0.5f * scale, thick * 0.3f * scale),
+                           c.claw});
+    }
   };
   float legThick = W * (d.biped ? 0.32f : 0.3f);
   for (int side = -1; side <= 1; side += 2) {
@@ -511,9 +594,9 @@ void AddArms(const Proportions& d, const BodyFrame& b, const Posture& p, const D
     glm::vec3 elbow = shoulder + (-b.up * (0.6f - tuck) + b.forward * (0.3f + swing + reach)) * (0.3f * H * scale);
     glm::vec3 hand = elbow + (b.forward * 0.8f + b.up * (0.2f + tuck)) * (0.22f * H * scale);
     out.parts.push_back(
-        {PartMesh::Sphere, Between(shoulder, elbow, 0.14f * W * scale, 0.14f * W * scale, 1.3f), c.body, true});
+        {PartMesh::Sphere, Between(shoulder, elbow, 0.17f * W * scale, 0.17f * W * scale, 1.3f), c.body, true});
     out.parts.push_back(
-        {PartMesh::Sphere, Between(elbow, hand, 0.1f * W * scale, 0.1f * W * scale, 1.3f), c.accent, true});
+        {PartMesh::Sphere, Between(elbow, hand, 0.13f * W * scale, 0.13f * W * scale, 1.3f), c.accent, true});
   }
 }
 
@@ -531,8 +614,9 @@ void BuildDinoPose(const DinoLook& look, const DinoPoseInput& in, DinoPose& out)
   AddTorso(d, body, breathe, colours, out);
   const glm::mat4 head = AddNeck(d, body, posture, colours, out);
   AddHead(look, d, head, posture, in, colours, out);
-  AddTail(d, body, posture, gait, in, colours, out);
+  AddTail(look, d, body, posture, gait, in, colours, out);
   if (look.plates) AddPlates(d, body, colours, out);
+  if (look.crest == DinoCrest::Sail) AddSail(d, body, colours, out);
   AddLegs(d, body, posture, in, colours, out);
   if (d.biped) AddArms(d, body, posture, in, colours, out);
 

@@ -175,6 +175,9 @@ const CreatureMesh& SceneRenderer::CreatureMeshOf(const DinoLook& look, int grid
   for (float v : {look.bodyLength, look.bodyWidth, look.hipHeight, look.neckLength, look.headSize, look.tailLength})
     mix(v);
   mix(static_cast<float>(look.legs * 16 + look.horns * 2 + (look.plates ? 1 : 0)));
+  mix(static_cast<float>(look.pattern));
+  mix(static_cast<float>(look.crest));
+  mix(look.snout);
   auto& slot = creatureMeshes_[key];
   if (!slot) slot = std::make_unique<CreatureMesh>(BuildCreatureMesh(look, grid));
   return *slot;

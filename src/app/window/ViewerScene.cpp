@@ -59,12 +59,17 @@ std::string ShowDino(World& world, const std::string& dino, std::string* found =
     look->plates = source->plates;
     look->horns = source->horns;
     look->walkSpeed = source->walkSpeed;
+    look->pattern = source->pattern;
+    look->crest = source->crest;
+    look->tailSpikes = source->tailSpikes;
+    look->snout = source->snout;
     model->SetName(proto->Name());
     if (found) *found = path;
-    // Frame the larger kinds: the stage's camera is set for a dinosaur about
-    // 4.5 m from snout to tail.
+    // Frame the kind by its length: the stage's camera is set for a dinosaur
+    // about 4.5 m from snout to tail; a small one is seen from nearer (not so
+    // near that the camera dips into the stage).
     float length = source->bodyLength + source->tailLength + source->neckLength + source->headSize;
-    float factor = std::max(1.0f, length * model->LocalScale().x / 4.5f);
+    float factor = std::max(0.55f, length * model->LocalScale().x / 4.5f);
     if (auto* cam = world.FindObjectOfType<MainCam>()) cam->Frame(7.0f * factor, 2.2f * factor);
     return "";
   }

@@ -2,6 +2,11 @@
 
 #include "engine/core/Declare.h"
 
+FC_ENUM_NAMES(DinoPattern, {"FromColours", DinoPattern::FromColours}, {"Stripes", DinoPattern::Stripes},
+              {"Spots", DinoPattern::Spots}, {"Bands", DinoPattern::Bands})
+FC_ENUM_NAMES(DinoCrest, {"None", DinoCrest::None}, {"Dome", DinoCrest::Dome}, {"Twin", DinoCrest::Twin},
+              {"Sail", DinoCrest::Sail})
+
 void DinoLook::Declare(fc::TypeBuilder& t) {
   t.Field("bodyColour", &DinoLook::bodyColour)
       .Field("bellyColour", &DinoLook::bellyColour)
@@ -16,7 +21,11 @@ void DinoLook::Declare(fc::TypeBuilder& t) {
       .Field("legs", &DinoLook::legs)
       .Field("plates", &DinoLook::plates)
       .Field("horns", &DinoLook::horns)
-      .Field("walkSpeed", &DinoLook::walkSpeed);
+      .Field("walkSpeed", &DinoLook::walkSpeed)
+      .Field("pattern", &DinoLook::pattern)
+      .Field("crest", &DinoLook::crest)
+      .Field("tailSpikes", &DinoLook::tailSpikes)
+      .Field("snout", &DinoLook::snout);
 }
 
 FC_COMPONENT(DinoLook)

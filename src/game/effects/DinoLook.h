@@ -10,6 +10,13 @@ namespace fc {
 class TypeBuilder;
 }
 
+// The skin's pattern over its countershading. FromColours picks one of the
+// three from the look's colours and build (a look that names none).
+enum class DinoPattern { FromColours, Stripes, Spots, Bands };
+
+// What stands on the head or the back beyond horns and plates.
+enum class DinoCrest { None, Dome, Twin, Sail };
+
 class DinoLook : public fc::Component {
  public:
   fc::Vec4 bodyColour{0.36f, 0.55f, 0.25f, 1.0f};
@@ -26,6 +33,10 @@ class DinoLook : public fc::Component {
   bool plates = false;     // plates along the back
   int horns = 0;           // 0..3 horns on the snout and brow
   float walkSpeed = 1.0f;  // gait cycles per metre per metre of leg: larger takes quicker steps
+  DinoPattern pattern = DinoPattern::FromColours;
+  DinoCrest crest = DinoCrest::None;  // a thick domed skull, twin head crests, or a sail along the back
+  bool tailSpikes = false;            // two pairs of spikes at the tail's end
+  float snout = 1.0f;                 // the snout's length against the usual (0.5 to 2.5)
 
   static void Declare(fc::TypeBuilder& t);
 };
