@@ -9,7 +9,8 @@ fill speed, the scene each screen opens and the promotion tile's games.
 Each screen is one canvas (1920 x 1080 units): the game's name, the bar and
 the tip below it, the version at the bottom right, the promotion tile at the
 right, and the medium-rectangle banner's place at the bottom left. The start
-screen also holds the ad manager, which lives for the whole run.
+screen also holds the ad manager, which lives for the whole run, and the
+consent flow (GDPR).
 """
 import json
 
@@ -45,6 +46,10 @@ def screen(t, entry):
         # the start screen, loaded once, holds them.
         ads = [obj("AdsManager", [dict({"type": "AdsManager_new"}, **settings)]),
                obj("Analytics", [{"type": "FirebaseAnalyticsHandler"}])]
+    if entry.get("consent"):
+        # The consent flow runs at each start of this screen; the consent
+        # platform's form shows over every screen until it is answered.
+        ads.append(obj("GDPR", [{"type": "GDPR"}]))
     return {"objects": ads + [obj("Loading", [
         {"type": "Canvas", "referenceResolution": [1920, 1080]},
         {"type": "Loading", "loadingSlider": "Loading/BarBg/Bar", "versionTxt": "Loading/Version",

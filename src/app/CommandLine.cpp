@@ -68,10 +68,13 @@ enum Form : unsigned {
   kPrefsReset = 1u << 5,      // prefs reset
   kAnalyticsShow = 1u << 6,   // analytics
   kAnalyticsReset = 1u << 7,  // analytics reset
+  kConsentStatus = 1u << 8,   // consent status
+  kConsentReset = 1u << 9,    // consent reset
   kPlay = kWindow | kHeadless,
   kPrefs = kPrefsList | kPrefsGet | kPrefsSet | kPrefsReset,
   kAnalytics = kAnalyticsShow | kAnalyticsReset,
-  kEveryForm = kPlay | kPrefs | kAnalytics,
+  kConsent = kConsentStatus | kConsentReset,
+  kEveryForm = kPlay | kPrefs | kAnalytics | kConsent,
 };
 
 struct OptionInfo;
@@ -166,6 +169,18 @@ void SetStore(const OptionInfo& option, const std::string& value, Options& o) {
   if (value != "play" && value != "other")
     throw Fail{std::string(option.name) + " needs play or other, not '" + value + "'"};
   o.playStore = value == "play";
+}
+
+void SetDeviceId(const OptionInfo& option, const std::string& value, Options& o) {
+  std::string why;
+  if (!fc::consent::DeviceSettings::ValidDeviceId(value, &why))
+    throw Fail{std::string(option.name) + " needs " + why + ", not '" + value + "'"};
+  o.device.deviceId = value;
+}
+
+void SetRegion(const OptionInfo& option, const std::string& value, Options& o) {
+  if (!fc::consent::ParseRegion(value, &o.device.region))
+    throw Fail{std::string(option.name) + " needs eea or other, not '" + value + "'"};
 }
 
 void SetStall(const OptionInfo& option, const std::string& value, Options& o) {
@@ -276,6 +291,16 @@ constexpr OptionInfo kOptions[] = {
      .forms = kPlay,
      .help = "play as the Play store build or the other store's build (what Rate us opens)",
      .apply = SetStore},
+    {.name = "--device-id",
+     .value = "ID",
+     .forms = kPlay,
+     .help = "the phone's identifier, as the consent platform sees it (default fernclaw-device)",
+     .apply = SetDeviceId},
+    {.name = "--region",
+     .value = "eea|other",
+     .forms = kPlay,
+     .help = "where the phone is: eea asks for consent to personalised ads (default other)",
+     .apply = SetRegion},
     {.name = "--audio-out",
      .value = "FILE",
      .forms = kPlay,
@@ -411,6 +436,7 @@ std::string WhyNot(const OptionInfo& option, Form form) {
   }
   if (form & kPrefs) return name + " cannot be used with prefs";
   if (form & kAnalytics) return name + " cannot be used with analytics";
+  if (form & kConsent) return name + " cannot be used with consent";
   if (const OptionInfo* selector = SelectorOf(form)) return name + " cannot be used with " + selector->name;
   for (const OptionInfo& o : kOptions)
     if (o.selects != RunMode::Window && o.forms != kEveryForm && (option.forms & o.forms))
@@ -444,6 +470,12 @@ class Parser {
       o.mode = RunMode::Analytics;
       o.analyticsReset = positional.size() == 2;
       form = o.analyticsReset ? kAnalyticsReset : kAnalyticsShow;
+    } else if (!positional.empty() && positional[0] == "consent") {
+      if (positional.size() != 2 || (positional[1] != "status" && positional[1] != "reset"))
+        throw Fail{"usage: fernclaw consent status|reset"};
+      o.mode = RunMode::Consent;
+      o.consentReset = positional[1] == "reset";
+      form = o.consentReset ? kConsentReset : kConsentStatus;
     } else if (!positional.empty()) {
       if (positional[0] != "prefs") throw Fail{"unknown argument: " + positional[0]};
       prefs = FindPrefsCommand();
@@ -625,6 +657,8 @@ std::string UsageText() {
     AddLine(&text, "       fernclaw " + PrefsUsage(c), c.help, kFormColumn);
   AddLine(&text, "       fernclaw analytics", "per quest the starts, wins and fails; per event its count", kFormColumn);
   AddLine(&text, "       fernclaw analytics reset --yes", "clear the recorded events", kFormColumn);
+  AddLine(&text, "       fernclaw consent status", "the consent status and the player's answer", kFormColumn);
+  AddLine(&text, "       fernclaw consent reset", "forget the answer: the form asks again", kFormColumn);
   std::vector<unsigned> headings;
   for (const OptionInfo& o : kOptions) {
     bool known = false;

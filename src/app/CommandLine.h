@@ -14,6 +14,7 @@
 #include "app/BotSkill.h"
 #include "engine/store/SettingsStore.h"
 #include "platform/ads/AdNetwork.h"
+#include "platform/consent/ConsentInformation.h"
 
 namespace fc {
 class AudioCapture;
@@ -24,6 +25,7 @@ enum class RunMode {
   Headless,   // --headless: play with no window
   Prefs,      // prefs list|get|set|reset
   Analytics,  // analytics [reset --yes]
+  Consent,    // consent status|reset
   Help,       // --help
   Version,    // --version
 };
@@ -40,6 +42,8 @@ struct Options {
 
   // --ads: how the simulated ad network fills and answers.
   fc::ads::NetworkSettings ads;
+  // --device-id, --region: the phone the consent platform takes the game to run on.
+  fc::consent::DeviceSettings device;
 
   // Headless: how many quests the bot plays, and how (--bot human|expert).
   int quests = 1;
@@ -94,6 +98,9 @@ struct Options {
 
   // analytics reset: clear the recorded events (confirmed with --yes).
   bool analyticsReset = false;
+
+  // consent reset: forget the player's answer (consent status: print it).
+  bool consentReset = false;
 };
 
 struct ParseResult {

@@ -8,6 +8,7 @@
 
 #include "app/AnalyticsCommand.h"
 #include "app/CommandLine.h"
+#include "app/ConsentCommand.h"
 #include "app/HeadlessRunner.h"
 #include "app/PrefsCommand.h"
 #include "app/WindowRunner.h"
@@ -22,6 +23,7 @@
 #include "engine/store/SqliteSettingsStore.h"
 #include "game/ads/StoreSelector.h"
 #include "platform/ads/MobileAds.h"
+#include "platform/consent/ConsentPlatform.h"
 
 namespace {
 
@@ -79,6 +81,7 @@ int main(int argc, char** argv) {
   }
   Options options = *parsed.options;
   fc::ads::MobileAds::SetDefaultSettings(options.ads);
+  fc::consent::ConsentPlatform::SetDefaultDevice(options.device);
   if (!options.audioOut.empty()) {
     try {
       options.audioCapture = fc::AudioCapture::Open(options.audioOut.string());
@@ -92,6 +95,7 @@ int main(int argc, char** argv) {
     case RunMode::Version: std::printf("fernclaw %s\n", fc::ApplicationVersion()); return kExitOk;
     case RunMode::Prefs: return RunPrefs(options);
     case RunMode::Analytics: return RunAnalytics(options);
+    case RunMode::Consent: return RunConsent(options);
     case RunMode::Headless: return WithSettings(options, RunHeadless);
     case RunMode::Window: return WithSettings(options, RunWindow);
   }

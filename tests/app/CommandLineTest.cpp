@@ -140,6 +140,27 @@ TEST(CommandLine, GoodArgumentLists) {
          EXPECT_EQ(o.playStore, false);
        }},
       {{"--store", "play"}, [](const Options& o) { EXPECT_EQ(o.playStore, true); }},
+      {{"--headless", "--region", "eea", "--device-id", "fernclaw-test-device"},
+       [](const Options& o) {
+         EXPECT_EQ(o.device.region, fc::consent::Region::EEA);
+         EXPECT_EQ(o.device.deviceId, "fernclaw-test-device");
+       }},
+      {{},
+       [](const Options& o) {
+         EXPECT_EQ(o.device.region, fc::consent::Region::Other) << "a fresh install is asked nothing";
+         EXPECT_EQ(o.device.deviceId, "fernclaw-device");
+       }},
+      {{"consent", "status", "--data-dir", "d"},
+       [](const Options& o) {
+         EXPECT_EQ(o.mode, RunMode::Consent);
+         EXPECT_FALSE(o.consentReset);
+         EXPECT_EQ(o.dataDir, "d");
+       }},
+      {{"consent", "reset"},
+       [](const Options& o) {
+         EXPECT_EQ(o.mode, RunMode::Consent);
+         EXPECT_TRUE(o.consentReset);
+       }},
       {{"--data-dir", "d", "analytics"},
        [](const Options& o) {
          EXPECT_EQ(o.mode, RunMode::Analytics);
@@ -227,6 +248,16 @@ TEST(CommandLine, BadArgumentListsGiveOneLineError) {
       {{"--stall", "0"}, "--stall needs a number of seconds above 0"},
       {{"--stall", "ten"}, "--stall needs"},
       {{"--store", "apple"}, "--store needs play or other, not 'apple'"},
+      {{"--region", "eu"}, "--region needs eea or other, not 'eu'"},
+      {{"--region", "EEA"}, "--region needs eea or other, not 'EEA'"},
+      {{"--device-id", "two words"}, "--device-id needs 1 to 64 letters, digits, '.', '_' or '-', not 'two words'"},
+      {{"--device-id", std::string(65, 'x')}, "--device-id needs 1 to 64"},
+      {{"--device-id", ""}, "--device-id needs a value"},
+      {{"consent"}, "usage: fernclaw consent status|reset"},
+      {{"consent", "forget"}, "usage: fernclaw consent status|reset"},
+      {{"consent", "reset", "--yes"}, "--yes cannot be used outside"},
+      {{"consent", "status", "--region", "eea"}, "--region cannot be used with consent"},
+      {{"prefs", "list", "--device-id", "a"}, "--device-id cannot be used with prefs"},
       {{"analytics", "reset"}, "add --yes to confirm"},
       {{"analytics", "frob"}, "usage: fernclaw analytics [reset --yes]"},
       {{"analytics", "--yes"}, "--yes cannot be used outside 'prefs reset' or 'analytics reset'"},

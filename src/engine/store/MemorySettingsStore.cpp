@@ -81,4 +81,14 @@ bool MemorySettingsStore::DeleteAll() {
   return true;
 }
 
+bool MemorySettingsStore::DeleteKey(std::string_view key) {
+  if (!SetAllowed()) return false;
+  if (refuse_ && refuse_(key)) {
+    FailSet(key, "refused (test)");
+    return false;
+  }
+  if (auto it = values.find(key); it != values.end()) values.erase(it);
+  return true;
+}
+
 }  // namespace fc

@@ -23,6 +23,7 @@ class MemorySettingsStore final : public SettingsStore {
   SettingType Type(std::string_view key) override;
   std::vector<SettingEntry> ListAll() override;
   bool DeleteAll() override;
+  bool DeleteKey(std::string_view key) override;
 
   // Tests: every later set of a key for which `refuse` says true fails, as a
   // full disk would (null: none fails).

@@ -35,6 +35,7 @@ bool Prefs::AddInt(std::string_view key, int64_t delta, int32_t def) {
   return store.SetInt(key, SaturatingAdd(store.GetInt(key, def), delta));
 }
 bool Prefs::HasKey(std::string_view key) { return Current().HasKey(key); }
+bool Prefs::DeleteKey(std::string_view key) { return Current().DeleteKey(key); }
 SettingType Prefs::Type(std::string_view key) { return Current().Type(key); }
 
 }  // namespace fc

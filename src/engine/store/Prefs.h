@@ -34,6 +34,8 @@ class Prefs {
   // 32-bit limits (SaturatingAdd). False when it could not be stored.
   static bool AddInt(std::string_view key, int64_t delta, int32_t def = 0);
   static bool HasKey(std::string_view key);
+  // Removes the key; false when it could not be removed.
+  static bool DeleteKey(std::string_view key);
   static SettingType Type(std::string_view key);
 };
 

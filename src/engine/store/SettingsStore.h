@@ -141,6 +141,9 @@ class SettingsStore {
   // Removes every key. The game itself never does this; the prefs command's
   // reset and tests do.
   virtual bool DeleteAll() = 0;
+  // Removes one key (a missing key is no failure): the consent platform
+  // forgets the player's answer this way. False when it could not be removed.
+  virtual bool DeleteKey(std::string_view key) = 0;
 
  protected:
   // The store's own transaction, around the outermost event. Begin false:

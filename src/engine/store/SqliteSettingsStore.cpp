@@ -33,6 +33,7 @@ constexpr const char* kUpsert =
     "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
 constexpr const char* kList = "SELECT key, type, value FROM settings ORDER BY key";
 constexpr const char* kDelete = "DELETE FROM settings";
+constexpr const char* kDeleteKey = "DELETE FROM settings WHERE key = ?1";
 // Another fernclaw process (the prefs command beside a running game) holds
 // the write lock for microseconds; wait for it rather than fail.
 constexpr int kBusyTimeoutMs = 2000;
@@ -264,7 +265,7 @@ int SqliteSettingsStore::PrepareAll() {
     sqlite3_stmt** stmt;
   };
   for (Statement s : {Statement{kSelect, &selectStmt}, Statement{kUpsert, &upsertStmt}, Statement{kList, &listStmt},
-                      Statement{kDelete, &deleteStmt}}) {
+                      Statement{kDelete, &deleteStmt}, Statement{kDeleteKey, &deleteKeyStmt}}) {
     if (*s.stmt) continue;
     int rc = sqlite3_prepare_v3(db, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.stmt, nullptr);
     if (rc != SQLITE_OK) return rc;
@@ -273,7 +274,7 @@ int SqliteSettingsStore::PrepareAll() {
 }
 
 void SqliteSettingsStore::Disconnect() {
-  for (sqlite3_stmt** s : {&selectStmt, &upsertStmt, &listStmt, &deleteStmt}) {
+  for (sqlite3_stmt** s : {&selectStmt, &upsertStmt, &listStmt, &deleteStmt, &deleteKeyStmt}) {
     sqlite3_finalize(*s);
     *s = nullptr;
   }
@@ -442,6 +443,16 @@ bool SqliteSettingsStore::DeleteAll() {
   if (sqlite3_step(deleteStmt) == SQLITE_DONE) return true;
   ReportFailure("cannot delete", "*");
   if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  return false;
+}
+
+bool SqliteSettingsStore::DeleteKey(std::string_view key) {
+  ResetOnExit reset{deleteKeyStmt};
+  if (!SetAllowed() || readOnly) return false;
+  if (!InEvent()) BeforeCommit();
+  if (BindText(deleteKeyStmt, 1, key) == SQLITE_OK && sqlite3_step(deleteKeyStmt) == SQLITE_DONE) return true;
+  ReportFailure("cannot delete", key);
+  if (!InEvent()) RollbackTransaction();
   return false;
 }
 

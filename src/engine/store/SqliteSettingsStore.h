@@ -70,6 +70,7 @@ class SqliteSettingsStore final : public SettingsStore {
   SettingType Type(std::string_view key) override;
   std::vector<SettingEntry> ListAll() override;
   bool DeleteAll() override;
+  bool DeleteKey(std::string_view key) override;
 
  protected:
   bool BeginTransaction(std::string* why) override;
@@ -105,6 +106,7 @@ class SqliteSettingsStore final : public SettingsStore {
   sqlite3_stmt* upsertStmt = nullptr;
   sqlite3_stmt* listStmt = nullptr;
   sqlite3_stmt* deleteStmt = nullptr;
+  sqlite3_stmt* deleteKeyStmt = nullptr;
 };
 
 }  // namespace fc

@@ -14,27 +14,41 @@
 namespace fc {
 
 void FocusNavigator::Declare(TypeBuilder& t) {
-  t.Field("backButtons", &FocusNavigator::backButtons).Field("first", &FocusNavigator::first);
+  t.Field("backButtons", &FocusNavigator::backButtons)
+      .Field("first", &FocusNavigator::first)
+      .Field("layer", &FocusNavigator::layer)
+      .Field("firstReturnPresses", &FocusNavigator::firstReturnPresses);
 }
 FC_COMPONENT(FocusNavigator)
 
 namespace {
-// The latest navigator created: the window asks for it every frame, and a
-// walk over every object of a large scene to find it would be wasted.
-Ref<FocusNavigator> latest;
+// The navigators made so far, oldest first (the gone ones are dropped as they
+// are met): the window asks for the current one every frame, and a walk over
+// every object of a large scene to find it would be wasted.
+std::vector<Ref<FocusNavigator>>& Made() {
+  static std::vector<Ref<FocusNavigator>> made;
+  return made;
+}
 }  // namespace
 
 void FocusNavigator::Created() {
   UsePasses(kPassUpdate);
-  latest = this;
+  Made().push_back(this);
 }
 
 Button* FocusNavigator::FocusedButton() const { return button_.Get(); }
 InputField* FocusNavigator::FocusedField() const { return field_.Get(); }
 
 FocusNavigator* FocusNavigator::Of(World& world) {
-  FocusNavigator* nav = latest.Get();
-  return nav && &nav->GetWorld() == &world ? nav : nullptr;
+  std::vector<Ref<FocusNavigator>>& made = Made();
+  std::erase_if(made, [](const Ref<FocusNavigator>& r) { return !r; });
+  FocusNavigator* best = nullptr;
+  for (const Ref<FocusNavigator>& r : made) {
+    FocusNavigator* nav = r.Get();
+    if (&nav->GetWorld() != &world || !nav->IsActiveAndEnabled()) continue;
+    if (!best || nav->layer >= best->layer) best = nav;
+  }
+  return best;
 }
 
 std::vector<FocusNavigator::Target> FocusNavigator::Targets(UiSystem& ui) const {
@@ -136,6 +150,7 @@ void FocusNavigator::Update() {
   auto* input = GetWorld().System<InputSystem>();
   auto* ui = GetWorld().System<UiSystem>();
   if (!input || !ui || ui->Focused()) return;  // typing a name: the keys are the field's
+  if (Of(GetWorld()) != this) return;          // a navigator above this one has the keys
   const bool shift = input->GetKey(Key::LeftShift) || input->GetKey(Key::RightShift);
   if (input->GetKeyDown(Key::UpArrow)) MoveFocus(Move::Up);
   if (input->GetKeyDown(Key::DownArrow)) MoveFocus(Move::Down);
@@ -145,8 +160,12 @@ void FocusNavigator::Update() {
   if (input->GetKeyDown(Key::Return) || input->GetKeyDown(Key::PadA)) {
     // With nothing focused yet, Return presses the screen's first control
     // (the menu's Play), as a player pressing Return at once expects.
-    if (IndexOfFocus(Targets(*ui)) < 0) MoveFocus(Move::Next);
-    PressFocused();
+    if (IndexOfFocus(Targets(*ui)) < 0) {
+      MoveFocus(Move::Next);
+      if (firstReturnPresses) PressFocused();
+    } else {
+      PressFocused();
+    }
   }
   if (input->GetKeyDown(Key::Escape) || input->GetKeyDown(Key::PadB)) Back();
 }

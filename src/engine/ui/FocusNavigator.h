@@ -13,7 +13,13 @@
 //
 // The first arrow or Tab of a scene focuses the first control in draw order
 // (or the one that `first` names) rather than moving anywhere; a first Return
-// presses that control.
+// presses that control, unless `firstReturnPresses` is off (a question the
+// player must read first): then it only shows the focus.
+//
+// One navigator at a time takes the keys: the running one of the highest
+// `layer`, the latest made among equals. A modal overlay (the consent form)
+// has a layer above the screens', so it keeps the keys while it shows, and
+// the scene's own navigator has them again when it goes.
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -32,13 +38,15 @@ class FocusNavigator : public Component {
  public:
   std::vector<Ref<Button>> backButtons;
   Ref<Button> first;
+  int layer = 0;
+  bool firstReturnPresses = true;
 
   enum class Move { Up, Down, Left, Right, Next, Previous };
 
   // The focused control (at most one of the two is set).
   Button* FocusedButton() const;
   InputField* FocusedField() const;
-  // The world's navigator, if its scene has one.
+  // The navigator that takes the world's keys now, if any is running.
   static FocusNavigator* Of(World& world);
 
   // What the keys do, callable from tests and scripts.

@@ -2,6 +2,7 @@
 
 #include "engine/store/Prefs.h"
 #include "engine/store/SettingsStore.h"
+#include "platform/consent/ConsentKeys.h"
 
 using fc::Prefs;
 
@@ -23,6 +24,18 @@ constexpr bool LayoutIsSound() {
   return !fc::KeysCanCollide(kLayout, sizeof kLayout / sizeof kLayout[0], &a, &b);
 }
 static_assert(LayoutIsSound(), "two saved keys in SavedKeys.def can be the same string: give one another key");
+
+// The consent platform keeps the player's answer under keys of its own, in
+// the same store: none may be a key of the game's.
+constexpr bool ConsentKeysStandApart() {
+  constexpr size_t n = sizeof kLayout / sizeof kLayout[0];
+  fc::KeyForm all[n + fc::consent::kSavedKeyCount]{};
+  for (size_t i = 0; i < n; ++i) all[i] = kLayout[i];
+  for (size_t i = 0; i < fc::consent::kSavedKeyCount; ++i) all[n + i] = fc::consent::kSavedKeys[i];
+  size_t a = 0, b = 0;
+  return !fc::KeysCanCollide(all, n + fc::consent::kSavedKeyCount, &a, &b);
+}
+static_assert(ConsentKeysStandApart(), "a key of the consent platform (ConsentKeys.h) can be a saved key of the game");
 
 }  // namespace
 

@@ -194,6 +194,29 @@ void AdNetwork::SubscribeAppState(std::function<void(AppState)> handler) {
   appStateHandlers_.push_back(std::move(handler));
 }
 
+// ---- privacy ----------------------------------------------------------------------------
+
+void AdNetwork::SetPersonalisedAdsSource(std::function<bool()> allowed) {
+  std::lock_guard lock(mutex_);
+  personalisedAllowed_ = std::move(allowed);
+}
+
+AdRequest AdNetwork::AsSent(const AdRequest& request) const {
+  std::function<bool()> allowed;
+  {
+    std::lock_guard lock(mutex_);
+    allowed = personalisedAllowed_;
+  }
+  AdRequest sent = request;
+  sent.nonPersonalisedAds = request.nonPersonalisedAds || !(allowed && allowed());
+  return sent;
+}
+
+namespace {
+// The inspector's word for a request's kind of ad.
+const char* PersonalisationName(bool nonPersonalised) { return nonPersonalised ? "non-personalised" : "personalised"; }
+}  // namespace
+
 // ---- loads ----------------------------------------------------------------------------
 
 std::optional<AdError> AdNetwork::DrawLoadResult(AdFormat format, const std::string& unitId) {
@@ -221,7 +244,7 @@ std::shared_ptr<BannerView> AdNetwork::CreateBannerView(const std::string& unitI
     if (!v) return InspectorRow{};
     return InspectorRow{v->Size() == AdSize::Banner ? "banner" : "mrec", v->UnitId(),
                         std::string(BannerStateName(v->GetState())) + (v->Visible() ? ", visible" : ", hidden") + ", " +
-                            PositionName(v->Position()),
+                            PositionName(v->Position()) + ", " + PersonalisationName(v->NonPersonalised()),
                         v->LastEvents()};
   });
   std::lock_guard lock(mutex_);
@@ -231,38 +254,42 @@ std::shared_ptr<BannerView> AdNetwork::CreateBannerView(const std::string& unitI
 
 namespace {
 template <class Ad, class Handler>
-void LoadFullScreen(AdNetwork& network, AdFormat format, const std::string& unitId, Handler handler) {
+void LoadFullScreen(AdNetwork& network, AdFormat format, const std::string& unitId, const AdRequest& request,
+                    Handler handler) {
   if (!network.Settings().enabled) return;
   std::optional<AdError> result = network.DrawLoadResult(format, unitId);
-  network.Post(network.Settings().latency, [&network, unitId, result, handler = std::move(handler)] {
+  const AdRequest sent = network.AsSent(request);
+  network.Post(network.Settings().latency, [&network, unitId, result, sent, handler = std::move(handler)] {
     if (result) {
       handler(nullptr, &*result);
       return;
     }
     auto ad = std::make_shared<Ad>(network, unitId);
+    ad->SetRequest(sent);
     std::weak_ptr<Ad> weak = ad;
     network.Register(ad, [weak] {
       auto a = weak.lock();
       if (!a) return InspectorRow{};
-      return InspectorRow{FormatName(a->Format()), a->UnitId(), a->StateName(), a->LastEvents()};
+      return InspectorRow{FormatName(a->Format()), a->UnitId(),
+                          a->StateName() + ", " + PersonalisationName(a->NonPersonalised()), a->LastEvents()};
     });
     handler(std::move(ad), nullptr);
   });
 }
 }  // namespace
 
-void AdNetwork::LoadInterstitial(const std::string& unitId, const AdRequest&, InterstitialLoaded handler) {
-  LoadFullScreen<InterstitialAd>(*this, AdFormat::Interstitial, unitId, std::move(handler));
+void AdNetwork::LoadInterstitial(const std::string& unitId, const AdRequest& request, InterstitialLoaded handler) {
+  LoadFullScreen<InterstitialAd>(*this, AdFormat::Interstitial, unitId, request, std::move(handler));
 }
-void AdNetwork::LoadRewarded(const std::string& unitId, const AdRequest&, RewardedLoaded handler) {
-  LoadFullScreen<RewardedAd>(*this, AdFormat::Rewarded, unitId, std::move(handler));
+void AdNetwork::LoadRewarded(const std::string& unitId, const AdRequest& request, RewardedLoaded handler) {
+  LoadFullScreen<RewardedAd>(*this, AdFormat::Rewarded, unitId, request, std::move(handler));
 }
-void AdNetwork::LoadRewardedInterstitial(const std::string& unitId, const AdRequest&,
+void AdNetwork::LoadRewardedInterstitial(const std::string& unitId, const AdRequest& request,
                                          RewardedInterstitialLoaded handler) {
-  LoadFullScreen<RewardedInterstitialAd>(*this, AdFormat::RewardedInterstitial, unitId, std::move(handler));
+  LoadFullScreen<RewardedInterstitialAd>(*this, AdFormat::RewardedInterstitial, unitId, request, std::move(handler));
 }
-void AdNetwork::LoadAppOpen(const std::string& unitId, const AdRequest&, AppOpenLoaded handler) {
-  LoadFullScreen<AppOpenAd>(*this, AdFormat::AppOpen, unitId, std::move(handler));
+void AdNetwork::LoadAppOpen(const std::string& unitId, const AdRequest& request, AppOpenLoaded handler) {
+  LoadFullScreen<AppOpenAd>(*this, AdFormat::AppOpen, unitId, request, std::move(handler));
 }
 
 // ---- the inspector --------------------------------------------------------------------

@@ -125,6 +125,14 @@ class AdNetwork {
   void CloseInspector();
   std::vector<InspectorRow> Inspector() const;
 
+  // ---- privacy ----
+  // Asked at each ad request (the frame loop): may its ad be personalised?
+  // The consent package answers; with no source every ad is non-personalised.
+  void SetPersonalisedAdsSource(std::function<bool()> allowed);
+  // The request as the network sends it, marked non-personalised unless the
+  // source allows personalised ads.
+  AdRequest AsSent(const AdRequest& request) const;
+
   // ---- the phone's side: the window and the ad overlay ----
   // How the network tells the application it is paused (true) or resumed;
   // called on the frame loop (the network queues it).
@@ -181,6 +189,7 @@ class AdNetwork {
 
   std::vector<std::function<void()>> queue_;  // ExecuteInUpdate
   std::function<void(bool)> pauseNotice_;
+  std::function<bool()> personalisedAllowed_;
   std::vector<std::function<void(AppState)>> appStateHandlers_;
   bool windowForeground_ = true;    // the window has the focus
   bool reportedForeground_ = true;  // what the state handlers last heard

@@ -54,8 +54,13 @@ struct Reward {
 enum class AppState { Background, Foreground };
 const char* AppStateName(AppState state);  // "Background", "Foreground"
 
-// An ad request; every load takes its own. Default content: no keywords, no extras.
-struct AdRequest {};
+// An ad request; every load takes its own. Default content: no keywords, no
+// extras. The network marks each request as it sends it (AdNetwork::AsSent):
+// non-personalised unless the player has consented to personalised ads
+// through the network's consent package.
+struct AdRequest {
+  bool nonPersonalisedAds = false;
+};
 // A request configuration; only default values are used.
 struct RequestConfiguration {
   std::string testDeviceId;  // none registered

@@ -38,7 +38,7 @@ void BannerView::NoteLocked(std::string event) {
   if (events_.size() > static_cast<size_t>(AdNetwork::kMaxEventsKept)) events_.erase(events_.begin());
 }
 
-void BannerView::LoadAd(const AdRequest&) {
+void BannerView::LoadAd(const AdRequest& request) {
   {
     std::lock_guard lock(network_.Mutex());
     ThrowIfDestroyedLocked("LoadAd");
@@ -46,11 +46,13 @@ void BannerView::LoadAd(const AdRequest&) {
   if (!network_.Settings().enabled) return;
   std::optional<AdError> result =
       network_.DrawLoadResult(size_ == AdSize::MediumRectangle ? AdFormat::MRec : AdFormat::Banner, unitId_);
+  const AdRequest sent = network_.AsSent(request);
   uint64_t serial = 0;
   {
     std::lock_guard lock(network_.Mutex());
     state_ = State::Loading;
     serial = ++loadSerial_;
+    nonPersonalised_ = sent.nonPersonalisedAds;
     NoteLocked("load requested");
   }
   std::weak_ptr<BannerView> weak = weak_from_this();
@@ -102,6 +104,11 @@ void BannerView::OnBannerAdLoadFailed(std::function<void(const AdError&)> handle
 void BannerView::OnBannerAdLoaded(std::function<void()> handler) {
   std::lock_guard lock(network_.Mutex());
   onLoaded_ = std::move(handler);
+}
+
+bool BannerView::NonPersonalised() const {
+  std::lock_guard lock(network_.Mutex());
+  return nonPersonalised_;
 }
 
 std::vector<std::string> BannerView::LastEvents() const {

@@ -45,6 +45,8 @@ class BannerView : public std::enable_shared_from_this<BannerView> {
   void OnBannerAdLoaded(std::function<void()> handler);
 
   std::vector<std::string> LastEvents() const;
+  // Whether the last load asked for a non-personalised ad.
+  bool NonPersonalised() const;
 
  private:
   friend class AdNetwork;
@@ -57,6 +59,7 @@ class BannerView : public std::enable_shared_from_this<BannerView> {
   AdPosition position_;
   State state_ = State::Idle;
   bool visible_ = false;
+  bool nonPersonalised_ = true;
   uint64_t loadSerial_ = 0;  // a later load replaces the result of an earlier one
   std::function<void(const AdError&)> onFailed_;
   std::function<void()> onLoaded_;

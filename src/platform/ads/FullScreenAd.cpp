@@ -63,6 +63,16 @@ std::string FullScreenAd::StateName() const {
   return "ready";
 }
 
+void FullScreenAd::SetRequest(const AdRequest& sent) {
+  std::lock_guard lock(network_.Mutex());
+  nonPersonalised_ = sent.nonPersonalisedAds;
+}
+
+bool FullScreenAd::NonPersonalised() const {
+  std::lock_guard lock(network_.Mutex());
+  return nonPersonalised_;
+}
+
 std::vector<std::string> FullScreenAd::LastEvents() const {
   std::lock_guard lock(network_.Mutex());
   return events_;

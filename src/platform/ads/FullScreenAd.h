@@ -52,6 +52,10 @@ class FullScreenAd : public std::enable_shared_from_this<FullScreenAd> {
   std::string StateName() const;
   std::vector<std::string> LastEvents() const;
 
+  // The request the ad was loaded with, as the network sent it.
+  void SetRequest(const AdRequest& sent);
+  bool NonPersonalised() const;
+
  protected:
   // Shows the ad; the reward handler (rewarded formats) runs on the worker.
   void ShowAd(std::function<void(const Reward&)> onReward);
@@ -65,6 +69,7 @@ class FullScreenAd : public std::enable_shared_from_this<FullScreenAd> {
   bool shown_ = false;
   bool closed_ = false;
   bool destroyed_ = false;
+  bool nonPersonalised_ = true;
   double shownAt_ = 0.0;
   std::function<void(const Reward&)> onReward_;
   std::function<void()> onOpened_, onClosed_, onImpression_, onClicked_;

@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "platform/ads/BannerView.h"
 #include "platform/ads/FullScreenAd.h"
+#include "platform/consent/ConsentPlatform.h"
 
 namespace fc::ads {
 
@@ -102,6 +103,11 @@ void MobileAds::UseNetwork(std::unique_ptr<AdNetwork> network) {
 void MobileAds::Hook() {
   World* world = &GetWorld();
   network_->SetPauseNotice([world](bool paused) { world->SetApplicationPaused(paused); });
+  // The network's consent package says whether an ad may be personalised.
+  network_->SetPersonalisedAdsSource([world] {
+    auto* consent = world->System<consent::ConsentPlatform>();
+    return consent && consent->PersonalisedAdsAllowed();
+  });
 }
 
 Vec4 MobileAds::BannerRect(AdSize size, AdPosition position, Vec2 canvasSize) {

@@ -346,10 +346,10 @@ TEST(AdNetwork, TheInspectorListsEveryAdAndOpensOnlyAfterInitialisation) {
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[0].format, "banner");
   EXPECT_EQ(rows[0].unitId, kUnit);
-  EXPECT_EQ(rows[0].state, "loaded, hidden, top-right");
+  EXPECT_EQ(rows[0].state, "loaded, hidden, top-right, non-personalised");
   EXPECT_EQ(rows[0].lastEvents, (std::vector<std::string>{"load requested", "loaded"}));
   EXPECT_EQ(rows[1].format, "interstitial");
-  EXPECT_EQ(rows[1].state, "ready");
+  EXPECT_EQ(rows[1].state, "ready, non-personalised");
   net.CloseInspector();
   net.Advance(0.0);
   EXPECT_EQ(closes,

@@ -1,0 +1,94 @@
+#include "game/ads/GDPR.h"
+
+#include <functional>
+#include <optional>
+
+#include "engine/core/Declare.h"
+#include "engine/core/Log.h"
+#include "engine/core/Ref.h"
+#include "engine/core/World.h"
+#include "platform/ads/AdNetwork.h"
+#include "platform/ads/MobileAds.h"
+#include "platform/consent/ConsentInformation.h"
+#include "platform/consent/ConsentPlatform.h"
+
+using fc::consent::ConsentForm;
+using fc::consent::ConsentStatus;
+using fc::consent::FormError;
+
+void GDPR::Declare(fc::TypeBuilder&) {}
+FC_COMPONENT(GDPR)
+
+namespace {
+
+// What a handler of the platform heard, carried to the frame loop.
+using Error = std::optional<FormError>;
+Error Copy(const FormError* error) { return error ? Error(*error) : std::nullopt; }
+const FormError* Ptr(const Error& error) { return error ? &*error : nullptr; }
+
+// Runs work on the frame loop at the next frame, if the flow's component
+// still exists (a worker-thread handler does nothing else).
+void OnLoop(fc::ads::AdNetwork* network, fc::Ref<GDPR> self, std::function<void(GDPR&)> work) {
+  network->ExecuteInUpdate([self, work = std::move(work)] {
+    if (GDPR* g = self.Get()) work(*g);
+  });
+}
+
+}  // namespace
+
+fc::ads::AdNetwork& GDPR::Network() const { return GetWorld().System<fc::ads::MobileAds>()->Network(); }
+
+fc::consent::ConsentInformation& GDPR::Platform() const {
+  return GetWorld().System<fc::consent::ConsentPlatform>()->Information();
+}
+
+void GDPR::Start() {
+  fc::consent::ConsentDebugSettings debugSettings;
+  debugSettings.debugGeography = fc::consent::DebugGeography::EEA;
+  debugSettings.testDeviceHashedIds = {kTestDeviceHashedId};
+  fc::consent::ConsentRequestParameters request;
+  request.tagForUnderAgeOfConsent = false;
+  request.consentDebugSettings = debugSettings;
+  fc::ads::AdNetwork* network = &Network();
+  fc::Ref<GDPR> self(this);
+  Platform().Update(request, [network, self](const FormError* error) {
+    OnLoop(network, self, [e = Copy(error)](GDPR& g) { g.OnConsentInfoUpdated(Ptr(e)); });
+  });
+}
+
+void GDPR::OnConsentInfoUpdated(const FormError* error) {
+  if (error) {
+    fc::Log::DiagnosticError(error->ToString());
+    return;
+  }
+  if (Platform().IsConsentFormAvailable()) LoadConsentForm();
+}
+
+void GDPR::LoadConsentForm() {
+  fc::ads::AdNetwork* network = &Network();
+  fc::Ref<GDPR> self(this);
+  Platform().LoadConsentForm([network, self](std::shared_ptr<ConsentForm> form, const FormError* error) {
+    OnLoop(network, self, [form = std::move(form), e = Copy(error)](GDPR& g) { g.OnLoadConsentForm(form, Ptr(e)); });
+  });
+}
+
+void GDPR::OnLoadConsentForm(std::shared_ptr<ConsentForm> consentForm, const FormError* error) {
+  if (error) {
+    fc::Log::DiagnosticError(error->ToString());
+    return;
+  }
+  _consentForm = std::move(consentForm);
+  if (Platform().GetConsentStatus() != ConsentStatus::Required) return;
+  fc::ads::AdNetwork* network = &Network();
+  fc::Ref<GDPR> self(this);
+  _consentForm->Show(
+      [network, self](const FormError* e) { OnLoop(network, self, [e = Copy(e)](GDPR& g) { g.OnShowForm(Ptr(e)); }); });
+}
+
+void GDPR::OnShowForm(const FormError* error) {
+  if (error) {
+    fc::Log::DiagnosticError(error->ToString());
+    return;
+  }
+  LoadConsentForm();
+}
