@@ -32,7 +32,7 @@ namespace {
 // The recorded values. Update one when the game changes on purpose.
 constexpr uint64_t kQuestsHash = 0x75df8912f5555d7e;
 constexpr int kQuestsHashLine = __LINE__ - 1;
-constexpr uint64_t kReplayHash = 0xdf2b3ce9301d3130;
+constexpr uint64_t kReplayHash = 0x61c143af2b2ed72f;
 constexpr int kReplayHashLine = __LINE__ - 1;
 
 // FNV-1a, 64 bits: small, and the same on every machine.
