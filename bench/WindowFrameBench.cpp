@@ -5,7 +5,9 @@
 // (run under xvfb-run); without one the benchmark says so and skips.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
 
@@ -69,6 +71,12 @@ struct GlWindow {
   ImFont* bold = nullptr;
 };
 
+double ProcessCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 GlWindow& Window() {
   static GlWindow w;
   return w;
@@ -121,6 +129,7 @@ void BM_WindowFrame(benchmark::State& state) {
     frame.width = kWidth, frame.height = kHeight;
     frame.quality = fc::app::RenderQuality::ForLevel(static_cast<int>(state.range(0)));
     frame.deltaTime = 1.0f / 60.0f;
+    double cpuStart = ProcessCpuSeconds();
     for (auto _ : state) {
       world.RunFrame(1.0f / 60.0f);
       frame.time += frame.deltaTime;
@@ -137,6 +146,11 @@ void BM_WindowFrame(benchmark::State& state) {
       ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
       glFinish();
     }
+    // The CPU time of every thread of the process per frame (the game's and
+    // the software renderer's): the frame's whole cost, which holds even when
+    // other work on the machine stretches the wall-clock time.
+    state.counters["cpu_all_ms"] =
+        (ProcessCpuSeconds() - cpuStart) * 1000.0 / static_cast<double>(std::max<int64_t>(1, state.iterations()));
     state.counters["enemies"] = static_cast<double>(world.FindObjectsWithTag("Enemy").size());
     state.counters["drawn_dinos"] = renderer.Stats().dinosaurs;
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);

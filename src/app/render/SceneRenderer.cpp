@@ -528,8 +528,15 @@ void SceneRenderer::BeginPasses(const RenderFrame& frame) {
   glViewport(0, 0, width_, height_);
   glClearColor(frame.sky.horizon.r, frame.sky.horizon.g, frame.sky.horizon.b, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
+  // Solid models and the ground show only the faces turned to the camera:
+  // the hidden half of every model is never shaded. The world is
+  // left-handed, so a face whose corners turn counter-clockwise about its
+  // outward normal shows clockwise on the screen.
+  glFrontFace(GL_CW);
+  glCullFace(GL_BACK);
+  glEnable(GL_CULL_FACE);
+  cullFaces_ = true;
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -540,9 +547,22 @@ void SceneRenderer::BeginPasses(const RenderFrame& frame) {
 
 void SceneRenderer::DrawBatch(GpuMesh& mesh, const std::vector<Instance>& list) {
   if (list.empty()) return;
-  mesh.Draw(list);
-  ++stats_.drawCalls;
   stats_.instances += static_cast<int>(list.size());
+  // A mirrored placement (a negative scale) turns its faces' winding round on
+  // the screen: those are drawn on their own with the other winding in front.
+  auto mirrored = [](const Instance& i) { return glm::determinant(glm::mat3(i.model)) < 0.0f; };
+  if (!cullFaces_ || std::none_of(list.begin(), list.end(), mirrored)) {
+    mesh.Draw(list);
+    ++stats_.drawCalls;
+    return;
+  }
+  std::vector<Instance> straight, flipped;
+  for (const Instance& i : list) (mirrored(i) ? flipped : straight).push_back(i);
+  mesh.Draw(straight);
+  glFrontFace(GL_CCW);
+  mesh.Draw(flipped);
+  glFrontFace(GL_CW);
+  stats_.drawCalls += straight.empty() ? 1 : 2;
 }
 
 void SceneRenderer::DrawOpaque() {
@@ -571,6 +591,9 @@ void SceneRenderer::DrawOpaque() {
 // nothing covers are shaded.
 void SceneRenderer::DrawSky(const RenderFrame& frame) {
   if (wireframe_) glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+  // The sky, shadow blobs, water and sparks are flat: both of their sides show.
+  glDisable(GL_CULL_FACE);
+  cullFaces_ = false;
   glDepthMask(GL_FALSE);
   sky_.Use();
   sky_.Set("uInvViewProj", glm::inverse(viewProj_));

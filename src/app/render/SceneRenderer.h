@@ -138,6 +138,7 @@ class SceneRenderer {
   float overlayScale_ = 1.0f;
   int frameIndex_ = 0;
   bool wireframe_ = false;
+  bool cullFaces_ = false;  // the opaque pass leaves out faces turned away
   RenderStats stats_;
 };
 
