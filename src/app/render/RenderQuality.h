@@ -12,9 +12,15 @@ struct RenderQuality {
   bool stars = true;            // the night sky's stars
   float particleScale = 1.0f;   // share of the particles spawned
   int terrainStep = 1;          // cells of the height grid per ground mesh cell
-  int samples = 0;              // multisampling of the window's frame buffer
+  int samples = 0;              // multisampling of the 3D view (samples per pixel; 0 none)
   int creatureGrid = 44;        // grid cells along a near creature's skin (the far one has 60% of it)
   int groundDetail = 2;         // octaves of the ground's detail noise (dry patches, bare slopes)
+  // The sun's shadows of creatures and props from a depth picture of this
+  // many texels squared (0: blob shadows only), over the view's first
+  // `shadowReach` metres; `softShadows` filters their edges four times.
+  int shadowMap = 0;
+  float shadowReach = 30.0f;
+  bool softShadows = false;
 
   static RenderQuality ForLevel(int level);
 };

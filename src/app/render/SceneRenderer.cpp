@@ -49,6 +49,7 @@ SceneRenderer::~SceneRenderer() {
 bool SceneRenderer::Init(std::string& error) {
   if (!lit_.Build(shaders::kLitVertex, shaders::kLitFragment, error)) return false;
   if (!sky_.Build(shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
+  if (!depth_.Build(shaders::kShadowVertex, shaders::kShadowFragment, error)) return false;
   glGenVertexArrays(1, &skyVao_);
   cube_.Upload(MeshData::Cube());
   sphere_.Upload(MeshData::Sphere(10, 7));
@@ -117,6 +118,7 @@ void SceneRenderer::SetupCamera(World& world, const RenderFrame& frame) {
   cameraPos_ = pos;
   cameraFwd_ = fwd;
   width_ = std::max(1, frame.width), height_ = std::max(1, frame.height);
+  fovY_ = glm::radians(fov), nearPlane_ = nearPlane;
   view_ = glm::lookAtLH(pos, pos + fwd, up);
   proj_ = glm::perspectiveLH_NO(glm::radians(fov), static_cast<float>(width_) / height_, nearPlane, farPlane);
   viewProj_ = proj_ * view_;
@@ -209,7 +211,7 @@ void SceneRenderer::AddCoin(const glm::mat4& world, const RenderFrame& frame, fl
       glm::scale(glm::translate(m, {0, -0.06f * size, 0}), glm::vec3(size * 0.72f, 0.12f * size, size * 0.72f));
   cylinders_.push_back({rim, {1.0f, 0.78f, 0.15f, 1.0f}});
   cylinders_.push_back({face, {1.0f, 0.9f, 0.4f, 1.0f}});
-  if (frame.quality.propShadows) AddBlob(p, glm::vec2(size * 0.8f), 0.0f, 0.6f);
+  if (frame.quality.propShadows && !InShadowReach(p)) AddBlob(p, glm::vec2(size * 0.8f), 0.0f, 0.6f);
 }
 
 void SceneRenderer::AddWater(const glm::vec3& centre, const glm::vec2& size) {
@@ -223,7 +225,7 @@ void SceneRenderer::AddShape(Object& o, const ShapeLook& look, const RenderFrame
   glm::vec3 pos(base[3]);
   float radius = std::max({s.x, s.y, s.z}) * std::max({o.LossyScale().x, o.LossyScale().y, o.LossyScale().z});
   if (look.shape != ShapeKind::Water && !Visible(pos, radius, frame.quality.drawDistance)) return;
-  bool shadow = look.castShadow && frame.quality.propShadows;
+  bool shadow = look.castShadow && frame.quality.propShadows && !InShadowReach(pos);
   float yaw = glm::radians(o.EulerAngles().y);
   // Plants and rocks in front of the player's dinosaur, or around the camera,
   // go see-through (the shader dithers by the colour's alpha) or are left out.
@@ -383,11 +385,13 @@ void SceneRenderer::AddDino(Object& o, const DinoLook& look, const RenderFrame& 
   }
   const CreatureMesh& skin =
       CreatureMeshOf(look, in.detail ? frame.quality.creatureGrid : std::max(16, frame.quality.creatureGrid * 3 / 5));
-  bool skinned = SkinCreature(skin, pose_, world, skinned_, opacity);
+  bool skinned = SkinCreature(skin, pose_, world, skinned_[CastsShadow(pos, radius) ? 0 : 1], opacity);
   for (const ModelPart& p : pose_.parts)
     if (!skinned || !p.flesh) AddPart(p.mesh, world * p.transform, p.colour, opacity);
   float yaw = glm::radians(o.EulerAngles().y);
-  AddBlob(pos, pose_.footprint * 1.1f * glm::vec2(1.0f, 0.8f), yaw, 1.0f);
+  // In the light's picture the sun casts the creature's shadow: the blob stays
+  // only as the soft dark where its feet meet the ground.
+  AddBlob(pos, pose_.footprint * 1.1f * glm::vec2(1.0f, 0.8f), yaw, InShadowReach(pos) ? 0.45f : 1.0f);
 
   // The breath shows only while the fire volume is on, so flames always burn.
   const Object* fireVolume = o.Find("Fire");
@@ -463,6 +467,26 @@ void SceneRenderer::SetCommonUniforms(const RenderFrame& frame) {
   lit_.Set("uTime", frame.time);
   lit_.Set("uWaterOffset", waterOffset_);
   lit_.Set("uGroundDetail", frame.quality.groundDetail);
+  lit_.Set("uShadows", shadows_ ? (frame.quality.softShadows ? 2 : 1) : 0);
+  lit_.Set("uShadowMap", 1);
+  if (shadows_) {
+    // Clip space (-1..1) to the picture's texture space (0..1).
+    glm::mat4 toTexture = glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)), glm::vec3(0.5f));
+    lit_.Set("uShadowMatrix", toTexture * sunView_.viewProj);
+    lit_.Set("uShadowCentre", sunView_.centre);
+    lit_.Set("uShadowRadius", sunView_.radius);
+    lit_.Set("uShadowTexel", sunView_.texel);
+    shadowMap_.BindTexture(1);
+  }
+}
+
+bool SceneRenderer::CastsShadow(const glm::vec3& p, float size) const {
+  // A caster up to its size beyond the covered ground, or standing towards the light, still shadows it.
+  return shadows_ && glm::length(p - sunView_.centre) < sunView_.radius + size + 10.0f;
+}
+
+bool SceneRenderer::InShadowReach(const glm::vec3& p) const {
+  return shadows_ && glm::length(p - sunView_.centre) < sunView_.radius * 0.7f;
 }
 
 // One frame: what is in view is collected into instance batches, then drawn
@@ -472,11 +496,25 @@ void SceneRenderer::Render(World& world, const RenderFrame& frame) {
   ++frameIndex_;
   stats_ = {};
   SetupCamera(world, frame);
+  // The light's picture covers the near view; blob shadows stand in past it.
+  shadows_ = frame.quality.shadowMap > 0 && shadowMap_.Prepare(frame.quality.shadowMap);
+  if (shadows_)
+    sunView_ = FitSunShadow(view_, fovY_, static_cast<float>(width_) / height_, nearPlane_, frame.quality.shadowReach,
+                            frame.sky.lightDirection, shadowMap_.Texels());
   Collect(world, frame);
+  skinnedUploaded_ = false;
+  if (shadows_) DrawShadowPass();
+  // With multisampling the view is drawn into the renderer's own buffer and
+  // resolved into the frame's target at the end.
+  GLint target = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+  bool multisampled = multisample_.Prepare(width_, height_, frame.quality.samples);
+  if (multisampled) multisample_.Bind();
   BeginPasses(frame);
   DrawOpaque();
   DrawSky(frame);
   DrawBlended();
+  if (multisampled) multisample_.ResolveTo(static_cast<unsigned>(target));
 }
 
 void SceneRenderer::Collect(World& world, const RenderFrame& frame) {
@@ -488,8 +526,7 @@ void SceneRenderer::Collect(World& world, const RenderFrame& frame) {
   CollectTerrains(world, frame);
 
   for (auto* v : {&cubes_, &spheres_, &lowSpheres_, &cylinders_, &cones_, &blobs_, &waters_}) v->clear();
-  skinned_.vertices.clear();
-  skinned_.indices.clear();
+  for (MeshData& m : skinned_) m.vertices.clear(), m.indices.clear();
   for (auto& r : rockInstances_) r.clear();
   for (Scene* s : {&world.ActiveScene(), &world.PersistentScene()})
     for (Object* root : s->Roots()) CollectObject(*root, frame);
@@ -565,6 +602,55 @@ void SceneRenderer::DrawBatch(GpuMesh& mesh, const std::vector<Instance>& list) 
   stats_.drawCalls += straight.empty() ? 1 : 2;
 }
 
+void SceneRenderer::UploadSkinned() {
+  if (skinnedUploaded_) return;
+  for (int i = 0; i < 2; ++i)
+    if (!skinned_[i].indices.empty()) skinnedMesh_[i].Upload(skinned_[i]);
+  skinnedUploaded_ = true;
+}
+
+void SceneRenderer::DrawShadowPass() {
+  GLint target = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+  shadowMap_.BeginPass();
+  depth_.Use();
+  depth_.Set("uViewProj", sunView_.viewProj);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  cullFaces_ = false;
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  // Pushed a little away from the light, so lit surfaces keep clear of their own shadow.
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 3.0f);
+  UploadSkinned();
+  if (!skinned_[0].indices.empty()) {
+    skinnedMesh_[0].Draw(Instance{glm::mat4(1.0f), glm::vec4(1.0f)});
+    ++stats_.drawCalls;
+  }
+  // Only the casters that stand where the picture looks.
+  std::vector<Instance> casters;
+  auto draw = [&](GpuMesh& mesh, const std::vector<Instance>& list) {
+    casters.clear();
+    for (const Instance& i : list) {
+      float size = std::max({glm::length(glm::vec3(i.model[0])), glm::length(glm::vec3(i.model[1])),
+                             glm::length(glm::vec3(i.model[2]))});
+      if (CastsShadow(glm::vec3(i.model[3]), size)) casters.push_back(i);
+    }
+    DrawBatch(mesh, casters);
+  };
+  draw(cube_, cubes_);
+  draw(sphere_, spheres_);
+  draw(cylinder_, cylinders_);
+  draw(cone_, cones_);
+  draw(lowSphere_, lowSpheres_);
+  for (size_t i = 0; i < rocks_.size(); ++i) draw(*rocks_[i], rockInstances_[i]);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+}
+
 void SceneRenderer::DrawOpaque() {
   lit_.Set("uMode", 4);
   for (auto& [id, t] : terrains_) {
@@ -572,11 +658,12 @@ void SceneRenderer::DrawOpaque() {
     ++stats_.drawCalls;
   }
   lit_.Set("uMode", 0);
-  if (!skinned_.indices.empty()) {
-    skinnedMesh_.Upload(skinned_);
-    skinnedMesh_.Draw(Instance{glm::mat4(1.0f), glm::vec4(1.0f)});
-    ++stats_.drawCalls;
-  }
+  UploadSkinned();
+  for (int i = 0; i < 2; ++i)
+    if (!skinned_[i].indices.empty()) {
+      skinnedMesh_[i].Draw(Instance{glm::mat4(1.0f), glm::vec4(1.0f)});
+      ++stats_.drawCalls;
+    }
   DrawBatch(cube_, cubes_);
   DrawBatch(sphere_, spheres_);
   DrawBatch(cylinder_, cylinders_);

@@ -15,9 +15,11 @@
 #include "app/render/CreatureMesh.h"
 #include "app/render/DinoModel.h"
 #include "app/render/GpuMesh.h"
+#include "app/render/MultisampleTarget.h"
 #include "app/render/ParticleField.h"
 #include "app/render/RenderQuality.h"
 #include "app/render/ShaderProgram.h"
+#include "app/render/ShadowMap.h"
 #include "app/render/SkyLook.h"
 #include "app/render/TerrainMesh.h"
 
@@ -107,12 +109,25 @@ class SceneRenderer {
   void SetCommonUniforms(const RenderFrame& frame);
   // The passes, in order: BeginPasses clears and sets the shared state.
   void BeginPasses(const RenderFrame& frame);
+  // The light's depth picture of this frame's casters (quality levels with shadows).
+  void DrawShadowPass();
+  // Near enough to the camera for the light's picture to shadow it.
+  bool InShadowReach(const glm::vec3& p) const;
+  // Within the light's picture, as a caster of about `size` metres.
+  bool CastsShadow(const glm::vec3& p, float size) const;
+  void UploadSkinned();
   void DrawOpaque();
   void DrawSky(const RenderFrame& frame);
   void DrawBlended();
   void DrawBatch(GpuMesh& mesh, const std::vector<Instance>& list);
 
-  ShaderProgram lit_, sky_;
+  ShaderProgram lit_, sky_, depth_;
+  ShadowMap shadowMap_;
+  MultisampleTarget multisample_;
+  SunShadowView sunView_;
+  bool shadows_ = false;  // this frame draws the light's picture
+  bool skinnedUploaded_ = false;
+  float fovY_ = 1.0f, nearPlane_ = 0.3f;
   unsigned skyVao_ = 0;
   GpuMesh cube_, sphere_, lowSphere_, cylinder_, cone_, disc_, puff_, grid_;
   std::vector<std::unique_ptr<GpuMesh>> rocks_;
@@ -124,8 +139,10 @@ class SceneRenderer {
   ParticleField particles_;
   DinoPose pose_;
   std::unordered_map<size_t, std::unique_ptr<CreatureMesh>> creatureMeshes_;
-  MeshData skinned_;  // this frame's creatures, skinned, in world space
-  GpuMesh skinnedMesh_;
+  // This frame's creatures, skinned, in world space: [0] those within the
+  // light's picture (they cast shadows), [1] the others.
+  MeshData skinned_[2];
+  GpuMesh skinnedMesh_[2];
   glm::mat4 view_{1.0f}, proj_{1.0f}, viewProj_{1.0f};
   glm::vec3 cameraPos_{0.0f}, cameraFwd_{0, 0, 1};
   glm::vec3 playerTarget_{0.0f};

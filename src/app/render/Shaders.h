@@ -50,7 +50,34 @@ uniform vec3 uCameraPos;
 uniform float uTime;
 uniform vec2 uWaterOffset;
 uniform int uGroundDetail;  // octaves of the ground's detail noise
+// The light's depth picture (quality levels with shadows): 0 off, 1 one
+// filtered look-up, 2 four of them (softer edges).
+uniform int uShadows;
+uniform sampler2DShadow uShadowMap;
+uniform mat4 uShadowMatrix;  // world to the picture's texture space
+uniform vec3 uShadowCentre;
+uniform float uShadowRadius;
+uniform float uShadowTexel;  // metres per texel
 out vec4 fragColour;
+
+// 1 in the light, 0 in a caster's shadow; fading out at the picture's reach.
+float sunLight(vec3 n) {
+  if (uShadows == 0) return 1.0;
+  float fade = smoothstep(0.7, 1.0, length(vWorld - uShadowCentre) / uShadowRadius);
+  if (fade >= 1.0) return 1.0;
+  // Looked up a little off the surface, along its normal, so a surface does not shadow itself.
+  vec4 s = uShadowMatrix * vec4(vWorld + n * (uShadowTexel * 1.5), 1.0);
+  float lit;
+  if (uShadows == 1) {
+    lit = texture(uShadowMap, s.xyz);
+  } else {
+    vec2 o = vec2(textureSize(uShadowMap, 0));
+    o = 0.75 / o;
+    lit = 0.25 * (texture(uShadowMap, s.xyz + vec3(-o.x, -o.y, 0.0)) + texture(uShadowMap, s.xyz + vec3(o.x, -o.y, 0.0)) +
+                  texture(uShadowMap, s.xyz + vec3(-o.x, o.y, 0.0)) + texture(uShadowMap, s.xyz + vec3(o.x, o.y, 0.0)));
+  }
+  return mix(lit, 1.0, fade);
+}
 
 float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
 float noise(vec2 p) {
@@ -93,6 +120,8 @@ void main() {
     base.a = mix(base.a, 1.0, fres * 0.5);
   } else {
     float diffuse = max(dot(n, uLightDir), 0.0);
+    float sun = diffuse > 0.0 ? sunLight(n) : 1.0;
+    diffuse *= sun;
     float hemi = 0.5 + 0.5 * n.y;
     vec3 ambient = mix(uGroundAmbient, uSkyAmbient, hemi);
     vec3 albedo = base.rgb;
@@ -121,7 +150,7 @@ void main() {
     if (uMode == 0) {
       colour += uSkyAmbient * rim * 0.18;
       vec3 h = normalize(uLightDir + v);
-      colour += uLightColour * pow(max(dot(n, h), 0.0), 24.0) * 0.12;
+      colour += uLightColour * pow(max(dot(n, h), 0.0), 24.0) * 0.12 * sun;
     }
   }
   float fog = 1.0 - exp(-pow(dist * uFogDensity, 2.0));
@@ -175,6 +204,23 @@ void main() {
   }
   fragColour = vec4(colour, 1.0);
 }
+)";
+
+// The light's depth picture: only where casters stand, no colour.
+inline const char* kShadowVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+uniform mat4 uViewProj;
+void main() {
+  gl_Position = uViewProj * (mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPos, 1.0));
+}
+)";
+
+inline const char* kShadowFragment = R"(#version 330 core
+void main() {}
 )";
 
 }  // namespace fc::app::shaders
