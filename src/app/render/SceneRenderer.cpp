@@ -51,6 +51,11 @@ bool SceneRenderer::Init(std::string& error) {
   if (!sky_.Build(shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
   if (!depth_.Build(shaders::kShadowVertex, shaders::kShadowFragment, error)) return false;
   glGenVertexArrays(1, &skyVao_);
+  if (const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER))) {
+    std::string renderer = name;
+    for (const char* software : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer"})
+      softwareRenderer_ = softwareRenderer_ || renderer.find(software) != std::string::npos;
+  }
   cube_.Upload(MeshData::Cube());
   sphere_.Upload(MeshData::Sphere(10, 7));
   lowSphere_.Upload([] {
@@ -508,13 +513,17 @@ void SceneRenderer::Render(World& world, const RenderFrame& frame) {
   // resolved into the frame's target at the end.
   GLint target = 0;
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
-  bool multisampled = multisample_.Prepare(width_, height_, frame.quality.samples);
+  bool smoothEdges = frame.quality.samples > 0;
+  bool multisampled = smoothEdges && !softwareRenderer_ && multisample_.Prepare(width_, height_, frame.quality.samples);
+  bool smoothed = smoothEdges && !multisampled && smoothing_.Prepare(width_, height_);
   if (multisampled) multisample_.Bind();
+  if (smoothed) smoothing_.Bind();
   BeginPasses(frame);
   DrawOpaque();
   DrawSky(frame);
   DrawBlended();
   if (multisampled) multisample_.ResolveTo(static_cast<unsigned>(target));
+  if (smoothed) smoothing_.ResolveTo(static_cast<unsigned>(target));
 }
 
 void SceneRenderer::Collect(World& world, const RenderFrame& frame) {

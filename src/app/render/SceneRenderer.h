@@ -14,6 +14,7 @@
 
 #include "app/render/CreatureMesh.h"
 #include "app/render/DinoModel.h"
+#include "app/render/EdgeSmoothing.h"
 #include "app/render/GpuMesh.h"
 #include "app/render/MultisampleTarget.h"
 #include "app/render/ParticleField.h"
@@ -124,6 +125,10 @@ class SceneRenderer {
   ShaderProgram lit_, sky_, depth_;
   ShadowMap shadowMap_;
   MultisampleTarget multisample_;
+  EdgeSmoothing smoothing_;
+  // A software renderer shades every sample of a multisampled pixel: there
+  // the edges are smoothed by the post pass instead.
+  bool softwareRenderer_ = false;
   SunShadowView sunView_;
   bool shadows_ = false;  // this frame draws the light's picture
   bool skinnedUploaded_ = false;
