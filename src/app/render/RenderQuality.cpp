@@ -13,7 +13,7 @@ RenderQuality RenderQuality::ForLevel(int level) {
     case 0:
       // A fresh install's level: it must still look like the game (the night
       // sky keeps its stars), only nearer, plainer and cheaper.
-      q.drawDistance = 100.0f, q.fogDensity = 0.012f, q.propShadows = true, q.stars = true;
+      q.drawDistance = 100.0f, q.fogDensity = 0.012f, q.propShadows = false, q.stars = true;
       q.particleScale = 0.35f, q.terrainStep = 2, q.samples = 0;
       q.creatureGrid = 32, q.groundDetail = 1;
       break;
@@ -26,13 +26,13 @@ RenderQuality RenderQuality::ForLevel(int level) {
       q.drawDistance = 200.0f, q.fogDensity = 0.006f, q.propShadows = true, q.stars = true;
       q.particleScale = 1.0f, q.terrainStep = 1, q.samples = 0;
       q.creatureGrid = 52, q.groundDetail = 3;
-      q.shadowMap = 1024, q.shadowReach = 30.0f, q.softShadows = false;
+      q.shadowMap = 1024, q.shadowReach = 30.0f;
       break;
     default:
       q.drawDistance = 320.0f, q.fogDensity = 0.0042f, q.propShadows = true, q.stars = true;
       q.particleScale = 1.0f, q.terrainStep = 1, q.samples = 4;
       q.creatureGrid = 64, q.groundDetail = 4;
-      q.shadowMap = 2048, q.shadowReach = 45.0f, q.softShadows = true;
+      q.shadowMap = 2048, q.shadowReach = 45.0f;
       break;
   }
   return q;

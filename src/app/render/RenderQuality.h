@@ -17,10 +17,9 @@ struct RenderQuality {
   int groundDetail = 2;         // octaves of the ground's detail noise (dry patches, bare slopes)
   // The sun's shadows of creatures and props from a depth picture of this
   // many texels squared (0: blob shadows only), over the view's first
-  // `shadowReach` metres; `softShadows` filters their edges four times.
+  // `shadowReach` metres.
   int shadowMap = 0;
   float shadowReach = 30.0f;
-  bool softShadows = false;
 
   static RenderQuality ForLevel(int level);
 };

@@ -472,7 +472,7 @@ void SceneRenderer::SetCommonUniforms(const RenderFrame& frame) {
   lit_.Set("uTime", frame.time);
   lit_.Set("uWaterOffset", waterOffset_);
   lit_.Set("uGroundDetail", frame.quality.groundDetail);
-  lit_.Set("uShadows", shadows_ ? (frame.quality.softShadows ? 2 : 1) : 0);
+  lit_.Set("uShadows", shadows_ ? 1 : 0);
   lit_.Set("uShadowMap", 1);
   if (shadows_) {
     // Clip space (-1..1) to the picture's texture space (0..1).

@@ -50,8 +50,7 @@ uniform vec3 uCameraPos;
 uniform float uTime;
 uniform vec2 uWaterOffset;
 uniform int uGroundDetail;  // octaves of the ground's detail noise
-// The light's depth picture (quality levels with shadows): 0 off, 1 one
-// filtered look-up, 2 four of them (softer edges).
+// The light's depth picture (quality levels with shadows; 0 off).
 uniform int uShadows;
 uniform sampler2DShadow uShadowMap;
 uniform mat4 uShadowMatrix;  // world to the picture's texture space
@@ -67,15 +66,10 @@ float sunLight(vec3 n) {
   if (fade >= 1.0) return 1.0;
   // Looked up a little off the surface, along its normal, so a surface does not shadow itself.
   vec4 s = uShadowMatrix * vec4(vWorld + n * (uShadowTexel * 1.5), 1.0);
-  float lit;
-  if (uShadows == 1) {
-    lit = texture(uShadowMap, s.xyz);
-  } else {
-    vec2 o = vec2(textureSize(uShadowMap, 0));
-    o = 0.75 / o;
-    lit = 0.25 * (texture(uShadowMap, s.xyz + vec3(-o.x, -o.y, 0.0)) + texture(uShadowMap, s.xyz + vec3(o.x, -o.y, 0.0)) +
-                  texture(uShadowMap, s.xyz + vec3(-o.x, o.y, 0.0)) + texture(uShadowMap, s.xyz + vec3(o.x, o.y, 0.0)));
-  }
+  // Four filtered looks round the point: soft edges.
+  vec2 o = 0.75 / vec2(textureSize(uShadowMap, 0));
+  float lit = 0.25 * (texture(uShadowMap, s.xyz + vec3(-o.x, -o.y, 0.0)) + texture(uShadowMap, s.xyz + vec3(o.x, -o.y, 0.0)) +
+                      texture(uShadowMap, s.xyz + vec3(-o.x, o.y, 0.0)) + texture(uShadowMap, s.xyz + vec3(o.x, o.y, 0.0)));
   return mix(lit, 1.0, fade);
 }
 
