@@ -575,14 +575,7 @@ void SceneRenderer::BeginPasses(const RenderFrame& frame) {
   glClearColor(frame.sky.horizon.r, frame.sky.horizon.g, frame.sky.horizon.b, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glDisable(GL_BLEND);
-  // Solid models and the ground show only the faces turned to the camera:
-  // the hidden half of every model is never shaded. The world is
-  // left-handed, so a face whose corners turn counter-clockwise about its
-  // outward normal shows clockwise on the screen.
-  glFrontFace(GL_CW);
-  glCullFace(GL_BACK);
-  glEnable(GL_CULL_FACE);
-  cullFaces_ = true;
+  SetCulling(false);
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -625,8 +618,7 @@ void SceneRenderer::DrawShadowPass() {
   depth_.Use();
   depth_.Set("uViewProj", sunView_.viewProj);
   glDisable(GL_BLEND);
-  glDisable(GL_CULL_FACE);
-  cullFaces_ = false;
+  SetCulling(false);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
@@ -660,13 +652,28 @@ void SceneRenderer::DrawShadowPass() {
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
 }
 
+void SceneRenderer::SetCulling(bool on) {
+  // The world is left-handed, so a face whose corners turn counter-clockwise
+  // about its outward normal shows clockwise on the screen.
+  glFrontFace(GL_CW);
+  glCullFace(GL_BACK);
+  if (on) glEnable(GL_CULL_FACE);
+  else glDisable(GL_CULL_FACE);
+  cullFaces_ = on;
+}
+
 void SceneRenderer::DrawOpaque() {
+  // The ground and the solid models (closed meshes) show only the faces turned
+  // to the camera: the hidden half of every model is never shaded. Flat
+  // things, seen from both sides, are drawn with SetCulling(false).
   lit_.Set("uMode", 4);
+  SetCulling(true);
   for (auto& [id, t] : terrains_) {
     t.mesh->Draw(Instance{glm::mat4(1.0f), glm::vec4(1.0f)});
     ++stats_.drawCalls;
   }
   lit_.Set("uMode", 0);
+  SetCulling(true);
   UploadSkinned();
   for (int i = 0; i < 2; ++i)
     if (!skinned_[i].indices.empty()) {
@@ -688,8 +695,7 @@ void SceneRenderer::DrawOpaque() {
 void SceneRenderer::DrawSky(const RenderFrame& frame) {
   if (wireframe_) glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
   // The sky, shadow blobs, water and sparks are flat: both of their sides show.
-  glDisable(GL_CULL_FACE);
-  cullFaces_ = false;
+  SetCulling(false);
   glDepthMask(GL_FALSE);
   sky_.Use();
   sky_.Set("uInvViewProj", glm::inverse(viewProj_));

@@ -117,6 +117,8 @@ class SceneRenderer {
   // Within the light's picture, as a caster of about `size` metres.
   bool CastsShadow(const glm::vec3& p, float size) const;
   void UploadSkinned();
+  // Leaves out the faces turned away from the camera (closed meshes only).
+  void SetCulling(bool on);
   void DrawOpaque();
   void DrawSky(const RenderFrame& frame);
   void DrawBlended();
