@@ -129,12 +129,14 @@ def dino_template(d):
                         comp("PlayerAttack", _damage=10, offTime=0.3)]},
     ]
     # The feet: a small trigger that the walk and run clips lift and set down
-    # (FEET_DOWN, FEET_UP), so each stride's footfall sounds.
+    # (FEET_DOWN, FEET_UP), so each stride's footfall sounds, of the ground
+    # under it (grass, dirt or sand, shallow water).
     children.append({"name": "Feet", "layer": PLAYER_LAYER, "position": [0, FEET_DOWN, 0],
                      "components": [comp("SphereCollider", isTrigger=True, radius=FEET_RADIUS),
                                     comp("AudioSource", clip=voiced("Footstep", h), playOnAwake=False, volume=0.6,
                                          priority=64),
-                                    comp("Footstep")]})
+                                    comp("Footstep", grass=voiced("FootstepGrass", h), dirt=voiced("FootstepDirt", h),
+                                         water=voiced("FootstepWater", h))]})
     if fire:
         pc["fireAttackPrefab"] = "Fire"
         # The flame runs from the mouth down to the ground, so that a tall

@@ -166,6 +166,40 @@ AudioClip ClipSynth::Thud(const std::string& name, float frequency, float second
   return AudioClip(name, std::move(s));
 }
 
+AudioClip ClipSynth::Step(const std::string& name, const std::string& surface) {
+  const bool water = surface == "water", dirt = surface == "dirt";
+  const float seconds = water ? 0.32f : 0.2f;
+  auto s = Frames(seconds);
+  Noise32 n(water ? 83 : dirt ? 89 : 97);
+  float phase = 0.0f, lp = 0.0f, hp = 0.0f, prev = 0.0f, bubble = 0.0f;
+  for (size_t i = 0; i < s.size(); ++i) {
+    const float t = i / kRate;
+    const float x = n.Next();
+    lp += 0.1f * (x - lp);
+    hp = 0.6f * (hp + x - prev);  // the bright part of the noise
+    prev = x;
+    phase += 70.0f * (1.0f - 0.5f * t / seconds) / kRate;
+    const float thud = (std::sin(kTau * phase) + 1.5f * lp) * Envelope(t, 0.002f, 0.045f);
+    float top = 0.0f;
+    if (water) {
+      // A slap, then the spray falling back, with a bubble rising in it.
+      bubble += (300.0f + 1800.0f * t) / kRate;
+      top = 0.9f * lp * 3.0f * Envelope(t, 0.004f, 0.09f) + 0.5f * hp * Envelope(t, 0.01f, 0.12f) +
+            0.3f * std::sin(kTau * bubble) * Envelope(t, 0.03f, 0.05f);
+    } else if (dirt) {
+      // Grit: short bright bursts as the grains give.
+      const float grains = std::fabs(n.Next()) > 0.6f ? 1.0f : 0.35f;
+      top = 0.8f * hp * grains * Envelope(t, 0.001f, 0.03f);
+    } else {
+      // Grass: a soft brush a moment after the foot lands.
+      top = 0.35f * hp * Envelope(std::max(0.0f, t - 0.01f), 0.02f, 0.05f);
+    }
+    s[i] = (water ? 0.5f : 1.0f) * thud + top;
+  }
+  Normalise(s, 0.7f);
+  return AudioClip(name, std::move(s));
+}
+
 AudioClip ClipSynth::Slurp(const std::string& name, float frequency) {
   auto s = Frames(0.5f);
   float phase = 0.0f;
@@ -398,6 +432,9 @@ AudioClip ClipSynth::BuiltIn(const std::string& name, bool& found) {
       {"Eat", [] { return Chew(); }},
       {"Drink", [] { return Lap(); }},
       {"Footstep", [] { return Thud("Footstep", 70.0f, 0.18f); }},
+      {"FootstepGrass", [] { return Step("FootstepGrass", "grass"); }},
+      {"FootstepDirt", [] { return Step("FootstepDirt", "dirt"); }},
+      {"FootstepWater", [] { return Step("FootstepWater", "water"); }},
       {"Hit", [] { return Thud("Hit", 140.0f, 0.2f); }},
       {"Death", [] { return Thud("Death", 55.0f, 0.9f); }},
       {"MenuMusic", [] { return MusicLoop("MenuMusic", 3, 96.0f, 4); }},

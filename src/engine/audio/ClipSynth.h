@@ -18,8 +18,12 @@ class ClipSynth {
   static AudioClip FireBreath();  // a hiss swelling and fading
   static AudioClip Coin();        // two bright rising notes
   static AudioClip Click();       // a tiny tick for buttons
-  static AudioClip Chime(const std::string& name, float baseFrequency);                // unlock/upgrade arpeggio
-  static AudioClip Thud(const std::string& name, float frequency, float seconds);      // footstep, hit, death
+  static AudioClip Chime(const std::string& name, float baseFrequency);            // unlock/upgrade arpeggio
+  static AudioClip Thud(const std::string& name, float frequency, float seconds);  // footstep, hit, death
+  // A footfall on a surface: "grass" (the thud under a soft brush of
+  // blades), "dirt" (a gritty crunch, for dirt and sand) or "water" (a
+  // splash over a dull slap).
+  static AudioClip Step(const std::string& name, const std::string& surface);
   static AudioClip Slurp(const std::string& name, float frequency);                    // eating and drinking
   static AudioClip MusicLoop(const std::string& name, int seed, float bpm, int bars);  // a seamless loop
   static AudioClip Call();  // a creature's idle call: a rising, falling cry with a rasp
@@ -36,7 +40,8 @@ class ClipSynth {
   static AudioClip Voiced(const AudioClip& base, float height, const std::string& name);
 
   // The built-in clip of that name ("Bite", "Roar", "FireBreath", "Coin",
-  // "Click", "Unlock", "Upgrade", "Eat", "Drink", "Footstep", "Hit", "Death",
+  // "Click", "Unlock", "Upgrade", "Eat", "Drink", "Footstep", "FootstepGrass",
+  // "FootstepDirt", "FootstepWater", "Hit", "Death",
   // "MenuMusic", "GameplayMusic", "Call", "Hurt"), or an empty clip with
   // `found` false. "NAME@H" is that clip voiced by a creature H metres tall
   // (Voiced), so "Bite@4" is a big creature's bite. "DayAmbience@W,L,A" and

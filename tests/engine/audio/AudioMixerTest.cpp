@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 namespace {
 
@@ -308,6 +309,9 @@ TEST(ClipSynth, BuiltInsAreAudibleBoundedAndDeterministic) {
                            "Eat",
                            "Drink",
                            "Footstep",
+                           "FootstepGrass",
+                           "FootstepDirt",
+                           "FootstepWater@3",
                            "Hit",
                            "Death",
                            "MenuMusic",
@@ -329,6 +333,18 @@ TEST(ClipSynth, BuiltInsAreAudibleBoundedAndDeterministic) {
     bool again = false;
     EXPECT_EQ(fc::ClipSynth::BuiltIn(name, again).Samples(), a.Samples()) << name;
   }
+}
+
+// Grass, dirt and water each sound their own footfall, and none is the
+// plain thud the enemies tread with.
+TEST(ClipSynth, EachGroundHasItsOwnFootfall) {
+  std::vector<std::vector<float>> steps;
+  for (const char* name : {"Footstep", "FootstepGrass", "FootstepDirt", "FootstepWater"}) {
+    bool found = false;
+    steps.push_back(fc::ClipSynth::BuiltIn(name, found).Samples());
+  }
+  for (size_t i = 0; i < steps.size(); ++i)
+    for (size_t j = i + 1; j < steps.size(); ++j) EXPECT_NE(steps[i], steps[j]) << i << " and " << j;
 }
 
 // A Compy chirps, a Rex rumbles: the same call is shorter and higher (more
