@@ -143,7 +143,7 @@ void ConsentPlatform::BuildOverlay() {
   form_ = form;
 
   Object* notice = world.CreateObject("Notice", root);
-  Place(*notice, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {1400, 110}, {0, 60});
+  Place(*notice, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {1400, 110}, {0, 200});  // above the screens' bottom row
   notice->AddComponent<Image>()->color = {0.1f, 0.16f, 0.12f, 0.92f};
   notice->GetComponent<Image>()->raycastTarget = false;
   noticeText_ = AddText(world, *notice, "Text", "", 40.0f, {1.0f, 0.89f, 0.54f, 1.0f});
