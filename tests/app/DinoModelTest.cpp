@@ -220,3 +220,26 @@ TEST(DinoModel, EachKindsFeaturesStandOutOfItsOutline) {
     EXPECT_GT(Posed(longSnout, DinoAction::Idle, 0.0f).mouth.z, base.mouth.z + 0.25f * plain.headSize);
   }
 }
+
+TEST(DinoModel, TurningTheHeadLeadsAndTheTailTrails) {
+  DinoLook look;
+  auto tailEnd = [](const DinoPose& p) {
+    glm::vec3 end(0.0f, 0.0f, 1e9f);
+    for (const auto& part : p.parts)
+      if (part.flesh && part.transform[3].z < end.z) end = glm::vec3(part.transform[3]);
+    return end;
+  };
+  for (float turn : {-120.0f, 120.0f}) {
+    DinoPoseInput in;
+    in.action = DinoAction::Walk;
+    in.gaitAmount = 1.0f;
+    in.turnRate = turn;
+    DinoPose turning, straight;
+    BuildDinoPose(look, in, turning);
+    in.turnRate = 0.0f;
+    BuildDinoPose(look, in, straight);
+    float side = turn > 0 ? 1.0f : -1.0f;  // the body bends round into the turn, nose and tail alike
+    EXPECT_GT(side * (turning.mouth.x - straight.mouth.x), 0.1f * look.headSize) << turn;
+    EXPECT_GT(side * (tailEnd(turning).x - tailEnd(straight).x), 0.1f * look.tailLength) << turn;
+  }
+}

@@ -131,6 +131,7 @@ struct Posture {
   float hips;                // the hip height
   glm::vec3 shift{0.0f};     // the whole body moved (a lunge forward, a flinch back)
   float tailLift = 0.0f;     // the tail raised against a lunge or a rearing
+  float tailTurn = 0.0f;     // each tail segment's bend trailing a turn
   float scale = 1.0f;        // the whole model (appearing, upgrading)
   float flash = 0.0f;        // > 0: a red flash of being hurt; < 0: a golden glow
   bool dead = false;
@@ -154,11 +155,17 @@ Posture PostureFor(const Proportions& d, const DinoPoseInput& in, float breathe)
   p.jaw = 4.0f + 2.0f * breathe;
   p.hips = d.hips;
   p.bodyPitch += run * 8.0f * amt;       // leaning into a run
-  p.neckElevation -= run * 10.0f * amt;  // the head stretched out ahead
+  p.neckElevation -= run * 18.0f * amt;  // the head stretched out ahead
   p.tailLift = run * 6.0f * amt;         // and the tail held out straight behind
   // Standing, it looks round now and then.
   float still = 1.0f - amt;
   p.headYaw = still * 14.0f * std::sin(in.time * 0.37f) * Smooth(0.3f, 0.9f, std::sin(in.time * 0.21f + 1.0f));
+  // Turning, the head leads into the turn, the tail trails it and a runner
+  // leans in.
+  const float turn = std::clamp(in.turnRate, -240.0f, 240.0f);
+  p.headYaw += 0.09f * turn;
+  p.tailTurn = -0.035f * turn;
+  p.roll -= 0.03f * turn * run * amt;
 
   switch (in.action) {
     case DinoAction::Bite: {  // draw back with the jaw open, lunge and snap it shut, recover
@@ -478,7 +485,7 @@ void AddTail(const DinoLook& look, const Proportions& d, const BodyFrame& b, con
     float swing = -amt * (5.0f - 2.0f * run) * std::sin(in.gaitPhase - 0.8f - lag);
     float bounce = amt * (3.0f + 3.0f * run) * (g.landing - 0.5f) * (k == 0 ? 0.5f : 1.0f);
     float limp = p.dead ? 0.0f : 1.0f;
-    yaw += (idle + swing) * limp;
+    yaw += (idle + swing + p.tailTurn) * limp;
     pitch += Rad(k == 0 ? droop + p.tailLift : -3.0f - p.tailLift * 0.25f) + Rad(bounce * limp);
     glm::vec3 segDir = glm::normalize(glm::vec3(glm::rotate(glm::mat4(1.0f), Rad(yaw), b.up) *
                                                 glm::rotate(glm::mat4(1.0f), pitch, glm::cross(b.up, dir)) *

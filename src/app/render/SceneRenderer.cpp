@@ -315,6 +315,11 @@ void SceneRenderer::AddDino(Object& o, const DinoLook& look, const RenderFrame& 
   if (dist > 5.0f * scale + 2.0f) dist = 0;  // a teleport, not a step
   float dt = std::max(frame.deltaTime, 1e-4f);
   float speed = dist / dt / std::max(scale, 0.1f);
+  // How fast it turns, for the head leading a turn and the tail trailing it.
+  float yawNow = o.EulerAngles().y;
+  float dyaw = firstFrame ? 0.0f : std::remainder(yawNow - st.lastYaw, 360.0f);
+  st.lastYaw = yawNow;
+  st.turn += (std::clamp(dyaw / dt, -360.0f, 360.0f) - st.turn) * std::clamp(dt * 6.0f, 0.0f, 1.0f);
 
   std::string stateName;
   float stateTime = 0.0f;
@@ -362,6 +367,7 @@ void SceneRenderer::AddDino(Object& o, const DinoLook& look, const RenderFrame& 
   in.actionTime = stateTime;
   in.gaitPhase = st.phase;
   in.gaitAmount = st.amount;
+  in.turnRate = st.turn;
   in.running = action == DinoAction::Run;
   in.time = frame.time + static_cast<float>(o.Id().index % 17);
   // Far away the small parts are below a pixel or two: leave them out.

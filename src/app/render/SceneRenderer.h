@@ -73,6 +73,8 @@ class SceneRenderer {
  private:
   struct DinoState {
     glm::vec3 lastPosition{0.0f};
+    float lastYaw = 0.0f;  // degrees
+    float turn = 0.0f;     // degrees a second, smoothed
     float phase = 0.0f;
     float amount = 0.0f;
     DinoAction lastAction = DinoAction::Idle;
