@@ -394,9 +394,11 @@ void SceneRenderer::AddDino(Object& o, const DinoLook& look, const RenderFrame& 
     opacity = std::max(PropFade::Opacity(cameraPos_, playerTarget_, hasPlayer_, playerRadius_, centre, r),
                        PropFade::kSeeThrough);
   }
-  const CreatureMesh& skin =
-      CreatureMeshOf(look, in.detail ? frame.quality.creatureGrid : std::max(16, frame.quality.creatureGrid * 3 / 5));
-  bool skinned = SkinCreature(skin, pose_, world, skinned_[CastsShadow(pos, radius) ? 0 : 1], opacity);
+  const int coarseGrid = std::max(16, frame.quality.creatureGrid * 3 / 5);
+  const CreatureMesh& skin = CreatureMeshOf(look, in.detail ? frame.quality.creatureGrid : coarseGrid);
+  bool skinned = SkinCreature(skin, pose_, world, skinned_[0], opacity);
+  // Its shadow needs no fine detail: the light's picture takes the coarse skin.
+  if (skinned && CastsShadow(pos, radius)) SkinCreature(CreatureMeshOf(look, coarseGrid), pose_, world, skinned_[1]);
   for (const ModelPart& p : pose_.parts)
     if (!skinned || !p.flesh) AddPart(p.mesh, world * p.transform, p.colour, opacity);
   float yaw = glm::radians(o.EulerAngles().y);
@@ -632,8 +634,8 @@ void SceneRenderer::DrawShadowPass() {
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 3.0f);
   UploadSkinned();
-  if (!skinned_[0].indices.empty()) {
-    skinnedMesh_[0].Draw(Instance{glm::mat4(1.0f), glm::vec4(1.0f)});
+  if (!skinned_[1].indices.empty()) {
+    skinnedMesh_[1].Draw(Instance{glm::mat4(1.0f), glm::vec4(1.0f)});
     ++stats_.drawCalls;
   }
   // Only the casters that stand where the picture looks.
@@ -681,11 +683,10 @@ void SceneRenderer::DrawOpaque() {
   lit_.Set("uMode", 0);
   SetCulling(true);
   UploadSkinned();
-  for (int i = 0; i < 2; ++i)
-    if (!skinned_[i].indices.empty()) {
-      skinnedMesh_[i].Draw(Instance{glm::mat4(1.0f), glm::vec4(1.0f)});
-      ++stats_.drawCalls;
-    }
+  if (!skinned_[0].indices.empty()) {
+    skinnedMesh_[0].Draw(Instance{glm::mat4(1.0f), glm::vec4(1.0f)});
+    ++stats_.drawCalls;
+  }
   DrawBatch(cube_, cubes_);
   DrawBatch(sphere_, spheres_);
   DrawBatch(cylinder_, cylinders_);

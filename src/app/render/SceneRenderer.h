@@ -148,8 +148,8 @@ class SceneRenderer {
   ParticleField particles_;
   DinoPose pose_;
   std::unordered_map<size_t, std::unique_ptr<CreatureMesh>> creatureMeshes_;
-  // This frame's creatures, skinned, in world space: [0] those within the
-  // light's picture (they cast shadows), [1] the others.
+  // This frame's creatures, skinned, in world space: [0] as drawn, [1] the
+  // coarse skins of those within the light's picture (their shadows).
   MeshData skinned_[2];
   GpuMesh skinnedMesh_[2];
   glm::mat4 view_{1.0f}, proj_{1.0f}, viewProj_{1.0f};
