@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the gameplay scene (content/scenes/Gameplay.json) with its HUD laid out
 for a landscape phone screen (1920 x 1080 canvas units) and the flying coin.
-The fades' and the refusal's clips are written by hand in content/animation. Its tables are content/gameplay-scene.json
+The fades' and the refusal's clips are written by hand in content/animation; the tutorial's are written here. Its tables are content/gameplay-scene.json
 (the vitals, the failure panel's stats, where each UIManager reference points,
 the camera, sun and sky) and content/creatures.json (the dinosaur roster); the
 HUD's sprites are content/sprites/hud.json.
@@ -249,44 +249,140 @@ def hud(t):
                kids)
 
 
-def tutorial(t):
+def find(roots, path):
+    """The generated object at `path` ("HUD/Controls/Joystick")."""
+    level, o = roots, None
+    for name in path.split("/"):
+        o = next((c for c in level if c["name"] == name), None)
+        if o is None:
+            raise SystemExit("gameplay-scene.json: the tutorial's control %s is not in the scene" % path)
+        level = o.get("children", [])
+    return o
+
+
+def ring_round(roots, path, margin):
+    """A square centred on the control at `path`, on the control's own anchor,
+    `margin` larger than its longer side on each side. The control's parents
+    fill the screen (the HUD's canvas and its stretched control layer), so the
+    ring, on the tutorial's canvas of the same reference size, sits on it."""
+    names = path.split("/")
+    for i in range(1, len(names) - 1):
+        parent = find(roots, "/".join(names[:i + 1]))
+        r = next(c for c in parent["components"] if c["type"] == "RectTransform")
+        if r != rect(None, None, None, stretch=True):
+            raise SystemExit("gameplay-scene.json: the tutorial rings %s, whose parent does not fill the screen" % path)
+    r = next(c for c in find(roots, path)["components"] if c["type"] == "RectTransform")
+    (w, h), (px, py), (x, y) = r["sizeDelta"], r["pivot"], r["anchoredPosition"]
+    side = max(w, h) + 2 * margin
+    return rect(r["anchorMin"], [x + (0.5 - px) * w, y + (0.5 - py) * h], [side, side], [0.5, 0.5])
+
+
+def placed(box):
+    return rect(box["anchor"], box["pos"], box["size"], box["pivot"])
+
+
+def tutorial(t, roots):
     """The first quest's tutorial: its own canvas above the HUD with the window
-    (top middle, clear of the controls), one overlay per step that rings the
-    control it teaches, and the look area the camera step reveals. The window
-    starts with a welcome and its continue button; the try-it button shows the
-    step's overlay and closes the window while the player tries."""
+    (left of the middle, clear of the controls), and one overlay per step that
+    shows while the player tries it: a ring round the control it teaches (for
+    the camera, the area to drag on) and a hint in the window's place. The
+    window starts with a welcome and its continue button; the try-it button
+    shows the step's overlay and closes the window while the player tries.
+    Motion: the window slides in at each step, the ring and the taught control
+    pulse, the camera area's arrows run the way to drag."""
     tut = t["tutorial"]
     w = "Tutorial/Window"
+    win = tut["window"]
     overlays = []
     for step in tut["steps"]:
-        o = step["overlay"]
-        overlays.append(obj(step["name"], [rect(o["anchor"], o["pos"], o["size"], o["pivot"]), image("Ring")], [
-            label("Hint", [0.5, 1], [0, 70], [420, 64], o["text"], 40, "#FFE38A", "MiddleCenter", [0.5, 0])],
-            active=False))
-    steps = [{"interact": s["interact"], "instruction": s["instruction"], "tryIt": s["tryIt"],
-              "onboarding": "Tutorial/Onboarding/" + s["name"]} for s in tut["steps"]]
+        o = step.get("overlay")
+        if not o:
+            continue
+        if o.get("area"):
+            # A drag anywhere on open ground turns the camera: the area only shows where.
+            pointer = obj("Area", [placed(tut["lookArea"]), image("TutorialArea", colour="#FFE38A38")], [
+                obj("Ring", [rect(None, None, None, stretch=True), image("TutorialRing", colour="#FFE38A")]),
+                label("Caption", [0.5, 0.5], [0, 30], [440, 60], "Drag to look", 36, "#FFFFFFC0"),
+                label("Arrows", [0.5, 0.5], [0, -40], [200, 60], ">  >  >", 40, "#FFE38A")])
+        else:
+            pointer = obj("Ring", [ring_round(roots, step["interact"], o["margin"]),
+                                   image("TutorialRing", colour="#FFE38A")])
+        hint = obj("Hint", [rect(win["anchor"], win["pos"], [win["size"][0], 140], win["pivot"]), image("Panel")], [
+            label("Text", [0.5, 0.5], [0, 0], [win["size"][0] - 40, 120], o["hint"], 52, "#FFE38A")])
+        pulse = "TutorialArea" if o.get("area") else "TutorialRing"
+        overlays.append(obj(step["name"], [rect(None, None, None, stretch=True),
+                                           {"type": "Animator", "controller": pulse}],
+                            [pointer, hint], active=False))
+    steps = [{"interact": s["interact"] or None, "instruction": s["instruction"], "tryIt": s["tryIt"],
+              "onboarding": "Tutorial/Onboarding/" + s["name"] if s.get("overlay") else None} for s in tut["steps"]]
+    # Each taught control pulses while its step shows (the tutorial switches
+    # its animator on and off; it starts off).
+    for s in tut["steps"]:
+        if s["interact"]:
+            find(roots, s["interact"])["components"].append(
+                {"type": "Animator", "controller": "TutorialAttention", "enabled": False})
+    fit = [win["size"][0] - 60]
     return obj("Tutorial", [
         {"type": "Canvas", "referenceResolution": [1920, 1080], "sortOrder": 3},
         {"type": "TutorialManager", "tutorialGO": w, "continueBtn": w + "/Continue", "tryItBtn": w + "/TryIt",
-         "instructionTxt": w + "/Instruction", "tutorialStep": steps, "stepNO": 0,
+         "tutorialWindowAnim": w, "instructionTxt": w + "/Instruction", "tutorialStep": steps, "stepNO": 0,
          "briefing": [t["uiManager"]["instructionPanel"], t["uiManager"]["bonusInstructionPanel"]],
          "controls": t["uiManager"]["mainControls"]},
     ], [
-        # The camera step's control: where a drag turns the view (it takes no taps).
-        obj("LookArea", [rect([1, 0.5], [-200, 0], [620, 500], [1, 0.5]), image(colour="#FFFFFF14")], [
-            label("Caption", [0.5, 0.5], [0, 0], [600, 60], "Drag to look", 36, "#FFFFFF80")], active=False),
         obj("Onboarding", [rect(None, None, None, stretch=True)], overlays),
-        obj("Window", [rect([0.5, 1], [0, -40], [1100, 300], [0.5, 1]), image("Panel", raycast=True),
+        obj("Window", [placed(win), image("Panel", raycast=True), {"type": "CanvasGroup"},
+                       {"type": "Animator", "controller": "TutorialWindow"},
                        {"type": "DisableScript", "delay": 3600}], [
-            label("Title", [0.5, 1], [0, -20], [1000, 60], "Tutorial", 44, "#FFE38A", "MiddleCenter", [0.5, 1]),
-            label("Instruction", [0.5, 0.5], [0, 20], [1020, 120], tut["welcome"], 38),
-            button("Continue", [0.5, 0], [0, 24], [300, 90], "Continue",
+            label("Title", [0.5, 1], [0, -16], [fit[0], 56], "Tutorial", 44, "#FFE38A", "MiddleCenter", [0.5, 1]),
+            label("Instruction", [0.5, 0.5], [0, 14], [fit[0], 130], tut["welcome"], 36),
+            button("Continue", [0.5, 0], [0, 20], [300, 84], "Continue",
                    [call("Tutorial", "TutorialManager", "NextStep")], key="Return", pivot=[0.5, 0], font=36),
-            button("TryIt", [0.5, 0], [0, 24], [300, 90], "Try it",
+            button("TryIt", [0.5, 0], [0, 20], [300, 84], "Try it",
                    [call("Tutorial", "TutorialManager", "EnableOnBoarding"), call(w, "DisableScript", "Disable")],
                    key="Return", pivot=[0.5, 0], font=36) | {"active": False},
         ], active=False),
     ])
+
+
+def key(time, value, interpolation=None):
+    k = {"time": time, "value": value}
+    if interpolation:
+        k["interpolation"] = interpolation
+    return k
+
+
+def curve(path, prop, *keys):
+    return {"path": path, "property": prop, "keys": list(keys)}
+
+
+def tutorial_controllers(t):
+    """The tutorial's motion. "TutorialWindow": the window slides in from the
+    left and fades up each time a step shows (the tutorial plays it again),
+    ending on its own place. "TutorialRing": the ring breathes, looping while
+    its overlay shows; "TutorialArea": the camera area's ring breathes and its
+    arrows run the way to drag.
+    "TutorialAttention": the taught control swells a little and back, looping;
+    the tutorial puts the control back to its own size when it stops it."""
+    x, y = t["tutorial"]["window"]["pos"]
+    window = {"parameters": [], "defaultState": "Appear", "states": [
+        {"name": "Appear", "length": 0.3, "curves": [
+            curve("", "anchoredPosition", key(0, [x - 160, y], "easeOut"), key(0.3, [x, y])),
+            curve("", "CanvasGroup.alpha", key(0, 0.0, "easeOut"), key(0.3, 1.0))]}]}
+    def breathe(path):
+        return [curve(path, "scale", key(0, [1, 1, 1], "easeInOut"), key(0.5, [1.12, 1.12, 1], "easeInOut"),
+                      key(1.0, [1, 1, 1])),
+                curve(path, "Image.alpha", key(0, 1.0, "easeInOut"), key(0.5, 0.45, "easeInOut"), key(1.0, 1.0))]
+    ring = {"parameters": [], "defaultState": "Pulse", "states": [
+        {"name": "Pulse", "length": 1.0, "loop": True, "curves": breathe("Ring")}]}
+    area = {"parameters": [], "defaultState": "Pulse", "states": [
+        {"name": "Pulse", "length": 1.0, "loop": True, "curves": breathe("Area/Ring") + [
+            curve("Area/Arrows", "anchoredPosition.x", key(0, -60, "easeIn"), key(1.0, 60))]}]}
+    attention = {"parameters": [], "defaultState": "Pulse", "states": [
+        {"name": "Pulse", "length": 0.8, "loop": True, "curves": [
+            curve("", "scale", key(0, [1, 1, 1], "easeInOut"), key(0.4, [1.08, 1.08, 1], "easeInOut"),
+                  key(0.8, [1, 1, 1]))]}]}
+    return {"animation/TutorialWindow.json": text_of(window), "animation/TutorialRing.json": text_of(ring),
+            "animation/TutorialArea.json": text_of(area), "animation/TutorialAttention.json": text_of(attention)}
 
 
 def camera(t):
@@ -295,9 +391,9 @@ def camera(t):
 
 
 def scene(t, roster):
-    return {"objects": [
-        hud(t),
-        tutorial(t),
+    head = [hud(t)]
+    head.append(tutorial(t, head))
+    return {"objects": head + [
         camera(t),
         obj("Sun", [dict({"type": "Light"}, **t["sun"])], rotation=[50, -30, 0]),
         obj("Environment", [dict({"type": "EnvironmentSettings"}, **t["environment"]),
@@ -323,6 +419,7 @@ def build(content):
     roster = read_table(content, "creatures.json")["dinos"]
     return {
         "scenes/Gameplay.json": text_of(scene(t, roster)),
+        **tutorial_controllers(t),
         "templates/UI/FlyingCoin.json": text_of({"object": {
             "name": "FlyingCoin", "scale": [0.4, 0.4, 0.4],
             "components": [rect([0.5, 0.5], [0, 0], [64, 64]), image("Coin"),

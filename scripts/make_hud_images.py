@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Draws the HUD's small pictures into content/sprites/hud/ as PNG files: the
-icons of the four vitals bars and the hurt glow at the screen's edges.
+icons of the four vitals bars, the hurt glow at the screen's edges and the
+tutorial's ring round a control.
 
     scripts/make_hud_images.py
 
@@ -90,6 +91,18 @@ def vignette(size=256):
     png(OUT / "HurtGlow.png", size, size, pixel)
 
 
+def ring(size=256):
+    # A ring with a soft glow inside and out: the tutorial's pointer.
+    def pixel(x, y):
+        u = (x + 0.5) / size * 2 - 1
+        v = (y + 0.5) / size * 2 - 1
+        d = abs(math.hypot(u, v) - 0.86) * size / 2  # pixels from the ring's middle line
+        line = coverage(d - size * 0.025)
+        glow = max(0.0, 1.0 - d / (size * 0.07)) ** 2 * 0.45
+        return (255, 255, 255, int(round(255 * max(line, glow))))
+    png(OUT / "TutorialRing.png", size, size, pixel)
+
+
 def main():
     OUT.mkdir(parents=True, exist_ok=True)
     icon("IconHealth", heart)
@@ -97,6 +110,7 @@ def main():
     icon("IconHunger", meat)
     icon("IconThirst", drop)
     vignette()
+    ring()
 
 
 if __name__ == "__main__":

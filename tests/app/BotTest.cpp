@@ -47,7 +47,8 @@ TEST(BotStick, FollowsTheCamerasHeading) {
 TEST(BotStart, TapsTheStartButtonThroughTheTouchControls) {
   fc::MemorySettingsStore store;
   fc::Prefs::Use(&store);
-  GlobalData::SetTutorialLevel(1);  // the briefing's Start; the tutorial, which starts the quest itself, has its own tests
+  GlobalData::SetTutorialLevel(
+      1);  // the briefing's Start; the tutorial, which starts the quest itself, has its own tests
   {
     fc::World world(fc::WorldOptions{"", 4, true});
     ASSERT_EQ(world.LoadSceneNow("Gameplay"), "");

@@ -30,7 +30,7 @@
 namespace {
 
 // The recorded values. Update one when the game changes on purpose.
-constexpr uint64_t kQuestsHash = 0x75df8912f5555d7e;
+constexpr uint64_t kQuestsHash = 0x77c7cf895ec0a924;
 constexpr int kQuestsHashLine = __LINE__ - 1;
 constexpr uint64_t kReplayHash = 0x61c143af2b2ed72f;
 constexpr int kReplayHashLine = __LINE__ - 1;

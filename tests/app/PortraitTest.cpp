@@ -117,8 +117,8 @@ TEST(Portraits, RenderedFromEachKindsModelAndDrawnInTheBriefing) {
   // The first quest's briefing shows its enemy's portrait as a textured
   // picture: its avatar box holds far more than a shaded plate's few tones.
   std::string shot = (dir / "briefing.png").string();
-  ASSERT_EQ(fctest::RunProgram(FERNCLAW_BINARY, {"--data-dir", (dir / "brief").string(), "prefs", "set",
-                                                 "TutorialLevel", "1"})
+  ASSERT_EQ(fctest::RunProgram(FERNCLAW_BINARY,
+                               {"--data-dir", (dir / "brief").string(), "prefs", "set", "TutorialLevel", "1"})
                 .exitCode,
             0);  // past the tutorial, which hides the briefing
   r = fctest::RunProgram(FERNCLAW_BINARY, {"--screenshot", shot, "--frames", "10", "--data-dir",

@@ -124,11 +124,12 @@ TEST_F(FlowScript, AFreshSavesFirstQuestTeachesTheFourMovesAndThenStarts) {
     expect Tutorial/Window/Instruction "Welcome, hunter! A few moves before your first hunt."
     expect-active HUD/Controls/Joystick 0
     tap "Continue"
-    expect-active Tutorial/LookArea 1
+    expect-active Tutorial/Onboarding/Camera 0
     tap "Try it"
     expect-active Tutorial/Onboarding/Camera 1
+    expect Tutorial/Onboarding/Camera/Hint/Text "Drag to the right"
     expect-active Tutorial/Window 0
-    swipe Tutorial/LookArea 240 0
+    swipe Tutorial/Onboarding/Camera/Area 240 0
     expect-active Tutorial/Window 1
     expect-active HUD/Controls/Joystick 1
     tap "Try it"
@@ -139,10 +140,13 @@ TEST_F(FlowScript, AFreshSavesFirstQuestTeachesTheFourMovesAndThenStarts) {
     expect-active HUD/Controls/Bite 1
     tap "Try it"
     tap HUD/Controls/Bite
+    expect-active Tutorial/Window 1
+    tap "Continue"
     expect-pref TutorialLevel 1
     expect-active Tutorial/Window 0
     expect-active HUD/Controls/Pause 1
-  )"), "");
+  )"),
+            "");
   ASSERT_NE(GameManager::instace.Get(), nullptr);
   EXPECT_FALSE(GameManager::instace->QuestEnded());
 }

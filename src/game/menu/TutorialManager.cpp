@@ -38,18 +38,24 @@ void TutorialManager::Declare(fc::TypeBuilder& t) {
 }
 FC_COMPONENT(TutorialManager)
 
-namespace {
-void SetAnimatorEnabled(const fc::Ref<fc::Object>& o, bool enabled) {
+void TutorialManager::SetAnimatorEnabled(size_t step, bool enabled) {
+  const fc::Ref<fc::Object>& o = tutorialStep[step].interact;
   if (!o) return;
-  if (auto* anim = o->GetComponent<fc::Animator>()) anim->SetEnabled(enabled);
+  auto* anim = o->GetComponent<fc::Animator>();
+  if (!anim) return;
+  anim->SetEnabled(enabled);
+  // A control's attention animation may stop part-way: the control goes back
+  // to its own size.
+  if (!enabled && step < restScale_.size()) o->SetLocalScale(restScale_[step]);
 }
-}  // namespace
 
 void TutorialManager::Created() { UsePasses(fc::kPassUpdate); }
 
 void TutorialManager::Start() {
   if (GlobalData::TutorialLevel() != 0) return;
   running_ = true;
+  restScale_.clear();
+  for (const Step& s : tutorialStep) restScale_.push_back(s.interact ? s.interact->LocalScale() : fc::Vec3(1.0f));
   for (const Step& s : tutorialStep) menu::SetActive(s.interact, false);
   menu::SetActive(tutorialGO, true);
   // The tutorial's end starts the quest: the briefing's Start is not needed,
@@ -113,9 +119,9 @@ void TutorialManager::WithoutTryTutorial(int adder) {
 }
 
 void TutorialManager::PlayAnimation() {
-  for (const Step& s : tutorialStep) SetAnimatorEnabled(s.interact, false);
+  for (size_t i = 0; i < tutorialStep.size(); ++i) SetAnimatorEnabled(i, false);
   if (stepNO >= 0 && stepNO < static_cast<int>(tutorialStep.size()))
-    SetAnimatorEnabled(tutorialStep[static_cast<size_t>(stepNO)].interact, true);
+    SetAnimatorEnabled(static_cast<size_t>(stepNO), true);
 }
 
 void TutorialManager::EnableOnBoarding() {
@@ -126,9 +132,9 @@ void TutorialManager::EnableOnBoarding() {
 }
 
 void TutorialManager::TutorialEnd() {
-  for (const Step& s : tutorialStep) {
-    SetAnimatorEnabled(s.interact, false);
-    menu::SetActive(s.onboarding, false);
+  for (size_t i = 0; i < tutorialStep.size(); ++i) {
+    SetAnimatorEnabled(i, false);
+    menu::SetActive(tutorialStep[i].onboarding, false);
   }
   menu::SetActive(tutorialGO, false);
 }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 
 namespace fc {
@@ -72,4 +73,7 @@ class TutorialManager : public fc::Component {
   bool playerSprinted_ = false;
   bool playerAttacked_ = false;
   bool running_ = false;
+  std::vector<fc::Vec3> restScale_;  // each step's control's own size, from the start
+
+  void SetAnimatorEnabled(size_t step, bool enabled);
 };

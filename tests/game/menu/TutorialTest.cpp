@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/animation/Animator.h"
+#include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSample.h"
@@ -90,12 +92,12 @@ TEST_F(TutorialTest, AFreshSaveLearnsCameraMovementSprintAndAttackAndThenTheQues
   Press("Tutorial/Window/Continue");
 
   struct Lesson {
-    const char* control;
+    const char* control;  // none for the camera: a drag anywhere on open ground turns it
     const char* overlay;
     void (TutorialTest::*act)();
   };
   const Lesson lessons[] = {
-      {"Tutorial/LookArea", "Tutorial/Onboarding/Camera", &TutorialTest::TurnOnce},
+      {nullptr, "Tutorial/Onboarding/Camera", &TutorialTest::TurnOnce},
       {"HUD/Controls/Joystick", "Tutorial/Onboarding/Move", &TutorialTest::WalkOnce},
       {"HUD/Controls/Sprint", "Tutorial/Onboarding/Sprint", &TutorialTest::SprintOnce},
       {"HUD/Controls/Bite", "Tutorial/Onboarding/Attack", &TutorialTest::AttackOnce},
@@ -104,7 +106,10 @@ TEST_F(TutorialTest, AFreshSaveLearnsCameraMovementSprintAndAttackAndThenTheQues
     const Lesson& l = lessons[i];
     EXPECT_TRUE(Active("Tutorial/Window")) << i;
     EXPECT_EQ(Instruction(), tutorial().tutorialStep[i].instruction) << i;
-    EXPECT_TRUE(Active(l.control)) << l.control << " is revealed";
+    if (l.control) {
+      EXPECT_TRUE(Active(l.control)) << l.control << " is revealed";
+      EXPECT_TRUE(Find(l.control)->GetComponent<fc::Animator>()->IsEnabled()) << l.control << " pulses";
+    }
     EXPECT_TRUE(Active("Tutorial/Window/TryIt")) << i;
     EXPECT_FALSE(Active("Tutorial/Window/Continue")) << i;
     Press("Tutorial/Window/TryIt");
@@ -115,11 +120,20 @@ TEST_F(TutorialTest, AFreshSaveLearnsCameraMovementSprintAndAttackAndThenTheQues
     (this->*l.act)();
     EXPECT_FALSE(Active(l.overlay)) << l.overlay;
   }
+  // A last word before the hunt, an ordinary step: its continue button starts the quest.
+  EXPECT_TRUE(Active("Tutorial/Window"));
+  EXPECT_EQ(Instruction(), tutorial().tutorialStep.back().instruction);
+  EXPECT_TRUE(Active("Tutorial/Window/Continue"));
+  EXPECT_FALSE(EnemiesStarted());
+  Press("Tutorial/Window/Continue");
   EXPECT_EQ(GlobalData::TutorialLevel(), 1);
   EXPECT_FALSE(Active("Tutorial/Window"));
   EXPECT_TRUE(Active("HUD/Controls/Pause")) << "the quest's controls are on";
-  for (const char* taught : {"HUD/Controls/Joystick", "HUD/Controls/Sprint", "HUD/Controls/Bite"})
+  for (const char* taught : {"HUD/Controls/Joystick", "HUD/Controls/Sprint", "HUD/Controls/Bite"}) {
     EXPECT_TRUE(Active(taught)) << taught << " stays shown";
+    EXPECT_FALSE(Find(taught)->GetComponent<fc::Animator>()->IsEnabled()) << taught << " no longer pulses";
+    EXPECT_EQ(Find(taught)->LocalScale(), fc::Vec3(1.0f)) << taught << " is back at its own size";
+  }
 }
 
 TEST_F(TutorialTest, EachActionMovesTheTutorialOnOnceWhateverStepShows) {
@@ -133,7 +147,7 @@ TEST_F(TutorialTest, EachActionMovesTheTutorialOnOnceWhateverStepShows) {
   Tap(fc::Key::LeftShift);  // a second sprint does nothing
   EXPECT_EQ(tutorial().stepNO, 1);
   EXPECT_FALSE(Active("Tutorial/Window"));
-  Turn(0.5f);  // exactly 0.5 does not count
+  Turn(0.5f);   // exactly 0.5 does not count
   Turn(-1.0f);  // nor does turning left
   Walk(-1.0f);  // nor walking backwards
   EXPECT_EQ(tutorial().stepNO, 1);
@@ -146,6 +160,8 @@ TEST_F(TutorialTest, EachActionMovesTheTutorialOnOnceWhateverStepShows) {
   EXPECT_EQ(tutorial().stepNO, 1) << "both displays were of step 1, a try-it step";
   Press("Tutorial/Window/TryIt");
   EXPECT_EQ(tutorial().stepNO, 2);
+  // A list that ends on a try-it step (the shipped one ends on a last word).
+  tutorial().tutorialStep.resize(4);
   for (int step = 2; step < 4; ++step) {  // the continue button's call, then the try
     tutorial().NextStep();
     Press("Tutorial/Window/TryIt");

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/animation/Animator.h"
+#include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/render/Screen.h"
 #include "engine/store/MemorySettingsStore.h"
@@ -19,6 +21,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiSystem.h"
 #include "game/core/GlobalData.h"
+#include "game/menu/TutorialManager.h"
 #include "game/quest/GameManager.h"
 #include "game/quest/UIManager.h"
 #include "platform/hudnav/HudNavigationLayout.h"
@@ -163,6 +166,96 @@ TEST_P(HudLayout, EveryPanelFitsAndKeepsItsPartsApart) {
   for (const char* path :
        {"HUD/Instruction", "HUD/BonusInstruction", "HUD/Complete", "HUD/Fail", "HUD/Pause", "HUD/RateUs"})
     CheckPanel(path);
+}
+
+// The first quest's tutorial on the same screens: its window and each step's
+// hint lie whole on the screen, clear of every control the HUD shows with
+// them, and each step's ring sits round the control it teaches.
+TEST_P(HudLayout, TheTutorialKeepsClearOfTheControlsAndRingsTheOneItTeaches) {
+  GlobalData::SetTutorialLevel(0);
+  ASSERT_EQ(world.LoadSceneNow("Gameplay"), "");
+  world.RunFrame(0.02f);
+  hud = UIManager::instance.Get();
+  ASSERT_NE(hud, nullptr);
+  auto* tutorial = Find("Tutorial")->GetComponent<TutorialManager>();
+  ASSERT_NE(tutorial, nullptr);
+  // The meal and drink buttons may show at any moment: near water, say.
+  hud->foodButton->SetActive(true);
+  hud->waterButton->SetActive(true);
+  auto shown = [&] {
+    std::vector<Box> boxes = ControlsUnder(hud->mainControls.Get());
+    for (const Box& b : ControlsUnder(Find("HUD"), {"Controls", "Damage", "FadeComplete", "FadeFail"}))
+      boxes.push_back(b);
+    Box radar{"radar"}, compass{"compass bar"};
+    fc::HudNavigationLayout::RadarBox(screen, HudScale(), radar.min, radar.max);
+    fc::HudNavigationLayout::CompassBox(screen, HudScale(), compass.min, compass.max);
+    boxes.push_back(radar);
+    boxes.push_back(compass);
+    return boxes;
+  };
+  // The drawn rectangle of an object with everything under it.
+  auto drawn = [&](fc::Object* o) {
+    Box b{o->Name()};
+    for (const fc::UiDrawItem& item : world.System<fc::UiSystem>()->DrawList())
+      for (fc::Object* p = item.object; p; p = p->Parent())
+        if (p == o) {
+          b.Add(item.bounds.min, item.bounds.max);
+          break;
+        }
+    return b;
+  };
+  auto checkWindow = [&](const std::string& where) {
+    fc::Object* window = tutorial->tutorialGO.Get();
+    ASSERT_TRUE(window->ActiveInHierarchy()) << where;
+    std::vector<Box> boxes = shown();
+    boxes.push_back(drawn(window));
+    ExpectApartAndOnScreen(boxes, where + ": the window");
+    const Box whole = drawn(window);
+    std::vector<Box> parts = ControlsUnder(window);
+    ExpectApartAndOnScreen(parts, where + ": the window's parts");
+    for (const Box& b : parts)
+      EXPECT_TRUE(b.min.x >= whole.min.x - 0.5f && b.max.x <= whole.max.x + 0.5f && b.min.y >= whole.min.y - 0.5f &&
+                  b.max.y <= whole.max.y + 0.5f)
+          << where << ": " << b.name << " hangs off the window";
+  };
+
+  world.RunFrame(0.5f);  // the window's slide is over
+  checkWindow("the welcome");
+  ASSERT_TRUE(Find("Tutorial/Window/Continue")->GetComponent<fc::Button>()->Click());
+  int rings = 0;
+  for (size_t i = 0; i < tutorial->tutorialStep.size(); ++i) {
+    const TutorialManager::Step& step = tutorial->tutorialStep[i];
+    const std::string where = "step " + std::to_string(i);
+    world.RunFrame(0.5f);  // the window's slide is over
+    checkWindow(where);
+    if (!step.tryIt) {
+      tutorial->NextStep();  // the continue button's call
+      continue;
+    }
+    ASSERT_TRUE(Find("Tutorial/Window/TryIt")->GetComponent<fc::Button>()->Click()) << where;
+    world.RunFrame(0.0f);
+    fc::Object* overlay = step.onboarding.Get();
+    ASSERT_TRUE(overlay && overlay->ActiveInHierarchy()) << where;
+    std::vector<Box> boxes = shown();
+    boxes.push_back(drawn(overlay->Find("Hint")));
+    ExpectApartAndOnScreen(boxes, where + ": the hint");
+    if (fc::Object* control = step.interact.Get()) {
+      // Measured at its own size, between two beats of its pulse.
+      if (auto* pulse = control->GetComponent<fc::Animator>()) pulse->SetEnabled(false);
+      control->SetLocalScale(fc::Vec3(1.0f));
+      world.RunFrame(0.0f);
+      const Box c = drawn(control);
+      const Box ring = drawn(overlay->Find("Ring"));
+      const fc::Vec2 off = (ring.min + ring.max - c.min - c.max) * 0.5f;
+      EXPECT_LT(glm::length(off), 1.5f) << where << ": the ring is off " << control->Name() << "'s centre by (" << off.x
+                                        << ", " << off.y << ")";
+      EXPECT_TRUE(ring.min.x <= c.min.x && ring.min.y <= c.min.y && ring.max.x >= c.max.x && ring.max.y >= c.max.y)
+          << where << ": the ring does not go round " << control->Name();
+      ++rings;
+    }
+    tutorial->NextStep();  // the step's action, done
+  }
+  EXPECT_GE(rings, 3) << "the stick, Run and Bite";
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, HudLayout,

@@ -16,10 +16,10 @@
 #include "engine/core/World.h"
 #include "engine/store/MemorySettingsStore.h"
 #include "engine/store/Prefs.h"
-#include "game/core/GlobalData.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/ads/AdsManager_new.h"
+#include "game/core/GlobalData.h"
 #include "game/player/PlayerController.h"
 #include "game/player/SmoothFollow.h"
 #include "game/quest/GameManager.h"
@@ -95,8 +95,10 @@ class QuestScene : public ::testing::Test {
     content.Write("scenes/Boot.json", R"({"objects": []})");
     content.Write("scenes/Menu.json", R"({"objects": []})");
     // What the game's HUD loads with it.
-    for (const char* file : {"sprites/hud.json", "sprites/hud-images.json", "animation/QuestCompleteFade.json",
-                             "animation/QuestFailFade.json", "animation/UpgradeRefusal.json"}) {
+    for (const char* file :
+         {"sprites/hud.json", "sprites/hud-images.json", "animation/QuestCompleteFade.json",
+          "animation/QuestFailFade.json", "animation/UpgradeRefusal.json", "animation/TutorialWindow.json",
+          "animation/TutorialRing.json", "animation/TutorialArea.json", "animation/TutorialAttention.json"}) {
       std::ifstream in(std::string(FERNCLAW_SOURCE_CONTENT_DIR) + "/" + file);
       content.Write(file, std::string(std::istreambuf_iterator<char>(in), {}));
     }
