@@ -11,7 +11,10 @@ content/skies/).
 
 Each quest is a landscape (a height-grid terrain that rises into cliffs at its
 edge, walls at the cliffs' foot, water volumes, coins, rocks and trees), its
-look (sky, sun and fog), a start point facing +Z at the centre, and an enemy container whose
+look (sky, sun and fog), the ground's look (its material's colours, the worn
+paths from the start to the ponds and towards the enemies, and the grass,
+plants, stones, logs and cliff boulders the renderer scatters; none of it is
+solid), a start point facing +Z at the centre, and an enemy container whose
 children nest the enemy kind templates, named after their kind. The layout is
 drawn from a random source seeded with the quest number, so the output depends
 on the table alone.
@@ -124,6 +127,44 @@ def barrier():
     return walls
 
 
+def paths(q, ponds, far):
+    """Worn paths from the start: one to each pond's edge and one towards the
+    enemies' ground, each a gently winding line of segments (x0, z0, x1, z1)."""
+    rnd = random.Random(7000 + q)
+    segments = []
+    for (tx, tz), stop in [(p, 5.0) for p in ponds] + ([(far, 6.0)] if far else []):
+        d = math.hypot(tx, tz)
+        if d <= stop + 3.0:
+            continue
+        ux, uz = tx / d, tz / d
+        length = d - stop
+        sway, phase = rnd.uniform(1.5, 3.5), rnd.uniform(0, math.tau)
+        steps = max(3, int(length / 6.0))
+        points = []
+        for k in range(steps + 1):
+            t = k / steps
+            # Side to side, most in the middle: the path starts at the start and ends at its goal.
+            side = sway * math.sin(t * math.pi * 1.5 + phase) * math.sin(t * math.pi)
+            points.append((ux * length * t - uz * side, uz * length * t + ux * side))
+        for (x0, z0), (x1, z1) in zip(points, points[1:]):
+            segments += [r2(x0), r2(z0), r2(x1), r2(z1)]
+    return segments
+
+
+def ground_look(biome, trail):
+    """The ground's material and what grows on it, from the biome."""
+    g = biome["ground"]
+    look = {"type": "GroundLook"}
+    for key in ("grass", "lush", "dry", "earth", "sand", "leaves", "flower"):
+        look[key] = g[key]
+    look["rock"] = biome["rock"]
+    look["wood"] = biome["trunk"]
+    for key in ("grassDensity", "flowers", "ferns", "shrubs", "stones", "logs"):
+        look[key] = g[key]
+    look.update({"cliffRocks": 44, "cliffRadius": RIM_START, "clearing": 5.0, "paths": trail, "pathWidth": 2.2})
+    return look
+
+
 def look(biome, skies):
     """The quest's sky, light and fog; the fog fades into the sky's horizon."""
     sky = skies[biome["sky"]]
@@ -205,6 +246,11 @@ def build_quest(row, biomes, skies):
     quest = {"type": "Quest", "playerPosition": "Start", "enemiesTransform": "Enemies",
              "isBossLevel": row["kind"] == "boss", "isBonusLevel": row["kind"] == "bonus",
              "bonusLevelTotalCoins": row.get("bonusTotal", 0)}
+    # The ground's look goes on the terrain last: it draws from its own
+    # random source, so nothing placed above moves.
+    ponds = [tuple(o["position"][::2]) for o in landscape if o.get("tag") == "Water"]
+    far = max(((e["position"][0], e["position"][2]) for e in enemies), key=lambda p: math.hypot(*p), default=None)
+    landscape[0]["components"].append(ground_look(biome, paths(q, ponds, far)))
     landscape += barrier()
     return {"object": {"name": "Quest%d" % q, "components": [quest], "children": [
         look(biome, skies),

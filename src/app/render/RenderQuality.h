@@ -20,6 +20,11 @@ struct RenderQuality {
   // `shadowReach` metres.
   int shadowMap = 0;
   float shadowReach = 30.0f;
+  // Grass tufts and small plants scattered on the ground round the camera:
+  // the share of the full density drawn (0 draws none), and how far out they
+  // reach (metres; they thin out over the last third).
+  float grassDensity = 0.6f;
+  float grassDistance = 26.0f;
 
   static RenderQuality ForLevel(int level);
 };

@@ -16,6 +16,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/TerrainCollider.h"
 #include "engine/render/Camera.h"
+#include "engine/render/GroundLook.h"
 #include "engine/render/ShapeLook.h"
 #include "game/effects/DinoLook.h"
 #include "game/effects/WaterFlow.h"
@@ -73,6 +74,9 @@ bool SceneRenderer::Init(std::string& error) {
     return m;
   }());
   grid_.Upload(MeshData::Grid(24));
+  tuft_.Upload(GroundCover::TuftMesh());
+  bloom_.Upload(GroundCover::BloomMesh());
+  fern_.Upload(GroundCover::FernMesh());
   for (uint32_t seed = 1; seed <= 4; ++seed) rocks_.push_back(std::make_unique<GpuMesh>(MeshData::Rock(seed)));
   rockInstances_.resize(rocks_.size());
   return true;
@@ -152,8 +156,26 @@ void SceneRenderer::CollectTerrains(World& world, const RenderFrame& frame) {
                  std::hash<float>()(t->heights.empty() ? 0.0f : t->heights[t->heights.size() / 2]);
     int step = frame.quality.terrainStep;
     if (t->columns * t->rows > 300 * 300) step = std::max(step, 2);
+    // The ground's look: its own, or a plain meadow's.
+    static const GroundLook kPlainGround;
+    const GroundLook* look = t->GetObject().GetComponent<GroundLook>();
+    if (!look || !look->IsActiveAndEnabled()) look = &kPlainGround;
+    sig = sig * 1000003u + look->paths.size() * 131u + std::hash<float>()(look->grassDensity + look->grass.x * 7.0f);
     if (!e.mesh || e.signature != sig || e.step != step) {
       e.mesh = std::make_unique<GpuMesh>(BuildTerrainMesh(e.grid, step, waterPatches_));
+      if (e.signature != sig || !e.material.Ready()) {
+        GroundMaterial material(e.grid, waterPatches_, look->paths, look->pathWidth);
+        // About half a metre per texel, enough for a path's edge.
+        glm::vec2 extent = material.Extent();
+        int size = std::clamp(static_cast<int>(std::max(extent.x, extent.y) * 2.0f), 16, 512);
+        e.material.UploadRgba(size, size, material.Map(size));
+        e.materialRect = {material.Corner().x, material.Corner().y, 1.0f / extent.x, 1.0f / extent.y};
+        e.heights.UploadFloat(e.grid.columns, e.grid.rows, DrawnHeights(e.grid, waterPatches_));
+        auto rgb = [](const Vec4& c) { return glm::vec3(c.x, c.y, c.z); };
+        e.colours = {rgb(look->grass), rgb(look->lush), rgb(look->dry),
+                     rgb(look->earth), rgb(look->sand), rgb(look->rock)};
+        e.cover.Build(e.grid, waterPatches_, *look);
+      }
       e.signature = sig;
       e.step = step;
     }
@@ -162,6 +184,77 @@ void SceneRenderer::CollectTerrains(World& world, const RenderFrame& frame) {
   }
   for (auto it = terrains_.begin(); it != terrains_.end();)
     it = it->second.frameSeen == frameIndex_ ? std::next(it) : terrains_.erase(it);
+}
+
+void SceneRenderer::CollectGroundCover(const RenderFrame& frame) {
+  const RenderQuality& q = frame.quality;
+  glm::vec2 eye(cameraPos_.x, cameraPos_.z);
+  for (auto& [id, t] : terrains_) {
+    // Grass round the camera, thinning and sinking into the ground towards
+    // the edge of its reach, so no line shows where it ends.
+    if (q.grassDensity > 0.0f && q.grassDistance > 1.0f) {
+      float reach = q.grassDistance, fadeFrom = reach * 0.66f;
+      for (const GroundCover::Chunk& c : t.cover.Chunks()) {
+        if (c.tufts.empty() || glm::length(c.centre - eye) > reach + GroundCover::kChunk * 0.75f) continue;
+        glm::vec3 mid(c.centre.x, c.tufts.front().position.y, c.centre.y);
+        if (!Visible(mid, GroundCover::kChunk * 0.75f, reach + GroundCover::kChunk)) continue;
+        for (const CoverItem& g : c.tufts) {
+          if (g.pick >= q.grassDensity) continue;
+          float d = glm::length(glm::vec2(g.position.x, g.position.z) - eye);
+          if (d > reach) continue;
+          float fade = 1.0f - std::clamp((d - fadeFrom) / (reach - fadeFrom), 0.0f, 1.0f);
+          float size = g.size * (0.35f + 0.65f * fade);
+          glm::mat4 m = YawMatrix(g.position, g.yaw, glm::vec3(size));
+          tufts_.push_back({m, g.colour});
+          if (g.kind == CoverKind::Flower) blooms_.push_back({m, t.cover.FlowerColour()});
+        }
+      }
+    }
+    // The larger pieces, out to a distance by their size.
+    for (const CoverItem& p : t.cover.Pieces()) {
+      float range = p.kind == CoverKind::CliffRock ? q.drawDistance * 1.5f
+                    : p.kind == CoverKind::Log     ? q.drawDistance * 0.7f
+                                                   : std::min(q.drawDistance, 40.0f + 20.0f * q.level);
+      if (!Visible(p.position, p.size, range)) continue;
+      glm::vec3 at = p.position;
+      switch (p.kind) {
+        case CoverKind::Fern: ferns_.push_back({YawMatrix(at, p.yaw, glm::vec3(p.size)), p.colour}); break;
+        case CoverKind::Shrub: {
+          glm::mat4 base = YawMatrix(at, p.yaw, glm::vec3(p.size));
+          lowSpheres_.push_back({glm::scale(glm::translate(base, {0, 0.35f, 0}), {1.0f, 0.75f, 1.0f}), p.colour});
+          lowSpheres_.push_back({glm::scale(glm::translate(base, {0.35f, 0.25f, 0.15f}), glm::vec3(0.65f)),
+                                 p.colour * glm::vec4(1.12f, 1.12f, 1.0f, 1.0f)});
+          lowSpheres_.push_back({glm::scale(glm::translate(base, {-0.3f, 0.22f, -0.2f}), glm::vec3(0.55f)),
+                                 p.colour * glm::vec4(0.88f, 0.92f, 0.88f, 1.0f)});
+          if (q.propShadows) AddBlob(at, glm::vec2(p.size * 1.4f), p.yaw, 0.5f);
+          break;
+        }
+        case CoverKind::Stone:
+        case CoverKind::CliffRock: {
+          // Half sunk, so a stone sits in the ground rather than on it.
+          float sink = p.kind == CoverKind::CliffRock ? 0.2f : 0.15f;
+          float tall = p.kind == CoverKind::CliffRock ? 0.9f + 0.4f * (p.variant % 4) / 3.0f
+                                                      : 0.55f + 0.3f * (p.variant % 3) / 2.0f;
+          glm::mat4 m =
+              YawMatrix(at - glm::vec3(0, p.size * sink, 0), p.yaw, glm::vec3(p.size, p.size * tall, p.size * 0.85f));
+          rockInstances_[p.variant % rockInstances_.size()].push_back({m, p.colour});
+          break;
+        }
+        case CoverKind::Log: {
+          // A trunk lying on its side, a little sunk, with its broken end lighter.
+          float radius = 0.3f;
+          glm::mat4 base = YawMatrix(at + glm::vec3(0, radius * 0.35f, 0), p.yaw, glm::vec3(1.0f));
+          glm::mat4 lying = glm::rotate(glm::translate(base, {-p.size * 0.5f, 0, 0}), -kPi * 0.5f, glm::vec3(0, 0, 1));
+          cylinders_.push_back({glm::scale(lying, {radius, p.size, radius}), p.colour});
+          glm::mat4 end = glm::scale(glm::translate(lying, {0, p.size, 0}), {radius * 0.85f, 0.02f, radius * 0.85f});
+          cylinders_.push_back({end, p.colour * glm::vec4(1.5f, 1.4f, 1.2f, 1.0f)});
+          if (q.propShadows) AddBlob(at, glm::vec2(p.size * 1.1f, 0.8f), p.yaw, 0.45f);
+          break;
+        }
+        default: break;
+      }
+    }
+  }
 }
 
 void SceneRenderer::AddPart(PartMesh mesh, const glm::mat4& m, const glm::vec4& tint, float opacity) {
@@ -475,6 +568,10 @@ void SceneRenderer::SetCommonUniforms(const RenderFrame& frame) {
   float density = frame.quality.fogDensity;
   if (s.fog && s.fogEnd > 1.0f) density = std::max(density, 1.7f / s.fogEnd);
   lit_.Set("uFogColour", s.fog ? s.fogColour : s.horizon);
+  // By day the haze brightens towards the sun; the sky does the same at its horizon.
+  lit_.Set("uSunGlow", s.night ? 0.0f : 0.3f);
+  lit_.Set("uSkyZenith", s.zenith);
+  lit_.Set("uHeights", 3);
   lit_.Set("uFogDensity", density);
   lit_.Set("uCameraPos", cameraPos_);
   lit_.Set("uTime", frame.time);
@@ -542,11 +639,14 @@ void SceneRenderer::Collect(World& world, const RenderFrame& frame) {
   CollectWater(world);
   CollectTerrains(world, frame);
 
-  for (auto* v : {&cubes_, &spheres_, &lowSpheres_, &cylinders_, &cones_, &blobs_, &waters_}) v->clear();
+  for (auto* v :
+       {&cubes_, &spheres_, &lowSpheres_, &cylinders_, &cones_, &blobs_, &waters_, &tufts_, &blooms_, &ferns_})
+    v->clear();
   for (MeshData& m : skinned_) m.vertices.clear(), m.indices.clear();
   for (auto& r : rockInstances_) r.clear();
   for (Scene* s : {&world.ActiveScene(), &world.PersistentScene()})
     for (Object* root : s->Roots()) CollectObject(*root, frame);
+  CollectGroundCover(frame);
   for (auto it = dinos_.begin(); it != dinos_.end();)
     it = frameIndex_ - it->second.frameSeen > 2 ? dinos_.erase(it) : std::next(it);
   particles_.Update(frame.deltaTime);
@@ -643,8 +743,8 @@ void SceneRenderer::DrawShadowPass() {
   auto draw = [&](GpuMesh& mesh, const std::vector<Instance>& list) {
     casters.clear();
     for (const Instance& i : list) {
-      float size = std::max({glm::length(glm::vec3(i.model[0])), glm::length(glm::vec3(i.model[1])),
-                             glm::length(glm::vec3(i.model[2]))});
+      float size = std::max(
+          {glm::length(glm::vec3(i.model[0])), glm::length(glm::vec3(i.model[1])), glm::length(glm::vec3(i.model[2]))});
       if (CastsShadow(glm::vec3(i.model[3]), size)) casters.push_back(i);
     }
     DrawBatch(mesh, casters);
@@ -673,13 +773,13 @@ void SceneRenderer::SetCulling(bool on) {
 void SceneRenderer::DrawOpaque() {
   // The ground and the solid models (closed meshes) show only the faces turned
   // to the camera: the hidden half of every model is never shaded. Flat
-  // things, seen from both sides, are drawn with SetCulling(false).
-  lit_.Set("uMode", 4);
-  SetCulling(true);
-  for (auto& [id, t] : terrains_) {
-    t.mesh->Draw(Instance{glm::mat4(1.0f), glm::vec4(1.0f)});
-    ++stats_.drawCalls;
-  }
+  // things, seen from both sides, are drawn with SetCulling(false): the grass
+  // and small plants first.
+  lit_.Set("uMode", 5);
+  SetCulling(false);
+  DrawBatch(tuft_, tufts_);
+  DrawBatch(bloom_, blooms_);
+  DrawBatch(fern_, ferns_);
   lit_.Set("uMode", 0);
   SetCulling(true);
   UploadSkinned();
@@ -694,6 +794,23 @@ void SceneRenderer::DrawOpaque() {
   lit_.Set("uMode", 3);
   DrawBatch(lowSphere_, lowSpheres_);
   for (size_t i = 0; i < rocks_.size(); ++i) DrawBatch(*rocks_[i], rockInstances_[i]);
+  // The ground last: what stands on it hides much of it, and the depth test
+  // then skips shading those pixels of its (costly) material.
+  lit_.Set("uMode", 4);
+  SetCulling(true);
+  lit_.Set("uGroundMap", 2);
+  for (auto& [id, t] : terrains_) {
+    t.material.Bind(2);
+    lit_.Set("uGroundRect", t.materialRect);
+    lit_.Set("uGrass", t.colours.grass);
+    lit_.Set("uLush", t.colours.lush);
+    lit_.Set("uDry", t.colours.dry);
+    lit_.Set("uEarth", t.colours.earth);
+    lit_.Set("uSand", t.colours.sand);
+    lit_.Set("uRock", t.colours.rock);
+    t.mesh->Draw(Instance{glm::mat4(1.0f), glm::vec4(1.0f)});
+    ++stats_.drawCalls;
+  }
   lit_.Set("uMode", 2);
 }
 
@@ -712,6 +829,9 @@ void SceneRenderer::DrawSky(const RenderFrame& frame) {
   sky_.Set("uLightDir", glm::normalize(frame.sky.lightDirection));
   sky_.Set("uLightColour", frame.sky.lightColour);
   sky_.Set("uNight", frame.sky.night ? 1.0f : 0.0f);
+  sky_.Set("uFogColour", frame.sky.fog ? frame.sky.fogColour : frame.sky.horizon);
+  sky_.Set("uSunGlow", frame.sky.night ? 0.0f : 0.3f);
+  sky_.Set("uTime", frame.time);
   sky_.Set("uStars", frame.quality.stars ? 1.0f : 0.0f);
   glBindVertexArray(skyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
@@ -731,7 +851,17 @@ void SceneRenderer::DrawBlended() {
   lit_.Set("uMode", 2);
   DrawBatch(disc_, blobs_);
   glDisable(GL_POLYGON_OFFSET_FILL);
+  // The water knows how deep it is from the ground's heights under it.
   lit_.Set("uMode", 1);
+  lit_.Set("uHeightRect", glm::vec4(0.0f));
+  if (!waters_.empty())
+    for (auto& [id, t] : terrains_) {
+      t.heights.Bind(3);
+      lit_.Set("uHeightRect", glm::vec4(t.grid.origin.x, t.grid.origin.z, 1.0f / t.grid.cellSize, 1.0f));
+      lit_.Set("uHeightGrid", glm::vec3(t.grid.columns, t.grid.rows, t.grid.origin.y));
+      lit_.Set("uSand", t.colours.sand);
+      break;
+    }
   DrawBatch(grid_, waters_);
 
   // Particles glow: additive.

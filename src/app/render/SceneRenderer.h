@@ -16,6 +16,8 @@
 #include "app/render/DinoModel.h"
 #include "app/render/EdgeSmoothing.h"
 #include "app/render/GpuMesh.h"
+#include "app/render/GpuTexture.h"
+#include "app/render/GroundCover.h"
 #include "app/render/MultisampleTarget.h"
 #include "app/render/ParticleField.h"
 #include "app/render/RenderQuality.h"
@@ -85,12 +87,22 @@ class SceneRenderer {
     std::vector<glm::mat4> shown, from;
     float blend = 1.0f;
   };
+  // The ground's colours as its shader takes them (from its GroundLook).
+  struct GroundColours {
+    glm::vec3 grass{0.36f, 0.58f, 0.22f}, lush{0.25f, 0.47f, 0.17f}, dry{0.62f, 0.6f, 0.3f};
+    glm::vec3 earth{0.48f, 0.38f, 0.26f}, sand{0.8f, 0.74f, 0.52f}, rock{0.52f, 0.5f, 0.47f};
+  };
   struct TerrainEntry {
     std::unique_ptr<GpuMesh> mesh;
     HeightGrid grid;
     size_t signature = 0;
     int step = 0;
     int frameSeen = 0;
+    // The ground's material map, what grows on it and its heights (for the water).
+    GpuTexture material, heights;
+    glm::vec4 materialRect{0.0f, 0.0f, 1.0f, 1.0f};  // corner x, z and 1 / extent x, z
+    GroundColours colours;
+    GroundCover cover;
   };
 
   void SetupCamera(World& world, const RenderFrame& frame);
@@ -98,6 +110,8 @@ class SceneRenderer {
   void Collect(World& world, const RenderFrame& frame);
   void CollectWater(World& world);
   void CollectTerrains(World& world, const RenderFrame& frame);
+  // The grass near the camera and the plants, stones and logs in view.
+  void CollectGroundCover(const RenderFrame& frame);
   void CollectObject(Object& o, const RenderFrame& frame);
   void AddDino(Object& o, const class ::DinoLook& look, const RenderFrame& frame);
   void AddShape(Object& o, const fc::ShapeLook& look, const RenderFrame& frame);
@@ -138,9 +152,10 @@ class SceneRenderer {
   bool skinnedUploaded_ = false;
   float fovY_ = 1.0f, nearPlane_ = 0.3f;
   unsigned skyVao_ = 0;
-  GpuMesh cube_, sphere_, lowSphere_, cylinder_, cone_, disc_, puff_, grid_;
+  GpuMesh cube_, sphere_, lowSphere_, cylinder_, cone_, disc_, puff_, grid_, tuft_, bloom_, fern_;
   std::vector<std::unique_ptr<GpuMesh>> rocks_;
   std::vector<Instance> cubes_, spheres_, lowSpheres_, cylinders_, cones_, blobs_, waters_;
+  std::vector<Instance> tufts_, blooms_, ferns_;  // swaying in the wind
   std::vector<std::vector<Instance>> rockInstances_;
   std::unordered_map<uint64_t, DinoState> dinos_;
   std::unordered_map<uint64_t, TerrainEntry> terrains_;

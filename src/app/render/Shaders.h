@@ -3,8 +3,10 @@
 namespace fc::app::shaders {
 
 // Lit, instanced geometry. Modes: 0 lit, 1 water, 2 unlit (shadows, particles,
-// markers), 3 lit without highlights (trees, rocks), 4 the ground (lit, with
-// detail noise: dry patches of grass and bare earth on slopes).
+// markers), 3 lit without highlights (trees, rocks), 4 the ground (its
+// material map: grass, lush and dry grass, paths, sand; earth and rock by
+// slope, with detail noise), 5 grass and small plants (swaying in the wind,
+// light shining through).
 inline const char* kLitVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -20,11 +22,19 @@ uniform float uTime;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColour;
+out vec2 vLocal;  // the model's own x, z (the water's edge)
 void main() {
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+  vLocal = aPos.xz;
   vec4 w = model * vec4(aPos, 1.0);
   if (uMode == 1) {
     w.y += 0.05 * sin(w.x * 0.7 + uTime * 1.3) + 0.04 * sin(w.z * 0.9 + uTime * 1.7);
+  } else if (uMode == 5) {
+    // The higher up a blade or frond, the further the wind bends it.
+    float bend = aPos.y * aPos.y * length(model[1].xyz);
+    float gust = 0.6 + 0.4 * sin(uTime * 0.7 + w.x * 0.05 + w.z * 0.04);
+    w.xz += bend * gust * vec2(0.16 * sin(uTime * 1.9 + w.x * 0.37 + w.z * 0.21),
+                               0.09 * sin(uTime * 1.4 + w.z * 0.31 - w.x * 0.12));
   }
   vWorld = w.xyz;
   mat3 m = mat3(model);
@@ -39,6 +49,7 @@ inline const char* kLitFragment = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColour;
+in vec2 vLocal;
 uniform int uMode;
 uniform vec3 uLightDir;      // towards the sun or moon
 uniform vec3 uLightColour;
@@ -57,7 +68,6 @@ uniform mat4 uShadowMatrix;  // world to the picture's texture space
 uniform vec3 uShadowCentre;
 uniform float uShadowRadius;
 uniform float uShadowTexel;  // metres per texel
-out vec4 fragColour;
 
 // 1 in the light, 0 in a caster's shadow; fading out at the picture's reach.
 float sunLight(vec3 n) {
@@ -71,6 +81,23 @@ float sunLight(vec3 n) {
   float lit = 0.25 * (texture(uShadowMap, s.xyz + vec3(-o.x, -o.y, 0.0)) + texture(uShadowMap, s.xyz + vec3(o.x, -o.y, 0.0)) +
                       texture(uShadowMap, s.xyz + vec3(-o.x, o.y, 0.0)) + texture(uShadowMap, s.xyz + vec3(o.x, o.y, 0.0)));
   return mix(lit, 1.0, fade);
+}
+
+uniform sampler2D uGroundMap;  // path, sand, dry, lush
+uniform vec4 uGroundRect;      // the map's corner (x, z) and 1 / its extent
+uniform vec3 uGrass, uLush, uDry, uEarth, uSand, uRock;
+uniform sampler2D uHeights;  // the ground's heights under the water
+uniform vec4 uHeightRect;    // grid corner (x, z), 1 / cell size, and 1 if there are heights
+uniform vec3 uHeightGrid;    // columns, rows, the corner's height
+uniform vec3 uSkyZenith;     // the sky the water mirrors
+uniform float uSunGlow;      // how much the fog brightens towards the sun (0 at night)
+out vec4 fragColour;
+
+// The fog's colour looking along `dir`: the horizon's, brighter towards the
+// sun; the sky draws the same at its horizon, so the two meet without a seam.
+vec3 FogTowards(vec3 dir) {
+  float s = max(dot(dir, uLightDir), 0.0);
+  return uFogColour + uLightColour * uSunGlow * (s * s * s * s * s * s);
 }
 
 float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
@@ -103,15 +130,35 @@ void main() {
     vec3 wn = normalize(vec3(0.18 * sin(p.x * 3.1 + uTime * 1.1) + 0.12 * sin(p.y * 4.3 - uTime * 0.7),
                              1.0,
                              0.18 * cos(p.y * 2.7 + uTime * 0.9) + 0.12 * cos(p.x * 5.1 + uTime * 1.3)));
-    float fres = pow(1.0 - max(dot(wn, v), 0.0), 3.0);
-    vec3 deep = base.rgb * (uSkyAmbient * 0.8 + uLightColour * 0.35);
-    vec3 sky = mix(uFogColour, uSkyAmbient * 1.4, 0.4);
-    colour = mix(deep, sky, clamp(0.25 + fres * 0.75, 0.0, 1.0));
+    float f = 1.0 - max(dot(wn, v), 0.0);
+    float fres = f * f * f;
+    // How deep it is here: the ground's height under the surface.
+    float depth = 2.0;
+    if (uHeightRect.w > 0.5) {
+      vec2 cell = (vWorld.xz - uHeightRect.xy) * uHeightRect.z + 0.5;
+      depth = vWorld.y - (texture(uHeights, cell / uHeightGrid.xy).r + uHeightGrid.z);
+    }
+    float deepness = smoothstep(0.0, 1.0, depth);
+    vec3 lit = uSkyAmbient * 0.8 + uLightColour * 0.45;
+    vec3 body = mix(mix(uSand, base.rgb, 0.45) * 0.8 * lit, base.rgb * lit, deepness);
+    // The sky mirrored: the horizon's colour at a glance, the zenith's looking down.
+    vec3 r = reflect(-v, wn);
+    vec3 sky = mix(FogTowards(normalize(vec3(r.x, 0.0, r.z))), uSkyZenith, clamp(r.y * 1.6, 0.0, 1.0));
+    colour = mix(body, sky, clamp(0.12 + fres * 0.6, 0.0, 1.0));
     vec3 h = normalize(uLightDir + v);
     colour += uLightColour * pow(max(dot(wn, h), 0.0), 90.0) * 1.2;
     float sparkle = step(0.985, hash(floor(p * 9.0) + floor(uTime * 3.0)));
     colour += uLightColour * sparkle * 0.25;
+    // Foam where the water laps the shore, and round the pool's rounded edge.
+    vec2 e = max(abs(vLocal) * 2.0 - 0.72, 0.0) / 0.28;
+    float edge = length(e);
+    float lap = 0.16 + 0.07 * sin(uTime * 1.6 + (vWorld.x + vWorld.z) * 1.3);
+    float foam = max(1.0 - smoothstep(0.0, lap, depth), smoothstep(0.55, 0.9, edge));
+    foam *= 0.55 + 0.45 * noise(vWorld.xz * 3.0 + vec2(uTime * 0.4, -uTime * 0.3));
+    colour = mix(colour, vec3(0.92, 0.95, 0.97) * lit * 1.1, foam * 0.75);
+    base.a = mix(0.5, 0.9, deepness);
     base.a = mix(base.a, 1.0, fres * 0.5);
+    base.a = max(base.a, foam * 0.85) * (1.0 - smoothstep(0.88, 1.0, edge));
   } else {
     float diffuse = max(dot(n, uLightDir), 0.0);
     float sun = diffuse > 0.0 ? sunLight(n) : 1.0;
@@ -119,24 +166,43 @@ void main() {
     float hemi = 0.5 + 0.5 * n.y;
     vec3 ambient = mix(uGroundAmbient, uSkyAmbient, hemi);
     vec3 albedo = base.rgb;
-    if (uMode == 4 && uGroundDetail > 0) {
-      // Grass (the greenest ground) dries in broad patches and wears to earth
-      // on slopes; every ground gets a fine grain. Sand and rock keep their
-      // colour from the mesh.
+    if (uMode == 4) {
+      // The ground's material: grass, damp and dry grass, worn paths and sand
+      // from the map; earth where it steepens and rock on the cliffs; a grain
+      // of detail noise over all of it (more octaves at higher quality).
       vec2 p = vWorld.xz;
-      float grain = 0.0, amp = 0.5, freq = 0.5;
-      for (int i = 0; i < 4; ++i) {
-        if (i >= uGroundDetail) break;
-        grain += amp * noise(p * freq);
-        amp *= 0.5;
-        freq *= 2.7;
+      vec4 m = texture(uGroundMap, (p - uGroundRect.xy) * uGroundRect.zw);
+      float grain = 0.5;
+      if (uGroundDetail > 0) {
+        grain = 0.0;
+        float amp = 0.5, freq = 0.5;
+        for (int i = 0; i < 4; ++i) {
+          if (i >= uGroundDetail) break;
+          grain += amp * noise(p * freq);
+          amp *= 0.5;
+          freq *= 2.7;
+        }
+        grain /= 1.0 - exp2(-float(min(uGroundDetail, 4)));  // 0..1 whatever the octaves
       }
-      float grass = clamp((albedo.g - max(albedo.r, albedo.b)) * 5.0, 0.0, 1.0);
-      float patches = noise(p * 0.05 + 7.3);
-      albedo = mix(albedo, albedo * vec3(1.18, 1.05, 0.62), grass * smoothstep(0.5, 0.8, patches) * 0.7);
-      float bare = smoothstep(0.18, 0.42, (1.0 - n.y) + (grain - 0.45) * 0.35);
-      albedo = mix(albedo, vec3(0.45, 0.35, 0.24) * (0.8 + 0.4 * grain), grass * bare);
-      albedo *= 0.84 + 0.32 * grain;
+      float slope = 1.0 - n.y;
+      albedo = mix(uGrass, uLush, m.a);
+      albedo = mix(albedo, uDry, m.b);
+      float bare = smoothstep(0.16, 0.34, slope + (grain - 0.5) * 0.3);
+      float path = smoothstep(0.2, 0.7, m.r + (grain - 0.5) * 0.5);
+      albedo = mix(albedo, uEarth * (0.82 + 0.36 * grain), max(bare, path));
+      albedo = mix(albedo, uSand * (0.9 + 0.2 * grain), smoothstep(0.15, 0.6, m.g));
+      // Rock in layers on the steep faces.
+      float rock = smoothstep(0.3, 0.46, slope + (grain - 0.5) * 0.25);
+      if (rock > 0.0) {
+        float strata = 0.85 + 0.15 * sin(vWorld.y * 2.3 + grain * 3.0);
+        albedo = mix(albedo, uRock * strata * (0.78 + 0.44 * grain), rock);
+      }
+      albedo *= 0.86 + 0.28 * grain;
+    }
+    if (uMode == 5) {
+      // Thin leaves: lit from both sides, and the light shines through them.
+      diffuse = (0.35 + 0.65 * max(dot(n, uLightDir), 0.0)) * sun;
+      ambient *= 1.05;
     }
     colour = albedo * (ambient + uLightColour * diffuse);
     // A soft rim so the models read against the ground.
@@ -147,8 +213,9 @@ void main() {
       colour += uLightColour * pow(max(dot(n, h), 0.0), 24.0) * 0.12 * sun;
     }
   }
-  float fog = 1.0 - exp(-pow(dist * uFogDensity, 2.0));
-  colour = mix(colour, uFogColour, clamp(fog, 0.0, 1.0));
+  float fd = dist * uFogDensity;
+  float fog = 1.0 - exp(-fd * fd);
+  colour = mix(colour, FogTowards(-v), clamp(fog, 0.0, 1.0));
   fragColour = vec4(colour, base.a);
 }
 )";
@@ -172,8 +239,11 @@ uniform vec3 uHorizon;
 uniform vec3 uGround;
 uniform vec3 uLightDir;
 uniform vec3 uLightColour;
+uniform vec3 uFogColour;  // the ground's fog: the sky melts into it at the horizon
+uniform float uSunGlow;
 uniform float uNight;
 uniform float uStars;
+uniform float uTime;
 out vec4 fragColour;
 float hash(vec3 p) { return fract(sin(dot(p, vec3(127.1, 311.7, 74.7))) * 43758.5453); }
 void main() {
@@ -181,19 +251,29 @@ void main() {
   vec4 b = uInvViewProj * vec4(vNdc, 1.0, 1.0);
   vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
   float y = dir.y;
+  float sd = max(dot(dir, uLightDir), 0.0);
+  // The fog's colour along this direction, as the ground's shader has it.
+  float s6 = sd * sd * sd;
+  s6 *= s6;
+  vec3 fog = uFogColour + uLightColour * uSunGlow * s6;
   vec3 colour;
   if (y >= 0.0) colour = mix(uHorizon, uZenith, pow(y, 0.55));
   else colour = mix(uHorizon, uGround, clamp(-y * 6.0, 0.0, 1.0));
-  float sd = max(dot(dir, uLightDir), 0.0);
+  // A haze band: at the horizon the sky is exactly the fog.
+  colour = mix(colour, fog, exp(-abs(y) * 9.0));
   if (uNight < 0.5) {
-    colour += uLightColour * (pow(sd, 600.0) * 3.0 + pow(sd, 12.0) * 0.25);
+    // The sun, its bright halo and a wide glow.
+    colour += uLightColour * (smoothstep(0.9994, 0.9997, sd) * 2.5 + pow(sd, 300.0) * 0.9 + pow(sd, 12.0) * 0.22);
   } else {
-    colour += vec3(0.9, 0.92, 1.0) * smoothstep(0.9993, 0.9996, sd);
-    colour += uLightColour * pow(sd, 20.0) * 0.15;
+    // The moon, a soft ring of light round it, and the stars twinkling.
+    colour += vec3(0.9, 0.92, 1.0) * smoothstep(0.9992, 0.9995, sd);
+    colour += uLightColour * (pow(sd, 80.0) * 0.25 + pow(sd, 8.0) * 0.08);
     if (uStars > 0.5 && y > 0.0) {
-      vec3 cell = floor(dir * 520.0);
+      vec3 cell = floor(dir * 420.0);
       float s = hash(cell);
-      colour += vec3(step(0.9975, s) * (0.35 + 0.65 * hash(cell + 3.1))) * smoothstep(0.0, 0.25, y);
+      float twinkle = 0.65 + 0.35 * sin(uTime * (1.5 + 3.0 * hash(cell + 7.7)) + s * 40.0);
+      float star = step(0.9972, s) * (0.3 + 0.7 * hash(cell + 3.1)) * twinkle;
+      colour += vec3(0.85, 0.9, 1.0) * star * smoothstep(0.02, 0.3, y);
     }
   }
   fragColour = vec4(colour, 1.0);

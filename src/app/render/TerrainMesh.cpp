@@ -19,11 +19,30 @@ bool HeightGrid::HeightAt(float worldX, float worldZ, float& outY) const {
   return true;
 }
 
+std::vector<float> DrawnHeights(const HeightGrid& grid, const std::vector<WaterPatch>& waters) {
+  if (!grid.Valid()) return {};
+  std::vector<float> h(grid.heights->begin(), grid.heights->begin() + static_cast<size_t>(grid.columns) * grid.rows);
+  for (int z = 0; z < grid.rows; ++z)
+    for (int x = 0; x < grid.columns; ++x) {
+      float& y = h[static_cast<size_t>(z) * grid.columns + x];
+      glm::vec2 at(grid.origin.x + x * grid.cellSize, grid.origin.z + z * grid.cellSize);
+      for (const WaterPatch& w : waters) {
+        // Deepest in the middle, back to the ground's own height at the pool's edge.
+        glm::vec2 fall = glm::max(w.half * 0.75f, glm::vec2(0.1f));
+        glm::vec2 d = glm::max(glm::abs(at - w.centre) - (w.half - fall), glm::vec2(0.0f)) / fall;
+        float inside = 1.0f - std::clamp(glm::length(d), 0.0f, 1.0f);
+        float floor = w.level - grid.origin.y - 0.6f;
+        if (inside > 0.0f && y > floor) y += (floor - y) * inside;
+      }
+    }
+  return h;
+}
+
 MeshData BuildTerrainMesh(const HeightGrid& grid, int step, const std::vector<WaterPatch>& waters) {
   MeshData m;
   if (!grid.Valid()) return m;
   step = std::max(1, step);
-  const auto& h = *grid.heights;
+  const std::vector<float> h = DrawnHeights(grid, waters);
   auto at = [&](int x, int z) {
     x = std::clamp(x, 0, grid.columns - 1);
     z = std::clamp(z, 0, grid.rows - 1);

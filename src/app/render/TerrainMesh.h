@@ -30,6 +30,12 @@ struct WaterPatch {
   float level = 0.0f;
 };
 
+// The heights as the ground is drawn: under each pool it dips into a basin
+// 0.6 m below the water, so the water fills its whole (rounded) surface
+// instead of whatever hollows the ground has there. Only the picture: the
+// ground one walks on keeps its heights.
+std::vector<float> DrawnHeights(const HeightGrid& grid, const std::vector<WaterPatch>& waters);
+
 // `step` grid cells per mesh cell (1: full detail). Sand rings the water
 // patches, a little above their level; ground under the water turns to mud.
 MeshData BuildTerrainMesh(const HeightGrid& grid, int step, const std::vector<WaterPatch>& waters);

@@ -11,6 +11,7 @@
 #include "engine/effects/Light.h"
 #include "engine/input/InputSystem.h"
 #include "engine/navigation/NavMeshAgent.h"
+#include "engine/render/GroundLook.h"
 #include "engine/store/MemorySettingsStore.h"
 #include "engine/store/Prefs.h"
 #include "engine/ui/Button.h"
@@ -89,6 +90,38 @@ TEST_F(Landscape, EachBiomeHasItsOwnSkySunAndFog) {
     }
   }
   EXPECT_EQ(skies.size(), 4u);
+}
+
+TEST_F(Landscape, WornPathsLeadFromTheStartToEveryPondAndTheGroundIsTheBiomes) {
+  GlobalData::SetIsDayTime(1);
+  std::set<float> grasses;
+  for (int q = 0; q < 4; ++q) {  // meadow, fern, dusk, pine
+    SCOPED_TRACE("quest " + std::to_string(q));
+    Load(q);
+    fc::Object* terrain = world.ActiveScene().Find("Quest" + std::to_string(q) + "/Landscape/Terrain");
+    ASSERT_TRUE(terrain);
+    const fc::GroundLook* look = terrain->GetComponent<fc::GroundLook>();
+    ASSERT_TRUE(look);
+    grasses.insert(look->grass.x * 10.0f + look->grass.y);
+    ASSERT_FALSE(look->paths.empty());
+    ASSERT_EQ(look->paths.size() % 4, 0u);
+    const fc::Object* start = world.ActiveScene().Find("Quest" + std::to_string(q) + "/Start");
+    ASSERT_TRUE(start);
+    auto nearestEnd = [&](fc::Vec2 p) {
+      float best = 1e9f;
+      for (size_t i = 0; i + 3 < look->paths.size(); i += 4)
+        for (size_t k : {i, i + 2})
+          best = std::min(best, glm::length(fc::Vec2(look->paths[k], look->paths[k + 1]) - p));
+      return best;
+    };
+    EXPECT_LT(nearestEnd({start->Position().x, start->Position().z}), 0.5f) << "a path begins at the start";
+    for (fc::Object* pond : world.FindObjectsWithTag("Water")) {
+      float d = glm::length(fc::Vec2(pond->Position().x, pond->Position().z));
+      if (d < 9.0f) continue;  // a pond by the start needs no path
+      EXPECT_LT(nearestEnd({pond->Position().x, pond->Position().z}), 6.5f) << "a path ends at " << pond->Name();
+    }
+  }
+  EXPECT_EQ(grasses.size(), 4u) << "each biome's grass is its own";
 }
 
 }  // namespace

@@ -1,0 +1,28 @@
+#pragma once
+// GpuTexture: a 2D texture on the GPU, filtered linearly and clamped at its
+// edges: RGBA bytes (the ground's material map) or one float per texel (a
+// terrain's heights, so the water knows how deep it is).
+#include <cstdint>
+#include <vector>
+
+namespace fc::app {
+
+class GpuTexture {
+ public:
+  GpuTexture() = default;
+  ~GpuTexture();
+  GpuTexture(const GpuTexture&) = delete;
+  GpuTexture& operator=(const GpuTexture&) = delete;
+
+  void UploadRgba(int width, int height, const std::vector<uint8_t>& texels);
+  void UploadFloat(int width, int height, const std::vector<float>& texels);
+  // Binds it to texture unit `unit`.
+  void Bind(int unit) const;
+  bool Ready() const { return id_ != 0; }
+
+ private:
+  void Create();
+  unsigned id_ = 0;
+};
+
+}  // namespace fc::app
