@@ -13,7 +13,6 @@ using fc::app::DinoAction;
 using fc::app::DinoPose;
 using fc::app::DinoPoseInput;
 
-
 TEST(DinoModel, StateNamesPickTheAction) {
   struct Case {
     const char* state;
@@ -193,7 +192,8 @@ TEST(DinoModel, EachKindsFeaturesStandOutOfItsOutline) {
     return y;
   };
   auto cones = [](const DinoPose& p) {
-    return std::count_if(p.parts.begin(), p.parts.end(), [](const auto& q) { return q.mesh == fc::app::PartMesh::Cone; });
+    return std::count_if(p.parts.begin(), p.parts.end(),
+                         [](const auto& q) { return q.mesh == fc::app::PartMesh::Cone; });
   };
   auto flesh = [](const DinoPose& p) {
     return std::count_if(p.parts.begin(), p.parts.end(), [](const auto& q) { return q.flesh; });

@@ -50,7 +50,8 @@ TEST(ViewerScene, TheSwitchStepsThroughEveryDinosaurAndFramesTheLargeOnes) {
     largest = std::max(largest, v.world.FindObjectOfType<MainCam>()->distance);
     ASSERT_NE(v.world.FindObjectOfType<DinoLook>(), nullptr);
   }
-  EXPECT_TRUE(seen.count("Rex (player)") && seen.count("Rex (enemy)") && seen.count("Stego (enemy)")) << seen.size();
+  for (const char* name : {"Rex (player)", "Rex (enemy)", "Rex (grown boss)", "Stego (enemy)"})
+    EXPECT_TRUE(seen.count(name)) << name;
   EXPECT_GE(seen.size(), 10u);  // the playable kinds and the enemies
   EXPECT_GT(largest, compyDistance * 1.2f);
   // "<" goes back the way it came.

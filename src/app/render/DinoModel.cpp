@@ -126,14 +126,14 @@ struct Posture {
   float headForward = 0.0f;  // how far the head reaches out (metres)
   float headYaw = 0.0f;      // the head turned aside (looking round, flinching)
   float headRoll = 0.0f;
-  float jaw;                 // the lower jaw's opening
-  float roll = 0.0f;         // lying over on its side
-  float hips;                // the hip height
-  glm::vec3 shift{0.0f};     // the whole body moved (a lunge forward, a flinch back)
-  float tailLift = 0.0f;     // the tail raised against a lunge or a rearing
-  float tailTurn = 0.0f;     // each tail segment's bend trailing a turn
-  float scale = 1.0f;        // the whole model (appearing, upgrading)
-  float flash = 0.0f;        // > 0: a red flash of being hurt; < 0: a golden glow
+  float jaw;              // the lower jaw's opening
+  float roll = 0.0f;      // lying over on its side
+  float hips;             // the hip height
+  glm::vec3 shift{0.0f};  // the whole body moved (a lunge forward, a flinch back)
+  float tailLift = 0.0f;  // the tail raised against a lunge or a rearing
+  float tailTurn = 0.0f;  // each tail segment's bend trailing a turn
+  float scale = 1.0f;     // the whole model (appearing, upgrading)
+  float flash = 0.0f;     // > 0: a red flash of being hurt; < 0: a golden glow
   bool dead = false;
 };
 
@@ -227,8 +227,8 @@ Posture PostureFor(const Proportions& d, const DinoPoseInput& in, float breathe)
       float thud = std::sin(kPi * std::clamp((u - 0.56f) / 0.16f, 0.0f, 1.0f)) * (1.0f - Smooth(0.56f, 0.9f, u));
       float buckle = Smooth(0.12f, 0.4f, u);
       p.roll = 88.0f * fall - 5.0f * thud;
-      p.hips = d.hips + (d.width * 0.5f - d.hips) * fall - 0.12f * d.hips * buckle * (1.0f - fall) +
-               0.05f * d.hips * thud;
+      p.hips =
+          d.hips + (d.width * 0.5f - d.hips) * fall - 0.12f * d.hips * buckle * (1.0f - fall) + 0.05f * d.hips * thud;
       p.bodyPitch += -12.0f * stagger + (d.biped ? 8.0f : 0.0f) * fall;
       p.shift.z = -0.1f * d.length * stagger - 0.05f * d.length * fall;
       p.neckElevation += 22.0f * stagger - 44.0f * fall;
@@ -281,11 +281,11 @@ glm::vec3 Point(const glm::mat4& m, const glm::vec3& p) { return glm::vec3(m * g
 // foot as it lands and rises over it, shifts onto the standing leg, and the
 // hips swing with the leg that steps forward.
 struct Gait {
-  float bob = 0.0f;    // metres up (negative: settled onto a landing foot)
-  float sway = 0.0f;   // metres to the side, over the standing foot
-  float yaw = 0.0f;    // degrees the hips swing
-  float roll = 0.0f;   // degrees the body rolls over the standing foot
-  float pitch = 0.0f;  // degrees the body nods as the weight lands
+  float bob = 0.0f;      // metres up (negative: settled onto a landing foot)
+  float sway = 0.0f;     // metres to the side, over the standing foot
+  float yaw = 0.0f;      // degrees the hips swing
+  float roll = 0.0f;     // degrees the body rolls over the standing foot
+  float pitch = 0.0f;    // degrees the body nods as the weight lands
   float landing = 0.0f;  // 0..1, peaks just after a foot lands
 };
 
@@ -331,8 +331,13 @@ BodyFrame BodyFrameFor(const Posture& p, const Gait& g) {
   glm::mat4 m = frame(offset, g.yaw, g.roll, g.pitch);
   glm::mat4 steady = frame(glm::vec3(0.0f), 0.0f, 0.0f, 0.0f);
   auto dir = [](const glm::mat4& f, const glm::vec3& v) { return glm::normalize(glm::vec3(f * glm::vec4(v, 0))); };
-  return {m,      dir(m, {0, 0, 1}),      dir(m, {0, 1, 0}), steady, dir(steady, {0, 0, 1}),
-          dir(steady, {0, 1, 0}), offset * p.scale};
+  return {m,
+          dir(m, {0, 0, 1}),
+          dir(m, {0, 1, 0}),
+          steady,
+          dir(steady, {0, 0, 1}),
+          dir(steady, {0, 1, 0}),
+          offset * p.scale};
 }
 
 void AddTorso(const Proportions& d, const BodyFrame& b, float breathe, const Colours& c, DinoPose& out) {
@@ -387,13 +392,15 @@ void AddHead(const DinoLook& look, const Proportions& d, const glm::mat4& head, 
       {PartMesh::Sphere, At(head, {0, 0.06f * Hs, 0.22f * Hs}, {Hs * 0.62f, Hs * 0.55f, Hs * 0.85f}), c.body, true});
   // The snout, longer and narrower on a long-snouted kind.
   const float snoutWidth = 0.46f / std::sqrt(S);
-  out.parts.push_back({PartMesh::Cube,
-                       At(head, {0, 0.02f * Hs, (0.31f + 0.31f * S) * Hs}, {Hs * snoutWidth, Hs * 0.26f, Hs * 0.62f * S}),
-                       c.body, true});
+  out.parts.push_back(
+      {PartMesh::Cube,
+       At(head, {0, 0.02f * Hs, (0.31f + 0.31f * S) * Hs}, {Hs * snoutWidth, Hs * 0.26f, Hs * 0.62f * S}), c.body,
+       true});
   glm::mat4 jaw = glm::rotate(glm::translate(head, {0, -0.12f * Hs, 0.12f * Hs}), Rad(p.jaw), glm::vec3(1, 0, 0));
-  out.parts.push_back({PartMesh::Cube,
-                       At(jaw, {0, -0.05f * Hs, (0.05f + 0.37f * S) * Hs}, {Hs * snoutWidth * 0.87f, Hs * 0.13f, Hs * 0.74f * S}),
-                       c.belly, true});
+  out.parts.push_back(
+      {PartMesh::Cube,
+       At(jaw, {0, -0.05f * Hs, (0.05f + 0.37f * S) * Hs}, {Hs * snoutWidth * 0.87f, Hs * 0.13f, Hs * 0.74f * S}),
+       c.belly, true});
   if (look.crest == DinoCrest::Dome)  // a thick round skull, part of the skin
     out.parts.push_back({PartMesh::Sphere, At(head, {0, 0.36f * Hs, 0.08f * Hs}, {Hs * 0.72f, Hs * 0.66f, Hs * 0.74f}),
                          glm::mix(c.body, c.belly, 0.4f), true});
@@ -415,9 +422,9 @@ void AddHead(const DinoLook& look, const Proportions& d, const glm::mat4& head, 
     out.parts.push_back(
         {PartMesh::Sphere, At(head, {side * 0.27f * Hs, 0.17f * Hs, 0.32f * Hs}, glm::vec3(0.19f * Hs)), c.eye});
     if (!in.detail) continue;
-    out.parts.push_back(
-        {PartMesh::Sphere, At(head, {side * 0.35f * Hs, 0.18f * Hs, 0.37f * Hs}, {0.06f * Hs, 0.1f * Hs, 0.08f * Hs}),
-         c.pupil});
+    out.parts.push_back({PartMesh::Sphere,
+                         At(head, {side * 0.35f * Hs, 0.18f * Hs, 0.37f * Hs}, {0.06f * Hs, 0.1f * Hs, 0.08f * Hs}),
+                         c.pupil});
     out.parts.push_back(
         {PartMesh::Sphere, At(head, {side * 0.36f * Hs, 0.22f * Hs, 0.39f * Hs}, glm::vec3(0.035f * Hs)), c.glint});
     out.parts.push_back({PartMesh::Cube,
@@ -452,9 +459,9 @@ void AddHead(const DinoLook& look, const Proportions& d, const glm::mat4& head, 
     case DinoCrest::Dome:  // knobs round the back of the dome
       for (int k = -2; k <= 2 && in.detail; ++k) {
         glm::vec3 at = Point(head, {0.13f * k * Hs, (0.36f - 0.02f * std::abs(k)) * Hs, -0.17f * Hs});
-        out.parts.push_back({PartMesh::Cone,
-                             ConeAlong(at, glm::vec3(head * glm::vec4(0.3f * k, 0.4f, -1.0f, 0)), 0.12f * Hs, 0.09f * Hs),
-                             c.claw});
+        out.parts.push_back(
+            {PartMesh::Cone,
+             ConeAlong(at, glm::vec3(head * glm::vec4(0.3f * k, 0.4f, -1.0f, 0)), 0.12f * Hs, 0.09f * Hs), c.claw});
       }
       break;
     default: break;
@@ -487,9 +494,9 @@ void AddTail(const DinoLook& look, const Proportions& d, const BodyFrame& b, con
     float limp = p.dead ? 0.0f : 1.0f;
     yaw += (idle + swing + p.tailTurn) * limp;
     pitch += Rad(k == 0 ? droop + p.tailLift : -3.0f - p.tailLift * 0.25f) + Rad(bounce * limp);
-    glm::vec3 segDir = glm::normalize(glm::vec3(glm::rotate(glm::mat4(1.0f), Rad(yaw), b.up) *
-                                                glm::rotate(glm::mat4(1.0f), pitch, glm::cross(b.up, dir)) *
-                                                glm::vec4(dir, 0)));
+    glm::vec3 segDir =
+        glm::normalize(glm::vec3(glm::rotate(glm::mat4(1.0f), Rad(yaw), b.up) *
+                                 glm::rotate(glm::mat4(1.0f), pitch, glm::cross(b.up, dir)) * glm::vec4(dir, 0)));
     glm::vec3 next = at + segDir * seg * scale;
     float w = W * (0.62f - 0.13f * k);
     out.parts.push_back({PartMesh::Sphere, Between(at, next, w * scale, w * 0.9f * scale, 1.35f),
@@ -501,8 +508,8 @@ void AddTail(const DinoLook& look, const Proportions& d, const BodyFrame& b, con
         for (int s = -1; s <= 1; s += 2) {
           glm::vec3 base = glm::mix(at, next, 0.25f + 0.4f * pair) + b.up * (w * 0.25f * scale);
           glm::vec3 dir = b.up * 0.8f + side * (0.9f * s) - segDir * 0.3f;
-          out.parts.push_back({PartMesh::Cone, ConeAlong(base, dir, W * (0.75f - 0.15f * pair) * scale, W * 0.14f * scale),
-                               c.claw});
+          out.parts.push_back(
+              {PartMesh::Cone, ConeAlong(base, dir, W * (0.75f - 0.15f * pair) * scale, W * 0.14f * scale), c.claw});
         }
     }
     at = next;
@@ -572,8 +579,8 @@ void AddLegs(const Proportions& d, const BodyFrame& b, const Posture& p, const D
     // Three claws at the toes' tips, curving down to the ground.
     glm::vec3 across = glm::normalize(glm::cross(glm::vec3(0, 1, 0), toeward));
     for (int k = -1; k <= 1 && in.detail; ++k) {
-      glm::vec3 base = foot + (toe - foot) * 0.92f + across * (k * thick * 0.36f * scale) +
-                       glm::vec3(0, thick * 0.1f * scale, 0);
+      glm::vec3 base =
+          foot + (toe - foot) * 0.92f + across * (k * thick * 0.36f * scale) + glm::vec3(0, thick * 0.1f * scale, 0);
       out.parts.push_back({PartMesh::Cone,
                            ConeAlong(base, toeward - glm::vec3(0, 0.4f, 0), thick * 0.5f * scale, thick * 0.3f * scale),
                            c.claw});

@@ -42,8 +42,8 @@ struct DinoPoseInput {
   float gaitAmount = 0.0f;  // 0 standing still .. 1 in full stride
   bool running = false;
   float turnRate = 0.0f;  // degrees a second its heading (yaw) turns
-  float time = 0.0f;   // seconds, for breathing and the tail's sway
-  bool detail = true;  // teeth, pupils, brows and claws (left out far away)
+  float time = 0.0f;      // seconds, for breathing and the tail's sway
+  bool detail = true;     // teeth, pupils, brows and claws (left out far away)
 };
 
 struct DinoPose {

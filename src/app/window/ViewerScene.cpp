@@ -6,12 +6,12 @@
 #include <iterator>
 #include <vector>
 
+#include "engine/animation/Animator.h"
+#include "engine/content/Content.h"
 #include "engine/core/Declare.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/core/WorldSystem.h"
-#include "engine/animation/Animator.h"
-#include "engine/content/Content.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -105,15 +105,20 @@ struct ViewerAction {
   float every;  // seconds between plays of a clip that does not loop (0: it loops)
 };
 constexpr ViewerAction kViewerActions[] = {
-    {"Idle", "Idle", 0.0f},  {"Walk", "Walk", 0.0f},   {"Run", "Run", 0.0f},       {"Bite", "Attack", 0.0f},
-    {"Fire", "FireAttack", 0.0f}, {"Eat", "Eat", 0.0f}, {"Hit", "Hit", 1.2f}, {"Death", "Death", 3.0f},
+    {"Idle", "Idle", 0.0f},       {"Walk", "Walk", 0.0f}, {"Run", "Run", 0.0f}, {"Bite", "Attack", 0.0f},
+    {"Fire", "FireAttack", 0.0f}, {"Eat", "Eat", 0.0f},   {"Hit", "Hit", 1.2f}, {"Death", "Death", 3.0f},
 };
 constexpr int kViewerActionCount = static_cast<int>(std::size(kViewerActions));
 
-// The shown name of a dinosaur template: its kind, and whose it is.
+// The shown name of a dinosaur template: its kind, and whose it is ("Rex
+// (player)", "Rex (enemy)", "Rex (grown boss)").
 std::string ShownName(const std::string& path) {
   std::string kind = path.substr(path.rfind('/') + 1);
   if (path.rfind("Dinos/", 0) == 0) return kind + " (player)";
+  const std::string grown = "Grown";
+  if (path.rfind("Enemy/", 0) == 0 && kind.size() > grown.size() &&
+      kind.compare(kind.size() - grown.size(), grown.size(), grown) == 0)
+    return kind.substr(0, kind.size() - grown.size()) + " (grown boss)";
   if (path.rfind("Enemy/", 0) == 0) return kind + " (enemy)";
   return kind;
 }
