@@ -152,12 +152,12 @@ TEST(GroundMaterial, ThePoolsBasinIsDrawnBelowTheWaterAndTheGroundAroundIsKept) 
   std::vector<float> drawn = fc::app::DrawnHeights(g.grid, g.waters);
   ASSERT_EQ(drawn.size(), g.heights.size());
   auto index = [](int x, int z) { return static_cast<size_t>(z) * 33 + x; };
-  // The middle (grid point 16, 16) lies 0.6 m under the water's surface.
-  EXPECT_NEAR(drawn[index(16, 16)], g.pool.level - 0.6f, 1e-4f);
+  // The middle (grid point 16, 16) lies 0.9 m under the water's surface.
+  EXPECT_NEAR(drawn[index(16, 16)], g.pool.level - 0.9f, 1e-4f);
   // At the pool's edge (4 m out) and beyond it the ground is as it is.
   for (int x : {14, 18, 10, 25}) EXPECT_FLOAT_EQ(drawn[index(x, 16)], g.heights[index(x, 16)]) << "grid point " << x;
   // Half way out, between the two.
   float half = drawn[index(17, 16)];
   EXPECT_LT(half, g.heights[index(17, 16)] + 1e-4f);
-  EXPECT_GT(half, g.pool.level - 0.6f - 1e-4f);
+  EXPECT_GT(half, g.pool.level - 0.9f - 1e-4f);
 }

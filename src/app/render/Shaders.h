@@ -100,7 +100,13 @@ vec3 FogTowards(vec3 dir) {
   return uFogColour + uLightColour * uSunGlow * (s * s * s * s * s * s);
 }
 
-float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+// A hash of arithmetic only (no sine): it is the inner loop of the ground's
+// detail noise, shaded for every pixel of the ground.
+float hash(vec2 p) {
+  vec3 p3 = fract(vec3(p.xyx) * 0.1031);
+  p3 += dot(p3, p3.yzx + 33.33);
+  return fract((p3.x + p3.y) * p3.z);
+}
 float noise(vec2 p) {
   vec2 i = floor(p), f = fract(p);
   f = f * f * (3.0 - 2.0 * f);
@@ -144,7 +150,7 @@ void main() {
     // The sky mirrored: the horizon's colour at a glance, the zenith's looking down.
     vec3 r = reflect(-v, wn);
     vec3 sky = mix(FogTowards(normalize(vec3(r.x, 0.0, r.z))), uSkyZenith, clamp(r.y * 1.6, 0.0, 1.0));
-    colour = mix(body, sky, clamp(0.12 + fres * 0.6, 0.0, 1.0));
+    colour = mix(body, sky, clamp(0.1 + fres * 0.5, 0.0, 1.0));
     vec3 h = normalize(uLightDir + v);
     colour += uLightColour * pow(max(dot(wn, h), 0.0), 90.0) * 1.2;
     float sparkle = step(0.985, hash(floor(p * 9.0) + floor(uTime * 3.0)));

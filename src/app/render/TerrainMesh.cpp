@@ -19,6 +19,10 @@ bool HeightGrid::HeightAt(float worldX, float worldZ, float& outY) const {
   return true;
 }
 
+namespace {
+constexpr float kPoolDepth = 0.9f;  // metres of drawn water in a pool's middle
+}  // namespace
+
 std::vector<float> DrawnHeights(const HeightGrid& grid, const std::vector<WaterPatch>& waters) {
   if (!grid.Valid()) return {};
   std::vector<float> h(grid.heights->begin(), grid.heights->begin() + static_cast<size_t>(grid.columns) * grid.rows);
@@ -31,7 +35,7 @@ std::vector<float> DrawnHeights(const HeightGrid& grid, const std::vector<WaterP
         glm::vec2 fall = glm::max(w.half * 0.75f, glm::vec2(0.1f));
         glm::vec2 d = glm::max(glm::abs(at - w.centre) - (w.half - fall), glm::vec2(0.0f)) / fall;
         float inside = 1.0f - std::clamp(glm::length(d), 0.0f, 1.0f);
-        float floor = w.level - grid.origin.y - 0.6f;
+        float floor = w.level - grid.origin.y - kPoolDepth;
         if (inside > 0.0f && y > floor) y += (floor - y) * inside;
       }
     }

@@ -31,7 +31,7 @@ struct WaterPatch {
 };
 
 // The heights as the ground is drawn: under each pool it dips into a basin
-// 0.6 m below the water, so the water fills its whole (rounded) surface
+// 0.9 m below the water, so the water fills its whole (rounded) surface
 // instead of whatever hollows the ground has there. Only the picture: the
 // ground one walks on keeps its heights.
 std::vector<float> DrawnHeights(const HeightGrid& grid, const std::vector<WaterPatch>& waters);
