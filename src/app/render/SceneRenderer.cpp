@@ -48,7 +48,7 @@ SceneRenderer::~SceneRenderer() {
 }
 
 bool SceneRenderer::Init(std::string& error) {
-  if (!lit_.Build(shaders::kLitVertex, shaders::kLitFragment, error)) return false;
+  if (!lit_.Build(shaders::kLitVertex, shaders::kLitFragment, 6, error)) return false;
   if (!sky_.Build(shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
   if (!depth_.Build(shaders::kShadowVertex, shaders::kShadowFragment, error)) return false;
   glGenVertexArrays(1, &skyVao_);

@@ -18,6 +18,7 @@
 #include "app/render/GpuMesh.h"
 #include "app/render/GpuTexture.h"
 #include "app/render/GroundCover.h"
+#include "app/render/ModeShader.h"
 #include "app/render/MultisampleTarget.h"
 #include "app/render/ParticleField.h"
 #include "app/render/RenderQuality.h"
@@ -140,7 +141,8 @@ class SceneRenderer {
   void DrawBlended();
   void DrawBatch(GpuMesh& mesh, const std::vector<Instance>& list);
 
-  ShaderProgram lit_, sky_, depth_;
+  ModeShader lit_;  // the lit models, one program per mode (see Shaders.h)
+  ShaderProgram sky_, depth_;
   ShadowMap shadowMap_;
   MultisampleTarget multisample_;
   EdgeSmoothing smoothing_;
