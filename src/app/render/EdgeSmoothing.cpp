@@ -14,9 +14,9 @@ void main() {
 }
 )";
 
-// Four half-texel looks round the pixel give the edge's direction; two or four
-// looks along the edge give the blend, kept only while it stays within the
-// brightness found round the pixel.
+// The four diagonal neighbours give the edge's direction (read unfiltered:
+// the cheap look-up); two or four filtered looks along the edge give the
+// blend, kept only while it stays within the brightness found round the pixel.
 const char* kFragment = R"(#version 330 core
 uniform sampler2D uScene;
 uniform vec2 uTexel;
@@ -24,11 +24,12 @@ out vec4 fragColour;
 float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 void main() {
   vec2 uv = gl_FragCoord.xy * uTexel;
-  vec3 m = texture(uScene, uv).rgb;
-  float lNW = luma(texture(uScene, uv + vec2(-0.5, -0.5) * uTexel).rgb);
-  float lNE = luma(texture(uScene, uv + vec2(0.5, -0.5) * uTexel).rgb);
-  float lSW = luma(texture(uScene, uv + vec2(-0.5, 0.5) * uTexel).rgb);
-  float lSE = luma(texture(uScene, uv + vec2(0.5, 0.5) * uTexel).rgb);
+  ivec2 px = ivec2(gl_FragCoord.xy);
+  vec3 m = texelFetch(uScene, px, 0).rgb;
+  float lNW = luma(texelFetch(uScene, px + ivec2(-1, -1), 0).rgb);
+  float lNE = luma(texelFetch(uScene, px + ivec2(1, -1), 0).rgb);
+  float lSW = luma(texelFetch(uScene, px + ivec2(-1, 1), 0).rgb);
+  float lSE = luma(texelFetch(uScene, px + ivec2(1, 1), 0).rgb);
   float lM = luma(m);
   float lMin = min(lM, min(min(lNW, lNE), min(lSW, lSE)));
   float lMax = max(lM, max(max(lNW, lNE), max(lSW, lSE)));
