@@ -14,6 +14,8 @@ struct RenderQuality {
   int terrainStep = 1;          // cells of the height grid per ground mesh cell
   int samples = 0;              // multisampling of the 3D view (samples per pixel; 0 none)
   int creatureGrid = 44;        // grid cells along a near creature's skin (the far one has 60% of it)
+  float detailDistance = 35.0f;  // metres (times a big creature's size) within which a creature is near:
+                                 // the finer skin, teeth, pupils and claws
   int groundDetail = 2;         // octaves of the ground's detail noise (dry patches, bare slopes)
   // The sun's shadows of creatures and props from a depth picture of this
   // many texels squared (0: blob shadows only), over the view's first

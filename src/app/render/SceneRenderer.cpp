@@ -464,7 +464,7 @@ void SceneRenderer::AddDino(Object& o, const DinoLook& look, const RenderFrame& 
   in.running = action == DinoAction::Run;
   in.time = frame.time + static_cast<float>(o.Id().index % 17);
   // Far away the small parts are below a pixel or two: leave them out.
-  in.detail = glm::length(pos - cameraPos_) < (frame.quality.level == 0 ? 18.0f : 35.0f) * std::max(scale, 0.5f);
+  in.detail = glm::length(pos - cameraPos_) < frame.quality.detailDistance * std::max(scale, 0.5f);
   BuildDinoPose(look, in, pose_);
   if (st.blend < 1.0f) {
     st.blend = std::min(1.0f, st.blend + dt / 0.2f);
