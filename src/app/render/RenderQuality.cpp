@@ -34,8 +34,8 @@ RenderQuality RenderQuality::ForLevel(int level) {
     default:
       q.drawDistance = 320.0f, q.fogDensity = 0.0042f, q.propShadows = true, q.stars = true;
       q.particleScale = 1.0f, q.terrainStep = 1, q.samples = 4;
-      q.creatureGrid = 64, q.groundDetail = 4, q.detailDistance = 30.0f;
-      q.shadowMap = 2048, q.shadowReach = 45.0f;
+      q.creatureGrid = 56, q.groundDetail = 4, q.detailDistance = 30.0f;
+      q.shadowMap = 1536, q.shadowReach = 45.0f;
       q.grassDensity = 1.0f, q.grassDistance = 42.0f;
       break;
   }
