@@ -9,8 +9,20 @@
 std::unique_ptr<IWatchdog> Watchdog::_watchdog;
 
 namespace {
-// Whole milliseconds of a time-out in seconds, cut towards zero.
-int64_t Milliseconds(float seconds) { return static_cast<int64_t>(std::trunc(static_cast<double>(seconds) * 1000.0)); }
+// A time-out is written as a decimal number of seconds (9, 8, 2.3) and kept
+// as a float, which holds the nearest value it can, a hair above or below
+// (2.3 is 2.2999999523). Half the float's step is the most it can be off.
+double HalfStep(float seconds) {
+  const float size = std::fabs(seconds);
+  return (static_cast<double>(std::nextafter(size, INFINITY)) - size) / 2.0;
+}
+
+// Whole milliseconds of a time-out in seconds, cut towards zero: 2.3 s is
+// 2300 ms, not the 2299 the float's own value would cut to.
+int64_t Milliseconds(float seconds) {
+  const double ms = (static_cast<double>(seconds) + std::copysign(HalfStep(seconds), seconds)) * 1000.0;
+  return static_cast<int64_t>(std::trunc(ms));
+}
 
 const fc::AfterFirstScene kStartWatchdog(&Watchdog::StartOnFirstScene);
 }  // namespace
