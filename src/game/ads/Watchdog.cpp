@@ -24,6 +24,14 @@ int64_t Milliseconds(float seconds) {
   return static_cast<int64_t>(std::trunc(ms));
 }
 
+// Whether two time-outs are more than a hundredth of a second apart as
+// written: 10 and 10.01 are a hundredth apart exactly, so they are not,
+// though their floats are a hair further apart.
+bool MoreThanAHundredthApart(float a, float b) {
+  const double apart = std::fabs(static_cast<double>(a) - static_cast<double>(b));
+  return apart > 0.01 + HalfStep(a) + HalfStep(b);
+}
+
 const fc::AfterFirstScene kStartWatchdog(&Watchdog::StartOnFirstScene);
 }  // namespace
 
@@ -32,7 +40,7 @@ void Watchdog::SetTimeout(float value) {
     fc::Log::Error("[Watchdog] Not started.");
     return;
   }
-  if (std::fabs(value - _watchdog->Timeout()) > 0.01f) _watchdog->SetTimeout(value);
+  if (MoreThanAHundredthApart(value, _watchdog->Timeout())) _watchdog->SetTimeout(value);
 }
 
 void Watchdog::StartOnFirstScene() {

@@ -88,7 +88,8 @@ TEST_F(WatchdogTest, OnlyAChangeOfMoreThanAHundredthOfASecondIsPassedOn) {
   };
   // Each row starts from the time-out the rows above left.
   for (const Case& c : {Case{8.005f, nullptr}, Case{7.995f, nullptr}, Case{10.0f, "setTimeout 10000"},
-                        Case{10.0f, nullptr}, Case{10.011f, "setTimeout 10011"}, Case{2.5004f, "setTimeout 2500"},
+                        Case{10.0f, nullptr}, Case{10.01f, nullptr},  // exactly a hundredth: not more
+                        Case{9.99f, nullptr}, Case{10.011f, "setTimeout 10011"}, Case{2.5004f, "setTimeout 2500"},
                         Case{2.3f, "setTimeout 2300"}}) {  // 2.3 is 2300 ms, though the float is a hair under
     phone->calls.clear();
     Watchdog::SetTimeout(c.value);
