@@ -68,23 +68,23 @@ void TutorialManager::Update() {
   if (GlobalData::TutorialLevel() == 1) return;
   const fc::InputSystem* input = GetWorld().System<fc::InputSystem>();
   if (!input) return;
-  if (!cameraRotated_ && input->GetAxis("Mouse X") > 0.5f) {
+  if (!cameraRotated && input->GetAxis("Mouse X") > 0.5f) {
     NextStep();
-    cameraRotated_ = true;
+    cameraRotated = true;
   }
-  if (!playerMoved_ && input->GetAxis("Vertical") > 0.0f) {
+  if (!playerMoved && input->GetAxis("Vertical") > 0.0f) {
     NextStep();
-    playerMoved_ = true;
+    playerMoved = true;
   }
-  if (!playerSprinted_ && input->GetKeyDown(fc::Key::LeftShift)) {
+  if (!playerSprinted && input->GetKeyDown(fc::Key::LeftShift)) {
     NextStep();
-    playerSprinted_ = true;
+    playerSprinted = true;
   }
   // The attack: fire (M), or the bite (L) of a dinosaur that breathes no fire,
   // like the first quest's own, whose Fire button is hidden.
-  if (!playerAttacked_ && (input->GetKeyDown(fc::Key::M) || input->GetKeyDown(fc::Key::L))) {
+  if (!playerAttacked && (input->GetKeyDown(fc::Key::M) || input->GetKeyDown(fc::Key::L))) {
     NextStep();
-    playerAttacked_ = true;
+    playerAttacked = true;
   }
 }
 
@@ -108,6 +108,8 @@ void TutorialManager::NextStep() {
 }
 
 void TutorialManager::WithoutTryTutorial(int adder) {
+  // Called with stepNO past the list (it is public, and bound in the scene),
+  // there is no step to show: nothing changes.
   if (stepNO < 0 || stepNO >= static_cast<int>(tutorialStep.size())) return;
   const Step& s = tutorialStep[static_cast<size_t>(stepNO)];
   if (tutorialWindowAnim) tutorialWindowAnim->Play(0);

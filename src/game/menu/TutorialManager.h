@@ -68,10 +68,10 @@ class TutorialManager : public fc::Component {
   void Update() override;
 
  private:
-  bool cameraRotated_ = false;
-  bool playerMoved_ = false;
-  bool playerSprinted_ = false;
-  bool playerAttacked_ = false;
+  bool cameraRotated = false;
+  bool playerMoved = false;
+  bool playerSprinted = false;
+  bool playerAttacked = false;
   bool running_ = false;
   std::vector<fc::Vec3> restScale_;  // each step's control's own size, from the start
 
