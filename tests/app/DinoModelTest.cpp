@@ -243,3 +243,22 @@ TEST(DinoModel, TurningTheHeadLeadsAndTheTailTrails) {
     EXPECT_GT(side * (tailEnd(turning).x - tailEnd(straight).x), 0.1f * look.tailLength) << turn;
   }
 }
+
+TEST(DinoModel, APlayersFallingHealthFlinchesItForAHitsLength) {
+  fc::app::HurtFlinch flinch;
+  auto step = [&](float health, DinoAction doing) {
+    DinoAction action = doing;
+    float t = 0.25f;
+    flinch.Update(health, 0.12f, action, t);
+    return std::make_pair(action, t);
+  };
+  EXPECT_EQ(step(40.0f, DinoAction::Walk).first, DinoAction::Walk);  // the first sight is no fall
+  EXPECT_EQ(step(45.0f, DinoAction::Walk).first, DinoAction::Walk);  // eating heals, no flinch
+  auto bitten = step(41.0f, DinoAction::Bite);
+  EXPECT_EQ(bitten.first, DinoAction::Hit);  // over its own bite
+  EXPECT_NEAR(bitten.second, 0.12f / fc::app::HurtFlinch::kLength, 1e-4f);
+  EXPECT_EQ(step(41.0f, DinoAction::Walk).first, DinoAction::Hit);
+  EXPECT_EQ(step(41.0f, DinoAction::Walk).first, DinoAction::Hit);
+  EXPECT_EQ(step(41.0f, DinoAction::Walk).first, DinoAction::Walk);  // a flinch's length later
+  EXPECT_EQ(step(0.0f, DinoAction::Dead).first, DinoAction::Dead);   // a killing bite: it falls, no flinch
+}

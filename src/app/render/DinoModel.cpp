@@ -88,6 +88,16 @@ DinoAction ActionFromState(std::string_view stateName, bool walk, bool run) {
   return DinoAction::Idle;
 }
 
+void HurtFlinch::Update(float health, float dt, DinoAction& action, float& actionTime) {
+  if (lastHealth_ >= 0.0f && health < lastHealth_ - 1e-4f) time_ = 0.0f;
+  lastHealth_ = health;
+  if (time_ >= kLength) return;
+  time_ += std::max(dt, 0.0f);
+  if (action == DinoAction::Dead) return;
+  action = DinoAction::Hit;
+  actionTime = std::min(time_ / kLength, 1.0f);
+}
+
 float GaitCyclesPerMetre(const DinoLook& look) {
   float stride = std::max(0.2f, look.hipHeight * 1.5f);
   return std::max(0.05f, look.walkSpeed) / stride;

@@ -54,6 +54,21 @@ struct DinoPose {
   glm::vec2 footprint{1.0f};  // width and length of the blob shadow
 };
 
+// The flinch of a dinosaur whose animation has no hurt state of its own (the
+// player's): a fall in its health plays the hit for a flinch's length over
+// whatever it does, death aside.
+class HurtFlinch {
+ public:
+  static constexpr float kLength = 0.3f;  // seconds, as an enemy's hit clip
+  // Feeds this frame's health; while a flinch lasts, replaces `action` and
+  // `actionTime` with the hit and its time.
+  void Update(float health, float dt, DinoAction& action, float& actionTime);
+
+ private:
+  float lastHealth_ = -1.0f;  // below 0: not seen yet
+  float time_ = kLength;      // seconds into the flinch; kLength and over: none
+};
+
 // Poses `look` for this frame into `out` (its parts list is replaced).
 void BuildDinoPose(const DinoLook& look, const DinoPoseInput& in, DinoPose& out);
 

@@ -19,6 +19,7 @@
 #include "engine/render/GroundLook.h"
 #include "engine/render/ShapeLook.h"
 #include "game/effects/DinoLook.h"
+#include "game/player/PlayerController.h"
 #include "game/effects/WaterFlow.h"
 
 namespace fc::app {
@@ -434,6 +435,7 @@ void SceneRenderer::AddDino(Object& o, const DinoLook& look, const RenderFrame& 
   }
   bool moving = speed > 0.3f;
   DinoAction action = ActionFromState(stateName, walkFlag || moving, runFlag || speed > 6.0f);
+  if (const auto* player = o.GetComponent<PlayerController>()) st.flinch.Update(player->health, dt, action, stateTime);
   bool gaitState = action == DinoAction::Walk || action == DinoAction::Run;
   float targetAmount = std::clamp(speed / 2.5f, 0.0f, 1.0f);
   if (gaitState) targetAmount = std::max(targetAmount, 0.8f);

@@ -78,6 +78,7 @@ class SceneRenderer {
     glm::vec3 lastPosition{0.0f};
     float lastYaw = 0.0f;  // degrees
     float turn = 0.0f;     // degrees a second, smoothed
+    HurtFlinch flinch;     // the player's dinosaur flinches when bitten
     float phase = 0.0f;
     float amount = 0.0f;
     DinoAction lastAction = DinoAction::Idle;
