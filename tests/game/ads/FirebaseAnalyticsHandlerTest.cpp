@@ -1,12 +1,21 @@
 // The analytics handler's single instance: claimed before its first frame,
-// kept across scenes, and never taken over by the handler of a later scene.
+// kept across scenes, and never taken over by the handler of a later scene;
+// its hooks record their event and touch nothing of the game.
 #include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+#include <vector>
 
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
+#include "engine/store/EventLog.h"
+#include "engine/store/MemorySettingsStore.h"
+#include "engine/store/Prefs.h"
 #include "game/ads/FirebaseAnalyticsHandler.h"
 #include "support/TempContent.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -32,6 +41,68 @@ TEST(FirebaseAnalyticsHandler, ClaimsItsInstanceBeforeItsFirstFrameAndTheFirstOn
   ASSERT_NE(second, nullptr);
   EXPECT_NE(second, &first->GetObject());
   EXPECT_TRUE(second->ActiveInHierarchy());
+}
+
+// The hooks record their event and nothing else: whatever the argument, no
+// saved value changes, and with no log in the run a hook does nothing at all.
+TEST(FirebaseAnalyticsHandler, HooksWithAnyArgumentOnlyRecordTheirEvent) {
+  fc::MemorySettingsStore store;
+  fc::Prefs::Use(&store);
+  fctest::TempDir tmp;
+  auto log = fc::EventLog::Open(tmp.Path());
+  ASSERT_NE(log, nullptr);
+  fc::World world;
+  auto* hooks = world.CreateObject("Analytics")->AddComponent<FirebaseAnalyticsHandler>();
+  using Hook = void (FirebaseAnalyticsHandler::*)(int);
+  const struct {
+    const char* name;
+    Hook hook;
+    bool quest;  // a level hook's argument is the quest number
+  } withArgument[] = {
+      {"WaveCountEvent", &FirebaseAnalyticsHandler::WaveCountEvent, false},
+      {"LevelUpEvent", &FirebaseAnalyticsHandler::LevelUpEvent, true},
+      {"LevelFailEvent", &FirebaseAnalyticsHandler::LevelFailEvent, true},
+      {"VehicleResetEvent", &FirebaseAnalyticsHandler::VehicleResetEvent, true},
+      {"LevelStartEvent", &FirebaseAnalyticsHandler::LevelStartEvent, true},
+  };
+  using Plain = void (FirebaseAnalyticsHandler::*)();
+  const struct {
+    const char* name;
+    Plain hook;
+  } plain[] = {
+      {"WatchVideo_FreeCoins_Clicked_Event", &FirebaseAnalyticsHandler::WatchVideo_FreeCoins_Clicked_Event},
+      {"WatchVideo_FreeCoins_Rewarded_Event", &FirebaseAnalyticsHandler::WatchVideo_FreeCoins_Rewarded_Event},
+      {"WatchVideo_2xCoins_Clicked_Event", &FirebaseAnalyticsHandler::WatchVideo_2xCoins_Clicked_Event},
+      {"WatchVideo_2xCoins_Rewarded_Event", &FirebaseAnalyticsHandler::WatchVideo_2xCoins_Rewarded_Event},
+      {"SpecialMode_Start_Event", &FirebaseAnalyticsHandler::SpecialMode_Start_Event},
+      {"SpecialModeButtonClickEvent", &FirebaseAnalyticsHandler::SpecialModeButtonClickEvent},
+  };
+  const int arguments[] = {INT_MIN, -1, 0, 48, INT_MAX};
+
+  fc::EventLog::Use(nullptr);  // no log in this run: nothing happens
+  for (const auto& h : withArgument) (hooks->*h.hook)(1);
+  for (const auto& h : plain) (hooks->*h.hook)();
+
+  fc::EventLog::Use(log.get());
+  std::vector<std::string> expected;
+  for (const auto& h : withArgument)
+    for (int a : arguments) {
+      (hooks->*h.hook)(a);
+      expected.push_back(std::string(h.name) + " " + std::to_string(a) +
+                         (h.quest ? " quest " + std::to_string(a) : ""));
+    }
+  for (const auto& h : plain) {
+    (hooks->*h.hook)();
+    expected.push_back(h.name);
+  }
+  fc::EventLog::Use(nullptr);
+  std::vector<std::string> recorded;
+  for (const fc::EventLog::Event& e : log->ReadAll())
+    recorded.push_back(e.name + (e.argument ? " " + std::to_string(*e.argument) : "") +
+                       (e.quest ? " quest " + std::to_string(*e.quest) : ""));
+  EXPECT_EQ(recorded, expected);
+  EXPECT_TRUE(store.ListAll().empty()) << "no saved value is touched";
+  fc::Prefs::Use(nullptr);
 }
 
 }  // namespace
