@@ -282,14 +282,16 @@ def placed(box):
 
 
 def tutorial(t, roots):
-    """The first quest's tutorial: its own canvas above the HUD with the window
-    (left of the middle, clear of the controls), and one overlay per step that
+    """The first quest's tutorial: its own canvas, drawn under the HUD so that
+    the HUD's panels (a pause, say) lie over it, with the window (left of the
+    middle, clear of the controls), and one overlay per step that
     shows while the player tries it: a ring round the control it teaches (for
     the camera, the area to drag on) and a hint in the window's place. The
     window starts with a welcome and its continue button; the try-it button
     shows the step's overlay and closes the window while the player tries.
-    Motion: the window slides in at each step, the ring and the taught control
-    pulse, the camera area's arrows run the way to drag."""
+    Motion: the window slides in at each step (in real time, so a pause never
+    holds it half-way), the ring and the taught control pulse, the camera
+    area's arrows run the way to drag."""
     tut = t["tutorial"]
     w = "Tutorial/Window"
     win = tut["window"]
@@ -323,7 +325,7 @@ def tutorial(t, roots):
                 {"type": "Animator", "controller": "TutorialAttention", "enabled": False})
     fit = [win["size"][0] - 60]
     return obj("Tutorial", [
-        {"type": "Canvas", "referenceResolution": [1920, 1080], "sortOrder": 3},
+        {"type": "Canvas", "referenceResolution": [1920, 1080], "sortOrder": -1},
         {"type": "TutorialManager", "tutorialGO": w, "continueBtn": w + "/Continue", "tryItBtn": w + "/TryIt",
          "tutorialWindowAnim": w, "instructionTxt": w + "/Instruction", "tutorialStep": steps, "stepNO": 0,
          "briefing": [t["uiManager"]["instructionPanel"], t["uiManager"]["bonusInstructionPanel"]],
@@ -331,7 +333,7 @@ def tutorial(t, roots):
     ], [
         obj("Onboarding", [rect(None, None, None, stretch=True)], overlays),
         obj("Window", [placed(win), image("Panel", raycast=True), {"type": "CanvasGroup"},
-                       {"type": "Animator", "controller": "TutorialWindow"},
+                       {"type": "Animator", "controller": "TutorialWindow", "unscaledTime": True},
                        {"type": "DisableScript", "delay": 3600}], [
             label("Title", [0.5, 1], [0, -16], [fit[0], 56], "Tutorial", 44, "#FFE38A", "MiddleCenter", [0.5, 1]),
             label("Instruction", [0.5, 0.5], [0, 14], [fit[0], 130], tut["welcome"], 36),

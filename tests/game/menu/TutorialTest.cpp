@@ -17,6 +17,7 @@
 #include "engine/store/Prefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 #include "game/core/GlobalData.h"
 #include "game/menu/TutorialManager.h"
 #include "game/quest/GameManager.h"
@@ -185,6 +186,30 @@ TEST_F(TutorialTest, WithTheTutorialDoneNothingShowsAndNoActionMovesIt) {
   EXPECT_FALSE(Active("Tutorial/Window"));
   EXPECT_EQ(tutorial().stepNO, 0);
   EXPECT_FALSE(Active("HUD/Controls")) << "the controls keep their scene state until Start";
+}
+
+// The tutorial's window lies under the HUD's panels: a pause during a lesson
+// shows the pause panel whole, over the window.
+TEST_F(TutorialTest, ThePausePanelLiesOverTheTutorialsWindow) {
+  Load();
+  Press("HUD/Controls/Pause");
+  Frame();
+  ASSERT_TRUE(Active("HUD/Pause"));
+  ASSERT_TRUE(Active("Tutorial/Window"));
+  auto under = [](const fc::Object* o, const fc::Object* root) {
+    for (; o; o = o->Parent())
+      if (o == root) return true;
+    return false;
+  };
+  const auto& list = world.System<fc::UiSystem>()->DrawList();
+  int lastOfWindow = -1, firstOfPause = -1;
+  for (int i = 0; i < static_cast<int>(list.size()); ++i) {
+    if (under(list[static_cast<size_t>(i)].object, Find("Tutorial/Window"))) lastOfWindow = i;
+    if (firstOfPause < 0 && under(list[static_cast<size_t>(i)].object, Find("HUD/Pause"))) firstOfPause = i;
+  }
+  ASSERT_GE(lastOfWindow, 0);
+  ASSERT_GE(firstOfPause, 0);
+  EXPECT_LT(lastOfWindow, firstOfPause) << "the window is drawn over the pause panel";
 }
 
 }  // namespace
