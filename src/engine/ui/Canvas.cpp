@@ -37,6 +37,10 @@ Vec2 Canvas::Size() const {
   return window / ScaleFor(window, referenceResolution, matchWidthOrHeight);
 }
 
+void Canvas::Created() {
+  if (UiSystem* ui = GetWorld().System<UiSystem>()) ui->TrackCanvas(this);
+}
+
 void Canvas::Enabled() {
   if (UiSystem* ui = GetWorld().System<UiSystem>()) ui->RegisterCanvas(this);
 }

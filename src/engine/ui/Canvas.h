@@ -46,6 +46,7 @@ class Canvas : public Component {
   }
 
  protected:
+  void Created() override;
   void Enabled() override;
 };
 

@@ -55,9 +55,11 @@ bool CatchesTaps(const UiDrawItem& it) {
 void UiSystem::SetScreenSize(Vec2 pixels) {
   if (!(pixels.x >= 1.0f && pixels.y >= 1.0f) || pixels == screenSize_) return;
   std::vector<Object*> roots;
-  for (const auto& ref : canvases_)
-    if (Canvas* c = ref.Get(); c && c->IsRoot() && c->renderMode == CanvasRenderMode::ScreenSpaceOverlay)
-      roots.push_back(&c->GetObject());
+  for (const auto* list : {&canvases_, &laidOut_})
+    for (const auto& ref : *list)
+      if (Canvas* c = ref.Get(); c && c->IsRoot() && c->renderMode == CanvasRenderMode::ScreenSpaceOverlay &&
+                                 std::find(roots.begin(), roots.end(), &c->GetObject()) == roots.end())
+        roots.push_back(&c->GetObject());
   UiLayout::KeepAnchoredPositions(roots, [&] { screenSize_ = pixels; });
 }
 
@@ -66,6 +68,13 @@ void UiSystem::RegisterCanvas(Canvas* canvas) {
   for (const auto& r : canvases_)
     if (r.Get() == canvas) return;
   canvases_.emplace_back(canvas);
+}
+
+void UiSystem::TrackCanvas(Canvas* canvas) {
+  std::erase_if(laidOut_, [](const Ref<Canvas>& r) { return !r; });
+  for (const auto& r : laidOut_)
+    if (r.Get() == canvas) return;
+  laidOut_.emplace_back(canvas);
 }
 
 std::vector<Canvas*> UiSystem::Canvases() const {

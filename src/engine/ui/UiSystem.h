@@ -69,12 +69,16 @@ class UiSystem : public WorldSystem {
  public:
   // The window size in pixels (the reference resolution until the frontend
   // says otherwise, so headless runs lay out at 1920 x 1080). Screen canvases
-  // keep their children's anchored positions across a change.
+  // keep their children's anchored positions across a change, switched-off
+  // ones too (a screen that opens later opens laid out for the new size).
   Vec2 ScreenSize() const { return screenSize_; }
   void SetScreenSize(Vec2 pixels);
 
   // Canvases join when enabled (Canvas does this itself).
   void RegisterCanvas(Canvas* canvas);
+  // Canvases are laid out from their creation on, enabled or not (Canvas does
+  // this itself); only RegisterCanvas puts one in the draw order.
+  void TrackCanvas(Canvas* canvas);
   // The running root canvases in draw order.
   std::vector<Canvas*> Canvases() const;
 
@@ -119,6 +123,7 @@ class UiSystem : public WorldSystem {
 
   Vec2 screenSize_{1920.0f, 1080.0f};
   std::vector<Ref<Canvas>> canvases_;
+  std::vector<Ref<Canvas>> laidOut_;  // every canvas created, for SetScreenSize
   std::vector<UiDrawItem> items_;
   float walkScale_ = 1.0f;  // of the canvas being walked
   bool walkWorld_ = false;

@@ -118,6 +118,29 @@ TEST_F(ScreenTest, AWiderWindowKeepsCornerControlsInTheirCorner) {
     }
 }
 
+// A screen that opens later (its canvas switched off until then) still finds
+// its corner controls in their corners after the window changed size.
+TEST(UiLayout, ACanvasSwitchedOffThroughAResizeKeepsItsCornersWhenSwitchedOn) {
+  fctest::UiScene scene;
+  ASSERT_EQ(scene.Load(R"([{"name": "Park", "components": [{"type": "Canvas", "enabled": false}], "children": [
+      {"name": "Back", "components": [{"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [0, 1],
+         "pivot": [0, 1], "sizeDelta": [220, 100], "anchoredPosition": [30, -30]}, {"type": "Image"}]}]}])"),
+            "");
+  auto* ui = scene.world.System<fc::UiSystem>();
+  for (fc::Vec2 size : {fc::Vec2(2400, 1080), fc::Vec2(1024, 768)}) {
+    SCOPED_TRACE(size.x);
+    ui->SetScreenSize(size);
+    auto& canvas = scene.Get<fc::Canvas>("Park");
+    canvas.SetEnabled(true);
+    auto& back = scene.Get<fc::RectTransform>("Park/Back");
+    EXPECT_EQ(back.AnchoredPosition(), fc::Vec2(30, -30));
+    fc::UiRect r = back.CanvasRect();
+    EXPECT_NEAR(r.min.x, 30, 1e-3);
+    EXPECT_NEAR(r.max.y, canvas.Size().y - 30, 1e-3);
+    canvas.SetEnabled(false);
+  }
+}
+
 TEST_F(ScreenTest, DrawListFollowsCanvasOrderAndSkipsHiddenObjects) {
   std::vector<std::string> names;
   for (const auto& item : ui->DrawList()) names.push_back(item.object->Name());
