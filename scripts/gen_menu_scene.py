@@ -142,7 +142,7 @@ def task_slot(i, tasks):
 
 def tasks_panel():
     return panel("Tasks", "Daily Tasks", [back("Menu/Tasks", [call(BOARD, "DailyTaskManager", "CloseTasks")])]
-                 + [task_slot(i, t) for i, t in enumerate(TASK_SLOTS)], size=(1840, 980), sprite="BoardPanel")
+                 + [task_slot(i, t) for i, t in enumerate(TASK_SLOTS)], size=(1600, 900), sprite="BoardPanel")
 
 
 # ---- profile ---------------------------------------------------------------------------------
@@ -316,7 +316,8 @@ def park():
             pivot=[0, 1]),
         label("Title", [0.5, 1], [-100, -34], [700, 100], "Dino Park", 70, "#FFE38A", "MiddleCenter", [0.5, 1]),
         coins_counter("CoinsBg", [0, 1], [280, -38], [0, 1]),
-        obj("Roster", [rect([0, 0], [0, 0], [520, 1080], [0, 0])], [roster_entry(i) for i in range(len(ROSTER))]),
+        # Hung from the top, so the tiles stay under the Back button on a wide phone's shorter canvas.
+        obj("Roster", [rect([0, 1], [0, 0], [520, 1080], [0, 1])], [roster_entry(i) for i in range(len(ROSTER))]),
         side,
         button("AlbumButton", [0.5, 0], [-120, 40], [300, 100], "Album", [
             call(ROSTER_CTL, ctl, "ShowAlbum"), call("Menu/Album", "MenuScreen", "Open"), click()], pivot=[0.5, 0]),
