@@ -458,7 +458,8 @@ def overlay():
             button("Collect", [0.5, 0.5], [0, -200], [380, 120], "Collect",
                    [call("Overlay", "RewardPanel", "ConfirmReward")], sprite="PlayButton", font=48),
         ], active=False),
-        obj("Notice", [rect([0.5, 0], [0, 60], [1100, 90], [0.5, 0]), image("CounterBg")], [
+        # Nearly opaque: it often lands on a button, whose label must not show through its words.
+        obj("Notice", [rect([0.5, 0], [0, 60], [1100, 90], [0.5, 0]), image("NoticeBg")], [
             label("Text", [0.5, 0.5], [0, 0], [1080, 90], "", 40, "#FFFFFF")], active=False),
     ])
 

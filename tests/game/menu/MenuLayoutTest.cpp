@@ -16,9 +16,12 @@
 #include "engine/store/MemorySettingsStore.h"
 #include "engine/store/Prefs.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/UiSystem.h"
 #include "game/menu/DailyTaskManager.h"
 #include "game/menu/MenuScreen.h"
+#include "game/menu/PlayerSelection.h"
 #include "game/menu/RewardPanel.h"
 
 namespace {
@@ -175,6 +178,25 @@ TEST_P(MenuLayout, TheRewardCardFits) {
   RewardPanel::ins->ShowConfirmReward(200, nullptr);
   Settle();
   CheckScreen("Overlay/Reward", "Card");
+}
+
+// A refused purchase says why in a notice over the park's lower controls: what
+// it covers does not show through its words.
+TEST_P(MenuLayout, TheNoticeHidesWhatItCovers) {
+  DailyTaskManager::ins->OpenPark();
+  Settle();
+  PlayerSelection::ins->ShowPlayer(1);
+  PlayerSelection::ins->BuyUsing_Coins();  // a fresh save has no coins
+  world.RunFrame(0.02f);
+  fc::Object* notice = Find("Overlay/Notice");
+  ASSERT_TRUE(notice && notice->ActiveInHierarchy());
+  for (const fc::UiDrawItem& item : world.System<fc::UiSystem>()->DrawList())
+    if (item.object == notice) {
+      ASSERT_NE(item.image, nullptr);
+      const fc::Sprite* sprite = item.image->GetSprite();
+      const float alpha = item.alpha * item.image->color.a * (sprite ? sprite->color.a : 1.0f);
+      EXPECT_GE(alpha, 0.9f) << "the notice's background lets the controls under it show through";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, MenuLayout,
