@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Writes the menu scene (content/scenes/Menu.json), its sprites
-(content/sprites/menu.json) and the park's animation controller
-(content/animation/Park.json), laid out for a landscape phone screen (1920 x
-1080 canvas units). Its tables are content/menu-scene.json (the roster's
+(content/sprites/menu.json), the park's animation controller
+(content/animation/Park.json) and the screens' own
+(content/animation/MenuPanel.json), laid out for a landscape phone screen
+(1920 x 1080 canvas units). Its tables are content/menu-scene.json (the roster's
 prices and stat limits, the album cards, the task lists, the avatars, the
 camera's viewpoints, the sprites) and content/creatures.json (the dinosaurs'
 looks, in roster order).
@@ -51,8 +52,14 @@ def click():
     return call("Sound", "SoundManager", "PlayClick")
 
 
-def panel(name, title, children, size=(1500, 860), sprite="MenuPanel", active=False, comps=None):
-    return obj(name, [rect([0.5, 0.5], [0, -20], list(size)), image(sprite, raycast=True)] + (comps or []),
+def panel(name, title, children, size=(1500, 860), sprite="MenuPanel", active=False, comps=None, margins=None):
+    """A screen's panel, `size` canvas units; with `margins` (x, y) it covers
+    the whole screen but for those, whatever the screen's shape."""
+    place = rect([0.5, 0.5], [0, -20], list(size))
+    if margins:
+        place = dict(rect(None, None, None, stretch=True), sizeDelta=[-margins[0], -margins[1]],
+                     anchoredPosition=[0, -20])
+    return obj(name, [place, image(sprite, raycast=True)] + (comps or []),
                [label("Title", [0.5, 1], [0, -30], [size[0] - 200, 90], title, 64, "#FFE38A", "MiddleCenter",
                       [0.5, 1])] + children, active=active)
 
@@ -142,7 +149,8 @@ def task_slot(i, tasks):
 
 def tasks_panel():
     return panel("Tasks", "Daily Tasks", [back("Menu/Tasks", [call(BOARD, "DailyTaskManager", "CloseTasks")])]
-                 + [task_slot(i, t) for i, t in enumerate(TASK_SLOTS)], size=(1600, 900), sprite="BoardPanel")
+                 + [task_slot(i, t) for i, t in enumerate(TASK_SLOTS)], size=(1600, 900), sprite="BoardPanel",
+                 margins=(80, 100))  # it covers the hub, whose buttons stay out of reach under it
 
 
 # ---- profile ---------------------------------------------------------------------------------
@@ -555,6 +563,15 @@ def park_controller():
         {"name": "Upgrade", "length": 0.5, "curves": upgrade}],
         "transitions": [{"from": "Appear", "to": "Idle", "hasExitTime": True, "exitTime": 1.0},
                         {"from": "Upgrade", "to": "Idle", "hasExitTime": True, "exitTime": 1.0}]}
+
+
+def panel_controller():
+    """"Appear", the default state, plays each time a screen over the hub or
+    the park shows: it grows from a little smaller to its own size."""
+    grow = {"path": "", "property": "scale", "keys": [
+        {"time": 0, "value": [0.9, 0.9, 1], "interpolation": "easeOut"}, {"time": 0.2, "value": [1, 1, 1]}]}
+    return {"parameters": [], "defaultState": "Appear", "states": [
+        {"name": "Appear", "length": 0.2, "curves": [grow]}]}
 
 
 def text_of(data):
