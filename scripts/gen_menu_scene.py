@@ -59,7 +59,9 @@ def panel(name, title, children, size=(1500, 860), sprite="MenuPanel", active=Fa
     if margins:
         place = dict(rect(None, None, None, stretch=True), sizeDelta=[-margins[0], -margins[1]],
                      anchoredPosition=[0, -20])
-    return obj(name, [place, image(sprite, raycast=True)] + (comps or []),
+    # "MenuPanel" fades the screen in each time it shows, as the park slides in.
+    return obj(name, [place, image(sprite, raycast=True), {"type": "CanvasGroup"},
+                      {"type": "Animator", "controller": "MenuPanel"}] + (comps or []),
                [label("Title", [0.5, 1], [0, -30], [size[0] - 200, 90], title, 64, "#FFE38A", "MiddleCenter",
                       [0.5, 1])] + children, active=active)
 
@@ -567,11 +569,12 @@ def park_controller():
 
 def panel_controller():
     """"Appear", the default state, plays each time a screen over the hub or
-    the park shows: it grows from a little smaller to its own size."""
-    grow = {"path": "", "property": "scale", "keys": [
-        {"time": 0, "value": [0.9, 0.9, 1], "interpolation": "easeOut"}, {"time": 0.2, "value": [1, 1, 1]}]}
+    the park shows: it fades up from clear. Only its look changes, so a tap
+    or a drag in its first frames lands where the screen stands."""
+    fade = {"path": "", "property": "CanvasGroup.alpha", "keys": [
+        {"time": 0, "value": 0.0, "interpolation": "easeOut"}, {"time": 0.2, "value": 1.0}]}
     return {"parameters": [], "defaultState": "Appear", "states": [
-        {"name": "Appear", "length": 0.2, "curves": [grow]}]}
+        {"name": "Appear", "length": 0.2, "curves": [fade]}]}
 
 
 def text_of(data):
@@ -598,6 +601,7 @@ def build(content):
         "scenes/Menu.json": text_of(scene()),
         "sprites/menu.json": text_of({"sprites": t["sprites"]}),
         "animation/Park.json": text_of(park_controller()),
+        "animation/MenuPanel.json": text_of(panel_controller()),
     }
 
 

@@ -2,6 +2,7 @@
 // profile's level, name and avatar.
 #include "game/menu/MenuScene.h"
 
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "game/menu/MenuCamera.h"
@@ -89,6 +90,36 @@ TEST_F(HubTest, OpeningTheParkShowsItsCanvasAndTurnsTheCamera) {
   Press("Park/Back");
   EXPECT_FALSE(ParkOpen());
   EXPECT_TRUE(Active("Menu/Main"));
+}
+
+// Each screen over the hub fades in as it opens, every time, as the park
+// slides in; it ends wholly opaque.
+TEST_F(HubTest, EveryScreenFadesInEachTimeItOpens) {
+  Load();
+  const struct {
+    const char* open;
+    const char* screen;
+    const char* back;
+  } screens[] = {{"Menu/Main/ProfileChip", "Menu/Profile", "Menu/Profile/Back"},
+                 {"Menu/Main/QuestMap", "Menu/Map", "Menu/Map/Back"},
+                 {"Menu/Main/DailyTasks", "Menu/Tasks", "Menu/Tasks/Back"},
+                 {"Menu/Main/Settings", "Menu/Settings", "Menu/Settings/Back"},
+                 {"Menu/Main/Calendar", "Menu/Calendar", "Menu/Calendar/Back"}};
+  for (const auto& s : screens)
+    for (int time = 0; time < 2; ++time) {
+      SCOPED_TRACE(std::string(s.screen) + (time ? ", again" : ""));
+      Press(s.open);
+      Frames(2);
+      ASSERT_TRUE(Active(s.screen));
+      auto* look = Find(s.screen)->GetComponent<fc::CanvasGroup>();
+      ASSERT_NE(look, nullptr);
+      EXPECT_LT(look->alpha, 0.99f) << "still fading in";
+      Frames(20);
+      EXPECT_NEAR(look->alpha, 1.0f, 1e-3f);
+      Press(s.back);
+      Frames(1);
+      EXPECT_FALSE(Active(s.screen));
+    }
 }
 
 TEST_F(HubTest, TheTestSwitchPaysAtEachCreation) {
