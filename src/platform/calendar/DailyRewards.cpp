@@ -8,6 +8,7 @@
 #include "engine/store/Prefs.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 
@@ -91,7 +92,12 @@ bool DailyRewards::Claim() {
   return true;
 }
 
-void DailyRewards::ClaimFromButton() { Claim(); }
+void DailyRewards::ClaimFromButton() {
+  if (Claim() || !statusTxt) return;
+  // The press is refused: the line says so in other words than the screen's
+  // own, so the press shows an answer.
+  statusTxt->SetText("Already claimed today: Day " + std::to_string(NextDay()) + "'s prize opens tomorrow");
+}
 
 void DailyRewards::Refresh() {
   const int next = NextDay();
@@ -109,7 +115,11 @@ void DailyRewards::Refresh() {
     if (at < claimedMarks.size() && claimedMarks[at]) claimedMarks[at]->SetActive(claimed);
     if (at < todayMarks.size() && todayMarks[at]) todayMarks[at]->SetActive(day == next && open);
   }
-  // The button stays pressable: a press on a claimed day answers on the status line.
+  // The button stays pressable: a press on a claimed day answers on the status
+  // line. It looks dimmed while there is nothing to claim.
+  if (claimButton)
+    if (auto* look = claimButton->GetObject().GetComponent<fc::Image>())
+      look->color = open ? fc::Vec4(1.0f) : fc::Vec4(0.55f, 0.55f, 0.55f, 1.0f);
   if (statusTxt)
     statusTxt->SetText(open ? "Day " + std::to_string(next) + "'s prize is ready"
                             : "Claimed today. Come back tomorrow!");

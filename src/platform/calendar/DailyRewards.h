@@ -66,7 +66,8 @@ class DailyRewards : public fc::Component {
   // Claims today's prize: saves the calendar's state and raises the claim
   // event, in one save event. False (and nothing changes) when today is claimed.
   bool Claim();
-  // The claim button's binding: a refused claim answers on the status line.
+  // The claim button's binding: a refused claim answers on the status line
+  // in words of its own.
   void ClaimFromButton();
   void Refresh();
 

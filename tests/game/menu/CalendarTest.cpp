@@ -49,10 +49,12 @@ TEST_F(CalendarTest, ACoinPrizeOfAHundredPaysUpdatesTheCountersAndLogsTheDay) {
   EXPECT_NE(std::find(log.begin(), log.end(), "Reward day:1"), log.end());
   EXPECT_TRUE(Active("Menu/Calendar/Days/Day1/Claimed"));
   EXPECT_FALSE(Active("Menu/Calendar/Days/Day1/Today"));
-  // A second press the same day pays nothing and says why.
+  EXPECT_EQ(TextAt("Menu/Calendar/Status"), "Claimed today. Come back tomorrow!");
+  // A second press the same day pays nothing and says why, in words the line
+  // did not show before the press.
   Press("Menu/Calendar/Claim");
   EXPECT_EQ(GlobalData::Coins(), 100);
-  EXPECT_EQ(TextAt("Menu/Calendar/Status"), "Claimed today. Come back tomorrow!");
+  EXPECT_EQ(TextAt("Menu/Calendar/Status"), "Already claimed today: Day 2's prize opens tomorrow");
 }
 
 TEST_F(CalendarTest, TheDinosaurPrizesUnlockEntryFourOnDayFourAndEntryThreeOnDaySeven) {

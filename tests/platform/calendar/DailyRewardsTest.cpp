@@ -8,6 +8,9 @@
 #include "engine/core/World.h"
 #include "engine/store/MemorySettingsStore.h"
 #include "engine/store/Prefs.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "platform/calendar/DailyRewards.h"
 
 namespace {
@@ -48,6 +51,29 @@ TEST_F(DailyRewardsTest, OneClaimADayAMissedDayKeepsTheCycleAndABackwardClockNev
     EXPECT_EQ(paid, s.paysCycleDay ? std::vector<int>{s.paysCycleDay} : std::vector<int>{}) << "day " << s.day;
     EXPECT_FALSE(calendar->CanClaim()) << "day " << s.day;
   }
+}
+
+// The claim button on a claimed day: dimmed, still pressable, and a press says
+// why nothing was paid in words the line did not show before it.
+TEST_F(DailyRewardsTest, APressOnAClaimedDayIsAnsweredAndTheButtonLooksSpent) {
+  fc::Object* button = world.CreateObject("Claim");
+  button->AddComponent<fc::Image>();
+  calendar->claimButton = button->AddComponent<fc::Button>();
+  calendar->statusTxt = world.CreateObject("Status")->AddComponent<fc::Text>();
+  auto look = [&] { return button->GetComponent<fc::Image>()->color.r; };
+  calendar->Refresh();
+  EXPECT_EQ(look(), 1.0f) << "today's prize waits";
+  calendar->ClaimFromButton();
+  ASSERT_EQ(paid, std::vector<int>{1});
+  EXPECT_LT(look(), 0.7f) << "nothing left to claim today";
+  const std::string after = calendar->statusTxt->GetText();
+  calendar->ClaimFromButton();
+  EXPECT_EQ(paid, std::vector<int>{1});
+  EXPECT_NE(calendar->statusTxt->GetText(), after) << "the refused press shows an answer";
+  EXPECT_NE(calendar->statusTxt->GetText().find("Day 2"), std::string::npos) << calendar->statusTxt->GetText();
+  ++today;
+  calendar->Refresh();
+  EXPECT_EQ(look(), 1.0f) << "the next day's prize waits";
 }
 
 TEST_F(DailyRewardsTest, ThePrizesAndTheDaysAcrossAMonthAndAYear) {
