@@ -158,9 +158,11 @@ void SceneRenderer::CollectTerrains(World& world, const RenderFrame& frame) {
     int step = frame.quality.terrainStep;
     if (t->columns * t->rows > 300 * 300) step = std::max(step, 2);
     // The ground's look: its own, or a plain meadow's.
-    static const GroundLook kPlainGround;
+    // (Made once and kept for the run: a component must not outlive the
+    // table of live objects at exit.)
+    static const GroundLook* const kPlainGround = new GroundLook();
     const GroundLook* look = t->GetObject().GetComponent<GroundLook>();
-    if (!look || !look->IsActiveAndEnabled()) look = &kPlainGround;
+    if (!look || !look->IsActiveAndEnabled()) look = kPlainGround;
     sig = sig * 1000003u + look->paths.size() * 131u + std::hash<float>()(look->grassDensity + look->grass.x * 7.0f);
     if (!e.mesh || e.signature != sig || e.step != step) {
       e.mesh = std::make_unique<GpuMesh>(BuildTerrainMesh(e.grid, step, waterPatches_));
