@@ -27,7 +27,7 @@ void TutorialManager::Declare(fc::TypeBuilder& t) {
       .Field("tutorialWindowAnim", &TutorialManager::tutorialWindowAnim)
       .Field("instructionTxt", &TutorialManager::instructionTxt)
       .Field("tutorialStep", &TutorialManager::tutorialStep)
-      .Field("stepNO", &TutorialManager::stepNO)
+      .Field("stepNO", &TutorialManager::stepNO, fc::AtLeast(0))
       .Field("briefing", &TutorialManager::briefing)
       .Field("controls", &TutorialManager::controls)
       .Method("NextStep", &TutorialManager::NextStep)

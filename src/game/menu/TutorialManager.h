@@ -45,7 +45,7 @@ class TutorialManager : public fc::Component {
   fc::Ref<fc::Animator> tutorialWindowAnim;
   fc::Ref<fc::Text> instructionTxt;
   std::vector<Step> tutorialStep;
-  int stepNO = 0;
+  int stepNO = 0;  // the step the next display shows; a scene gives 0 or more
   std::vector<fc::Ref<fc::Object>> briefing;
   fc::Ref<fc::Object> controls;
 

@@ -21,6 +21,7 @@
 #include "game/core/GlobalData.h"
 #include "game/menu/TutorialManager.h"
 #include "game/quest/GameManager.h"
+#include "support/TempContent.h"
 
 namespace {
 
@@ -210,6 +211,20 @@ TEST_F(TutorialTest, ThePausePanelLiesOverTheTutorialsWindow) {
   ASSERT_GE(lastOfWindow, 0);
   ASSERT_GE(firstOfPause, 0);
   EXPECT_LT(lastOfWindow, firstOfPause) << "the window is drawn over the pause panel";
+}
+
+// The step the tutorial shows first is a place in its list: a scene that
+// starts it before the list fails to load and says where, rather than
+// reading a step that is not there.
+TEST(TutorialScene, AFirstStepBeforeTheListIsRefusedWithItsPlace) {
+  fctest::TempContent content;
+  content.Write("scenes/build.json", R"({"scenes": ["Lesson"]})");
+  content.Write("scenes/Lesson.json", R"({"objects": [{"name": "Tutorial", "components": [
+      {"type": "TutorialManager", "stepNO": -1, "tutorialStep": [{"instruction": "Walk", "tryIt": false}]}]}]})");
+  fc::World world({content.Root(), 1, true});
+  const std::string error = world.LoadSceneNow("Lesson");
+  EXPECT_NE(error.find("stepNO"), std::string::npos) << error;
+  EXPECT_NE(error.find("got -1"), std::string::npos) << error;
 }
 
 }  // namespace
