@@ -207,10 +207,12 @@ def album_panel():
     rows = [label("Name", [0.5, 1], [160, -140], [1000, 70], "", 54, "#FFE38A", "MiddleLeft", [0.5, 1])]
     for i, (caption, field) in enumerate(ALBUM_ROWS):
         y = 190 - i * 76
-        rows.append(label(caption + "Label", [0.5, 0.5], [-170, y], [220, 60], caption, 34, "#D8D8E8", "MiddleLeft"))
-        rows.append(label(caption, [0.5, 0.5], [360, y], [820, 60], "", 34, "#FFFFFF", "MiddleLeft"))
+        # Each value gets one line wide enough for the longest card text (a
+        # second line would run into the next row).
+        rows.append(label(caption + "Label", [0.5, 0.5], [-320, y], [200, 60], caption, 34, "#D8D8E8", "MiddleLeft"))
+        rows.append(label(caption, [0.5, 0.5], [280, y], [940, 60], "", 32, "#FFFFFF", "MiddleLeft"))
     return panel("Album", "Album", [back("Menu/Album", [call("Menu/Album", "MenuScreen", "Close")]),
-                                    obj("Picture", [rect([0.5, 0.5], [-530, 60], [256, 256]), image("RaptorAvatar")])]
+                                    obj("Picture", [rect([0.5, 0.5], [-590, 60], [256, 256]), image("RaptorAvatar")])]
                  + rows, size=(1600, 900), comps=[{"type": "MenuScreen", "hide": "Park"}])
 
 

@@ -17,7 +17,9 @@
 #include "engine/store/Prefs.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/menu/DailyTaskManager.h"
 #include "game/menu/MenuScreen.h"
@@ -178,6 +180,27 @@ TEST_P(MenuLayout, TheRewardCardFits) {
   RewardPanel::ins->ShowConfirmReward(200, nullptr);
   Settle();
   CheckScreen("Overlay/Reward", "Card");
+}
+
+// The album card's lines each fit on one line of their label: a wrapped second
+// line would run into the row below. The game's bold font advances about half
+// its size a character (0.51 measured over the card's texts); 0.53 leaves
+// room for the widest letters.
+TEST_P(MenuLayout, EveryAlbumLineFitsItsRow) {
+  DailyTaskManager::ins->OpenPark();
+  Settle();
+  for (int i = 0; i < static_cast<int>(PlayerSelection::ins->playerBtn.size()); ++i) {
+    PlayerSelection::ins->ShowPlayer(i);
+    PlayerSelection::ins->ShowAlbum();
+    for (const char* row : {"Period", "When", "Where", "Length", "Height", "Weight", "Diet", "Posture"}) {
+      fc::Object* o = Find(std::string("Menu/Album/") + row);
+      ASSERT_NE(o, nullptr) << row;
+      const auto* text = o->GetComponent<fc::Text>();
+      const float width = o->GetComponent<fc::RectTransform>()->CanvasRect().Size().x;
+      EXPECT_LE(0.53f * text->fontSize * static_cast<float>(text->ShownText().size()), width)
+          << "dinosaur " << i << ", " << row << ": \"" << text->ShownText() << "\" wraps";
+    }
+  }
 }
 
 // A refused purchase says why in a notice over the park's lower controls: what
