@@ -75,6 +75,7 @@ AdsManager_new* Ads() { return AdsManager_new::ins.Get(); }
 }  // namespace
 
 void Menu_UI_Manager::Created() {
+  UsePasses(fc::kPassUpdate);
   fc::ClaimSingleInstance(ins, this);
   if (testCoins) {
     fc::SaveScope save("menu test coins");
@@ -150,8 +151,16 @@ void Menu_UI_Manager::OpenUrl(const std::string& url) { fc::AddressOpener::Open(
 void Menu_UI_Manager::ShowNotice(const std::string& message) {
   menu::SetText(noticeTxt, message);
   menu::SetActive(notice, true);
-  CancelInvoke("HideNotice");
-  Invoke("HideNotice", noticeSeconds);
+  // Real seconds: a full-screen ad holds the game's time, and the notice
+  // must not outlast it (a "not ready" over the video's reward).
+  noticeUntil_ = GetTime().unscaledTime + noticeSeconds;
 }
 
-void Menu_UI_Manager::HideNotice() { menu::SetActive(notice, false); }
+void Menu_UI_Manager::Update() {
+  if (noticeUntil_ > 0.0 && GetTime().unscaledTime >= noticeUntil_) HideNotice();
+}
+
+void Menu_UI_Manager::HideNotice() {
+  noticeUntil_ = 0.0;
+  menu::SetActive(notice, false);
+}

@@ -71,7 +71,8 @@ class Menu_UI_Manager : public fc::Component {
   fc::Ref<fc::Text> nameTxt, periodTxt, whenTxt, whereTxt, lengthTxt, heightTxt, weightTxt, dietTxt, postureTxt;
 
   // A short message for a press the game cannot answer otherwise (no video
-  // to show): the notice object is shown with the text for a few seconds.
+  // to show): the notice object is shown with the text for a few seconds of
+  // real time.
   fc::Ref<fc::Object> notice;
   fc::Ref<fc::Text> noticeTxt;
   float noticeSeconds = 2.5f;
@@ -94,4 +95,8 @@ class Menu_UI_Manager : public fc::Component {
  protected:
   void Created() override;
   void Start() override;
+  void Update() override;
+
+ private:
+  double noticeUntil_ = 0.0;  // real time the shown notice goes at; 0: none shown
 };

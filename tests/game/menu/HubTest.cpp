@@ -122,6 +122,24 @@ TEST_F(HubTest, EveryScreenFadesInEachTimeItOpens) {
     }
 }
 
+// The notice about a press lives a few real seconds: a video that opens
+// meanwhile (the game held at time scale 0 under it) does not keep "not
+// ready" on screen for after it, over the video's reward.
+TEST_F(HubTest, ANoticeGoesAfterItsSecondsEvenWhileTheGameIsHeld) {
+  Load();
+  const float seconds = hub().noticeSeconds;
+  for (const float scale : {1.0f, 0.0f}) {
+    SCOPED_TRACE(scale);
+    hub().ShowNotice("The video is not ready yet. Try again in a moment.");
+    world.time.timeScale = scale;
+    Frames(static_cast<int>(seconds / 0.02f) - 5);
+    EXPECT_TRUE(Active("Overlay/Notice")) << "shown for its seconds";
+    Frames(10);
+    EXPECT_FALSE(Active("Overlay/Notice"));
+    world.time.timeScale = 1.0f;
+  }
+}
+
 TEST_F(HubTest, TheTestSwitchPaysAtEachCreation) {
   Load();
   for (int n = 1; n <= 2; ++n) {
