@@ -7,23 +7,32 @@ namespace fc::app {
 
 namespace {
 constexpr const char* kDeclaration = "uniform int uMode;";
+constexpr const char* kSeeThroughDeclaration = "uniform bool uSeeThrough;";
 
-// The source with its mode declaration turned into a constant; false when it has none.
-bool FixMode(std::string& source, int mode) {
-  size_t at = source.find(kDeclaration);
+// The source with a declaration turned into a constant; false when it has none.
+bool Fix(std::string& source, const char* declaration, const std::string& constant) {
+  size_t at = source.find(declaration);
   if (at == std::string::npos) return false;
-  source.replace(at, std::strlen(kDeclaration), "const int uMode = " + std::to_string(mode) + ";");
+  source.replace(at, std::strlen(declaration), constant);
   return true;
+}
+bool FixMode(std::string& source, int mode) {
+  return Fix(source, kDeclaration, "const int uMode = " + std::to_string(mode) + ";");
 }
 }  // namespace
 
 bool ModeShader::Build(const char* vertexSource, const char* fragmentSource, int modes, std::string& error) {
   programs_.clear();
-  for (int m = 0; m < modes; ++m) {
+  for (int k = 0; k < modes * 2; ++k) {
+    int m = k / 2;
     std::string vs = vertexSource, fs = fragmentSource;
     FixMode(vs, m);
     if (!FixMode(fs, m)) {
       error = "fragment shader: no \"uniform int uMode;\" to fix the mode in";
+      return false;
+    }
+    if (!Fix(fs, kSeeThroughDeclaration, k % 2 ? "const bool uSeeThrough = true;" : "const bool uSeeThrough = false;")) {
+      error = "fragment shader: no \"uniform bool uSeeThrough;\" to fix in";
       return false;
     }
     auto p = std::make_unique<ShaderProgram>();
@@ -34,11 +43,12 @@ bool ModeShader::Build(const char* vertexSource, const char* fragmentSource, int
     programs_.push_back(std::move(p));
   }
   mode_ = 0;
+  seeThrough_ = false;
   return true;
 }
 
 void ModeShader::Use() {
-  if (!programs_.empty()) programs_[mode_]->Use();
+  if (!programs_.empty()) programs_[mode_ * 2 + (seeThrough_ ? 1 : 0)]->Use();
 }
 
 template <typename T>
@@ -52,7 +62,12 @@ void ModeShader::SetAll(const char* name, const T& v) {
 
 void ModeShader::Set(const char* name, int v) {
   if (std::strcmp(name, "uMode") == 0) {
-    if (v >= 0 && v < static_cast<int>(programs_.size())) mode_ = v;
+    if (v >= 0 && v < static_cast<int>(programs_.size()) / 2) mode_ = v;
+    Use();
+    return;
+  }
+  if (std::strcmp(name, "uSeeThrough") == 0) {
+    seeThrough_ = v != 0;
     Use();
     return;
   }

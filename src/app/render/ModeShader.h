@@ -7,6 +7,11 @@
 // holds only its own. It reads like one ShaderProgram: Set("uMode", m)
 // switches to mode m's program, and every other uniform is set on all of
 // them, so they agree whatever mode draws next.
+// Each mode is built twice more: solid and see-through. Only the see-through
+// program may throw pixels away (the dither of fading models); a program that
+// can throw none away lets the software renderer test depth before shading,
+// so a pixel hidden behind what was drawn first costs nothing. Set
+// ("uSeeThrough", 0 or 1) picks between them.
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,8 +24,9 @@ namespace fc::app {
 
 class ModeShader {
  public:
-  // The sources declare `uniform int uMode;`, replaced by the constant in
-  // each of the `modes` programs (modes 0 to modes - 1).
+  // The sources declare `uniform int uMode;` and the fragment source
+  // `uniform bool uSeeThrough;`, replaced by constants in each of the
+  // 2 x `modes` programs (modes 0 to modes - 1, solid and see-through).
   bool Build(const char* vertexSource, const char* fragmentSource, int modes, std::string& error);
   // Makes the current mode's program the one in use.
   void Use();
@@ -31,12 +37,14 @@ class ModeShader {
   void Set(const char* name, const glm::vec4& v);
   void Set(const char* name, const glm::mat4& v);
   int Mode() const { return mode_; }
+  bool SeeThrough() const { return seeThrough_; }
 
  private:
   template <typename T>
   void SetAll(const char* name, const T& v);
   std::vector<std::unique_ptr<ShaderProgram>> programs_;
   int mode_ = 0;
+  bool seeThrough_ = false;
 };
 
 }  // namespace fc::app

@@ -494,6 +494,7 @@ void SceneRenderer::AddDino(Object& o, const DinoLook& look, const RenderFrame& 
   const int coarseGrid = std::max(16, frame.quality.creatureGrid * 3 / 5);
   const CreatureMesh& skin = CreatureMeshOf(look, in.detail ? frame.quality.creatureGrid : coarseGrid);
   bool skinned = SkinCreature(skin, pose_, world, skinned_[0], opacity);
+  if (skinned && opacity < 0.99f) skinnedFading_ = true;
   // Its shadow needs no fine detail: the light's picture takes the coarse skin.
   if (skinned && CastsShadow(pos, radius)) SkinCreature(CreatureMeshOf(look, coarseGrid), pose_, world, skinned_[1]);
   for (const ModelPart& p : pose_.parts)
@@ -647,6 +648,7 @@ void SceneRenderer::Collect(World& world, const RenderFrame& frame) {
        {&cubes_, &spheres_, &lowSpheres_, &cylinders_, &cones_, &blobs_, &waters_, &tufts_, &blooms_, &ferns_})
     v->clear();
   for (MeshData& m : skinned_) m.vertices.clear(), m.indices.clear();
+  skinnedFading_ = false;
   for (auto& r : rockInstances_) r.clear();
   for (Scene* s : {&world.ActiveScene(), &world.PersistentScene()})
     for (Object* root : s->Roots()) CollectObject(*root, frame);
@@ -716,6 +718,15 @@ void SceneRenderer::DrawBatch(GpuMesh& mesh, const std::vector<Instance>& list) 
   stats_.drawCalls += straight.empty() ? 1 : 2;
 }
 
+// A lit batch: with the solid program unless one of its models fades.
+void SceneRenderer::DrawLit(GpuMesh& mesh, const std::vector<Instance>& list) {
+  if (list.empty()) return;
+  bool fading = std::any_of(list.begin(), list.end(), [](const Instance& i) { return i.colour.a < 0.99f; });
+  lit_.Set("uSeeThrough", fading ? 1 : 0);
+  DrawBatch(mesh, list);
+  lit_.Set("uSeeThrough", 0);
+}
+
 void SceneRenderer::UploadSkinned() {
   if (skinnedUploaded_) return;
   for (int i = 0; i < 2; ++i)
@@ -781,23 +792,25 @@ void SceneRenderer::DrawOpaque() {
   // and small plants first.
   lit_.Set("uMode", 5);
   SetCulling(false);
-  DrawBatch(tuft_, tufts_);
-  DrawBatch(bloom_, blooms_);
-  DrawBatch(fern_, ferns_);
+  DrawLit(tuft_, tufts_);
+  DrawLit(bloom_, blooms_);
+  DrawLit(fern_, ferns_);
   lit_.Set("uMode", 0);
   SetCulling(true);
   UploadSkinned();
   if (!skinned_[0].indices.empty()) {
+    lit_.Set("uSeeThrough", skinnedFading_ ? 1 : 0);
     skinnedMesh_[0].Draw(Instance{glm::mat4(1.0f), glm::vec4(1.0f)});
+    lit_.Set("uSeeThrough", 0);
     ++stats_.drawCalls;
   }
-  DrawBatch(cube_, cubes_);
-  DrawBatch(sphere_, spheres_);
-  DrawBatch(cylinder_, cylinders_);
-  DrawBatch(cone_, cones_);
+  DrawLit(cube_, cubes_);
+  DrawLit(sphere_, spheres_);
+  DrawLit(cylinder_, cylinders_);
+  DrawLit(cone_, cones_);
   lit_.Set("uMode", 3);
-  DrawBatch(lowSphere_, lowSpheres_);
-  for (size_t i = 0; i < rocks_.size(); ++i) DrawBatch(*rocks_[i], rockInstances_[i]);
+  DrawLit(lowSphere_, lowSpheres_);
+  for (size_t i = 0; i < rocks_.size(); ++i) DrawLit(*rocks_[i], rockInstances_[i]);
   // The ground last: what stands on it hides much of it, and the depth test
   // then skips shading those pixels of its (costly) material.
   lit_.Set("uMode", 4);

@@ -141,6 +141,7 @@ class SceneRenderer {
   void DrawSky(const RenderFrame& frame);
   void DrawBlended();
   void DrawBatch(GpuMesh& mesh, const std::vector<Instance>& list);
+  void DrawLit(GpuMesh& mesh, const std::vector<Instance>& list);
 
   ModeShader lit_;  // the lit models, one program per mode (see Shaders.h)
   ShaderProgram sky_, depth_;
@@ -169,6 +170,7 @@ class SceneRenderer {
   // This frame's creatures, skinned, in world space: [0] as drawn, [1] the
   // coarse skins of those within the light's picture (their shadows).
   MeshData skinned_[2];
+  bool skinnedFading_ = false;  // a creature in the skinned stream fades (see-through)
   GpuMesh skinnedMesh_[2];
   glm::mat4 view_{1.0f}, proj_{1.0f}, viewProj_{1.0f};
   glm::vec3 cameraPos_{0.0f}, cameraFwd_{0, 0, 1};

@@ -51,6 +51,7 @@ in vec3 vNormal;
 in vec4 vColour;
 in vec2 vLocal;
 uniform int uMode;
+uniform bool uSeeThrough;    // the models drawn may fade (the dither below); false: all solid
 uniform vec3 uLightDir;      // towards the sun or moon
 uniform vec3 uLightColour;
 uniform vec3 uSkyAmbient;
@@ -121,7 +122,7 @@ void main() {
   vec4 base = vColour;
   // Lit models below full alpha are see-through: a 4x4 ordered screen-door
   // dither keeps them in the one depth-tested pass.
-  if ((uMode == 0 || uMode >= 3) && base.a < 0.99) {
+  if (uSeeThrough && (uMode == 0 || uMode >= 3) && base.a < 0.99) {
     ivec2 q = ivec2(gl_FragCoord.xy) & 3;
     const float bayer[16] = float[16](0.0, 8.0, 2.0, 10.0, 12.0, 4.0, 14.0, 6.0,
                                       3.0, 11.0, 1.0, 9.0, 15.0, 7.0, 13.0, 5.0);
