@@ -6,77 +6,105 @@
 namespace fc::app {
 
 namespace {
-constexpr const char* kDeclaration = "uniform int uMode;";
-constexpr const char* kSeeThroughDeclaration = "uniform bool uSeeThrough;";
+constexpr const char* kModeDeclaration = "uniform int uMode;";
 
 // The source with a declaration turned into a constant; false when it has none.
-bool Fix(std::string& source, const char* declaration, const std::string& constant) {
+bool Fix(std::string& source, const std::string& declaration, const std::string& constant) {
   size_t at = source.find(declaration);
   if (at == std::string::npos) return false;
-  source.replace(at, std::strlen(declaration), constant);
+  source.replace(at, declaration.size(), constant);
   return true;
-}
-bool FixMode(std::string& source, int mode) {
-  return Fix(source, kDeclaration, "const int uMode = " + std::to_string(mode) + ";");
 }
 }  // namespace
 
-bool ModeShader::Build(const char* vertexSource, const char* fragmentSource, int modes, std::string& error) {
+bool ModeShader::Build(const char* vertexSource, const char* fragmentSource, int modes,
+                       const std::vector<std::string>& switches, std::string& error) {
   programs_.clear();
-  for (int k = 0; k < modes * 2; ++k) {
-    int m = k / 2;
-    std::string vs = vertexSource, fs = fragmentSource;
-    FixMode(vs, m);
-    if (!FixMode(fs, m)) {
-      error = "fragment shader: no \"uniform int uMode;\" to fix the mode in";
-      return false;
+  uniforms_.clear();
+  switches_ = switches;
+  const unsigned variants = 1u << switches.size();
+  for (int m = 0; m < modes; ++m)
+    for (unsigned bits = 0; bits < variants; ++bits) {
+      std::string vs = vertexSource, fs = fragmentSource;
+      std::string mode = "const int uMode = " + std::to_string(m) + ";";
+      Fix(vs, kModeDeclaration, mode);
+      if (!Fix(fs, kModeDeclaration, mode) && modes > 1) {
+        error = "fragment shader: no \"uniform int uMode;\" to fix the mode in";
+        return false;
+      }
+      for (size_t i = 0; i < switches.size(); ++i) {
+        std::string value = (bits >> i) & 1u ? "true" : "false";
+        std::string declaration = "uniform bool " + switches[i] + ";";
+        std::string constant = "const bool " + switches[i] + " = " + value + ";";
+        Fix(vs, declaration, constant);
+        if (!Fix(fs, declaration, constant)) {
+          error = "fragment shader: no \"" + declaration + "\" to fix";
+          return false;
+        }
+      }
+      auto p = std::make_unique<ShaderProgram>();
+      if (!p->Build(vs.c_str(), fs.c_str(), error)) {
+        error = "mode " + std::to_string(m) + ": " + error;
+        return false;
+      }
+      programs_.push_back(std::move(p));
     }
-    if (!Fix(fs, kSeeThroughDeclaration, k % 2 ? "const bool uSeeThrough = true;" : "const bool uSeeThrough = false;")) {
-      error = "fragment shader: no \"uniform bool uSeeThrough;\" to fix in";
-      return false;
-    }
-    auto p = std::make_unique<ShaderProgram>();
-    if (!p->Build(vs.c_str(), fs.c_str(), error)) {
-      error = "mode " + std::to_string(m) + ": " + error;
-      return false;
-    }
-    programs_.push_back(std::move(p));
-  }
   mode_ = 0;
-  seeThrough_ = false;
+  bits_ = 0;
   return true;
 }
 
-void ModeShader::Use() {
-  if (!programs_.empty()) programs_[mode_ * 2 + (seeThrough_ ? 1 : 0)]->Use();
+bool ModeShader::Switch(const std::string& name) const {
+  for (size_t i = 0; i < switches_.size(); ++i)
+    if (switches_[i] == name) return (bits_ >> i) & 1u;
+  return false;
 }
 
-template <typename T>
-void ModeShader::SetAll(const char* name, const T& v) {
-  for (auto& p : programs_) {
-    p->Use();
-    p->Set(name, v);
+void ModeShader::Use() {
+  if (programs_.empty()) return;
+  size_t index = static_cast<size_t>(mode_) * (size_t{1} << switches_.size()) + bits_;
+  ShaderProgram& p = *programs_[index];
+  p.Use();
+  for (Uniform& u : uniforms_) {
+    if (u.applied[index]) continue;
+    std::visit([&](const auto& v) { p.Set(u.name.c_str(), v); }, u.value);
+    u.applied[index] = true;
+  }
+}
+
+void ModeShader::SetValue(const char* name, const Value& v) {
+  Uniform* u = nullptr;
+  for (Uniform& each : uniforms_)
+    if (each.name == name) u = &each;
+  if (!u) {
+    uniforms_.push_back({name, v, std::vector<bool>(programs_.size(), false)});
+    u = &uniforms_.back();
+  } else if (u->value != v) {
+    u->value = v;
+    u->applied.assign(programs_.size(), false);
   }
   Use();
 }
 
 void ModeShader::Set(const char* name, int v) {
   if (std::strcmp(name, "uMode") == 0) {
-    if (v >= 0 && v < static_cast<int>(programs_.size()) / 2) mode_ = v;
+    int modes = static_cast<int>(programs_.size() >> switches_.size());
+    if (v >= 0 && v < modes) mode_ = v;
     Use();
     return;
   }
-  if (std::strcmp(name, "uSeeThrough") == 0) {
-    seeThrough_ = v != 0;
-    Use();
-    return;
-  }
-  SetAll(name, v);
+  for (size_t i = 0; i < switches_.size(); ++i)
+    if (switches_[i] == name) {
+      bits_ = v ? bits_ | (1u << i) : bits_ & ~(1u << i);
+      Use();
+      return;
+    }
+  SetValue(name, v);
 }
-void ModeShader::Set(const char* name, float v) { SetAll(name, v); }
-void ModeShader::Set(const char* name, const glm::vec2& v) { SetAll(name, v); }
-void ModeShader::Set(const char* name, const glm::vec3& v) { SetAll(name, v); }
-void ModeShader::Set(const char* name, const glm::vec4& v) { SetAll(name, v); }
-void ModeShader::Set(const char* name, const glm::mat4& v) { SetAll(name, v); }
+void ModeShader::Set(const char* name, float v) { SetValue(name, v); }
+void ModeShader::Set(const char* name, const glm::vec2& v) { SetValue(name, v); }
+void ModeShader::Set(const char* name, const glm::vec3& v) { SetValue(name, v); }
+void ModeShader::Set(const char* name, const glm::vec4& v) { SetValue(name, v); }
+void ModeShader::Set(const char* name, const glm::mat4& v) { SetValue(name, v); }
 
 }  // namespace fc::app

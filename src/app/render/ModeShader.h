@@ -1,19 +1,18 @@
 #pragma once
-// ModeShader: one GLSL source with several modes (its `uMode`), built as one
-// program per mode with the mode fixed at compile time. A software renderer
-// (llvmpipe) runs every branch of a shader for every pixel when the branch
-// hangs on a uniform, so an uber-shader pays for the water's and the
-// ground's work on every creature; with the mode a constant, each program
-// holds only its own. It reads like one ShaderProgram: Set("uMode", m)
-// switches to mode m's program, and every other uniform is set on all of
-// them, so they agree whatever mode draws next.
-// Each mode is built twice more: solid and see-through. Only the see-through
-// program may throw pixels away (the dither of fading models); a program that
-// can throw none away lets the software renderer test depth before shading,
-// so a pixel hidden behind what was drawn first costs nothing. Set
-// ("uSeeThrough", 0 or 1) picks between them.
+// ModeShader: one GLSL source with several modes (its `uMode`) and on/off
+// switches, built as one program per mode and setting of the switches, each
+// fixed at compile time. A software renderer (llvmpipe) runs every branch of
+// a shader for every pixel when the branch hangs on a uniform, so an
+// uber-shader pays for the water's and the ground's work on every creature,
+// and for the shadow look-ups where there are no shadows; with the mode and
+// the switches constants, each program holds only its own work.
+// It reads like one ShaderProgram: Set("uMode", m) switches to mode m's
+// program, Set(switch, 0 or 1) to the program with that switch off or on, and
+// every other uniform is set for all of them (passed on to a program when it
+// is next used), so they agree whatever program draws next.
 #include <memory>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -24,11 +23,14 @@ namespace fc::app {
 
 class ModeShader {
  public:
-  // The sources declare `uniform int uMode;` and the fragment source
-  // `uniform bool uSeeThrough;`, replaced by constants in each of the
-  // 2 x `modes` programs (modes 0 to modes - 1, solid and see-through).
-  bool Build(const char* vertexSource, const char* fragmentSource, int modes, std::string& error);
-  // Makes the current mode's program the one in use.
+  // The sources may declare `uniform int uMode;` (replaced by the constant
+  // mode in each of the `modes` programs, modes 0 to modes - 1; needed in
+  // the fragment source when modes > 1) and, for each name in `switches`,
+  // `uniform bool <name>;` (replaced by a constant false or true; needed in
+  // the fragment source). modes x 2^switches programs are built.
+  bool Build(const char* vertexSource, const char* fragmentSource, int modes, const std::vector<std::string>& switches,
+             std::string& error);
+  // Makes the current mode's and switches' program the one in use.
   void Use();
   void Set(const char* name, int v);
   void Set(const char* name, float v);
@@ -37,14 +39,21 @@ class ModeShader {
   void Set(const char* name, const glm::vec4& v);
   void Set(const char* name, const glm::mat4& v);
   int Mode() const { return mode_; }
-  bool SeeThrough() const { return seeThrough_; }
+  bool Switch(const std::string& name) const;
 
  private:
-  template <typename T>
-  void SetAll(const char* name, const T& v);
+  using Value = std::variant<int, float, glm::vec2, glm::vec3, glm::vec4, glm::mat4>;
+  struct Uniform {
+    std::string name;
+    Value value;
+    std::vector<bool> applied;  // per program: it holds the value
+  };
+  void SetValue(const char* name, const Value& v);
   std::vector<std::unique_ptr<ShaderProgram>> programs_;
+  std::vector<std::string> switches_;
+  std::vector<Uniform> uniforms_;
   int mode_ = 0;
-  bool seeThrough_ = false;
+  unsigned bits_ = 0;  // switch i is on when bit i is set
 };
 
 }  // namespace fc::app

@@ -49,8 +49,8 @@ SceneRenderer::~SceneRenderer() {
 }
 
 bool SceneRenderer::Init(std::string& error) {
-  if (!lit_.Build(shaders::kLitVertex, shaders::kLitFragment, 6, error)) return false;
-  if (!sky_.Build(shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
+  if (!lit_.Build(shaders::kLitVertex, shaders::kLitFragment, 6, {"uSeeThrough", "uShadows"}, error)) return false;
+  if (!sky_.Build(shaders::kSkyVertex, shaders::kSkyFragment, 1, {"uNight"}, error)) return false;
   if (!depth_.Build(shaders::kShadowVertex, shaders::kShadowFragment, error)) return false;
   glGenVertexArrays(1, &skyVao_);
   if (const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER))) {
@@ -845,7 +845,7 @@ void SceneRenderer::DrawSky(const RenderFrame& frame) {
   sky_.Set("uGround", frame.sky.ground);
   sky_.Set("uLightDir", glm::normalize(frame.sky.lightDirection));
   sky_.Set("uLightColour", frame.sky.lightColour);
-  sky_.Set("uNight", frame.sky.night ? 1.0f : 0.0f);
+  sky_.Set("uNight", frame.sky.night ? 1 : 0);
   sky_.Set("uFogColour", frame.sky.fog ? frame.sky.fogColour : frame.sky.horizon);
   sky_.Set("uSunGlow", frame.sky.night ? 0.0f : 0.3f);
   sky_.Set("uTime", frame.time);

@@ -144,7 +144,8 @@ class SceneRenderer {
   void DrawLit(GpuMesh& mesh, const std::vector<Instance>& list);
 
   ModeShader lit_;  // the lit models, one program per mode (see Shaders.h)
-  ShaderProgram sky_, depth_;
+  ModeShader sky_;  // the sky, by day and by night
+  ShaderProgram depth_;
   ShadowMap shadowMap_;
   MultisampleTarget multisample_;
   EdgeSmoothing smoothing_;

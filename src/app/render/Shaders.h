@@ -62,8 +62,8 @@ uniform vec3 uCameraPos;
 uniform float uTime;
 uniform vec2 uWaterOffset;
 uniform int uGroundDetail;  // octaves of the ground's detail noise
-// The light's depth picture (quality levels with shadows; 0 off).
-uniform int uShadows;
+// The light's depth picture (quality levels with shadows; false: off).
+uniform bool uShadows;
 uniform sampler2DShadow uShadowMap;
 uniform mat4 uShadowMatrix;  // world to the picture's texture space
 uniform vec3 uShadowCentre;
@@ -72,7 +72,7 @@ uniform float uShadowTexel;  // metres per texel
 
 // 1 in the light, 0 in a caster's shadow; fading out at the picture's reach.
 float sunLight(vec3 n) {
-  if (uShadows == 0) return 1.0;
+  if (!uShadows) return 1.0;
   float fade = smoothstep(0.7, 1.0, length(vWorld - uShadowCentre) / uShadowRadius);
   if (fade >= 1.0) return 1.0;
   // Looked up a little off the surface, along its normal, so a surface does not shadow itself.
@@ -248,7 +248,7 @@ uniform vec3 uLightDir;
 uniform vec3 uLightColour;
 uniform vec3 uFogColour;  // the ground's fog: the sky melts into it at the horizon
 uniform float uSunGlow;
-uniform float uNight;
+uniform bool uNight;
 uniform float uStars;
 uniform float uTime;
 out vec4 fragColour;
@@ -268,7 +268,7 @@ void main() {
   else colour = mix(uHorizon, uGround, clamp(-y * 6.0, 0.0, 1.0));
   // A haze band: at the horizon the sky is exactly the fog.
   colour = mix(colour, fog, exp(-abs(y) * 9.0));
-  if (uNight < 0.5) {
+  if (!uNight) {
     // The sun, its bright halo and a wide glow.
     colour += uLightColour * (smoothstep(0.9994, 0.9997, sd) * 2.5 + pow(sd, 300.0) * 0.9 + pow(sd, 12.0) * 0.22);
   } else {
