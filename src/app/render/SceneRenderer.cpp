@@ -496,7 +496,7 @@ void SceneRenderer::AddDino(Object& o, const DinoLook& look, const RenderFrame& 
   bool skinned = SkinCreature(skin, pose_, world, skinned_[0], opacity);
   if (skinned && opacity < 0.99f) skinnedFading_ = true;
   // Its shadow needs no fine detail: the light's picture takes the coarse skin.
-  if (skinned && CastsShadow(pos, radius)) SkinCreature(CreatureMeshOf(look, coarseGrid), pose_, world, skinned_[1]);
+  if (skinned && shadowFresh_ && CastsShadow(pos, radius)) SkinCreature(CreatureMeshOf(look, coarseGrid), pose_, world, skinned_[1]);
   for (const ModelPart& p : pose_.parts)
     if (!skinned || !p.flesh) AddPart(p.mesh, world * p.transform, p.colour, opacity);
   float yaw = glm::radians(o.EulerAngles().y);
@@ -612,13 +612,22 @@ void SceneRenderer::Render(World& world, const RenderFrame& frame) {
   stats_ = {};
   SetupCamera(world, frame);
   // The light's picture covers the near view; blob shadows stand in past it.
+  bool hadShadows = shadows_ && shadowMap_.Texels() == frame.quality.shadowMap;
   shadows_ = frame.quality.shadowMap > 0 && shadowMap_.Prepare(frame.quality.shadowMap);
-  if (shadows_)
+  // On a software renderer the light's picture is taken every other frame
+  // (its triangles are set up on the game's own thread); the frame between
+  // keeps the last picture and where it looked, which at a frame's step
+  // shows the same shadows.
+  shadowFresh_ = shadows_ && (!softwareRenderer_ || !hadShadows || frameIndex_ % 2 == 0 ||
+                              shadowLight_ != frame.sky.lightDirection);
+  if (shadowFresh_) {
     sunView_ = FitSunShadow(view_, fovY_, static_cast<float>(width_) / height_, nearPlane_, frame.quality.shadowReach,
                             frame.sky.lightDirection, shadowMap_.Texels());
+    shadowLight_ = frame.sky.lightDirection;
+  }
   Collect(world, frame);
   skinnedUploaded_ = false;
-  if (shadows_) DrawShadowPass();
+  if (shadowFresh_) DrawShadowPass();
   // With multisampling the view is drawn into the renderer's own buffer and
   // resolved into the frame's target at the end.
   GLint target = 0;
