@@ -177,6 +177,7 @@ def profile_panel():
         obj("NameField", [rect([0.5, 0.5], [-230, 130], [400, 80]), image("Field", raycast=True),
                           {"type": "InputField", "characterLimit": 16, "placeholder": "New name"}]),
         button("Rename", [0.5, 0.5], [80, 130], [200, 80], "Rename", [call(HUB, "ProfileManager", "ApplyName"),
+                                                                     call(HUB, "ProfileManager", "ExplainEmptyName"),
                                                                      click()], font=34),
         label("LevelLabel", [0.5, 0.5], [-420, -10], [300, 60], "Level", 40, "#9BE37A", "MiddleLeft"),
         label("Level", [0.5, 0.5], [-240, -10], [120, 60], "0", 48, "#9BE37A"),

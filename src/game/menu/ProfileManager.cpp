@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/GlobalData.h"
 #include "game/menu/Labels.h"
+#include "game/menu/Menu_UI_Manager.h"
 
 namespace {
 constexpr int kQuestsPerLevel = 5;
@@ -27,7 +28,8 @@ void ProfileManager::Declare(fc::TypeBuilder& t) {
       .Field("killsTxt", &ProfileManager::killsTxt)
       .Field("upgradesTxt", &ProfileManager::upgradesTxt)
       .Method("SetAvatar", &ProfileManager::SetAvatar)
-      .Method("ApplyName", &ProfileManager::ApplyName);
+      .Method("ApplyName", &ProfileManager::ApplyName)
+      .Method("ExplainEmptyName", &ProfileManager::ExplainEmptyName);
 }
 FC_COMPONENT(ProfileManager)
 
@@ -64,6 +66,11 @@ void ProfileManager::ApplyName() {
     label->richText = false;
     label->SetText(shown);
   }
+}
+
+void ProfileManager::ExplainEmptyName() {
+  if (!inputFeild || !inputFeild->GetText().empty()) return;
+  if (Menu_UI_Manager* hub = Menu_UI_Manager::ins.Get()) hub->ShowNotice("Type a new name in the field first");
 }
 
 void ProfileManager::SetAvatar(int avatarID) {

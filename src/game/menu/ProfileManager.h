@@ -46,6 +46,9 @@ class ProfileManager : public fc::Component {
 
   void SetAvatar(int avatarID);
   void ApplyName();
+  // The Rename button's answer when the field is empty: ApplyName keeps the
+  // old name then, and the hub's notice says what to do instead.
+  void ExplainEmptyName();
 
   // The level of a quest number, and the bar's fill and text within it.
   static int Level(int questId);

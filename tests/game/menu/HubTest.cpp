@@ -205,6 +205,20 @@ TEST_F(ProfileTest, RenamingKeepsTheOldNameOnAnEmptyFieldAndShowsTagsAsTyped) {
   EXPECT_EQ(fc::InputField::CharacterCount(field->GetText()), field->CharacterLimit());
 }
 
+// Rename with nothing typed keeps the name, so the press says what to do.
+TEST_F(ProfileTest, RenameWithAnEmptyFieldSaysToTypeANameFirst) {
+  Load();
+  Press("Menu/Main/ProfileChip");
+  Press("Menu/Profile/Rename");
+  EXPECT_TRUE(Active("Overlay/Notice"));
+  EXPECT_EQ(TextAt("Overlay/Notice/Text"), "Type a new name in the field first");
+  hub().HideNotice();
+  Find("Menu/Profile/NameField")->GetComponent<fc::InputField>()->SetText("Rex");
+  Press("Menu/Profile/Rename");
+  EXPECT_FALSE(Active("Overlay/Notice")) << "the new name on the labels is the answer";
+  EXPECT_EQ(TextAt("Menu/Profile/Name"), "Rex");
+}
+
 TEST_F(ProfileTest, PickingAnAvatarMovesTheFrameAndSavesIt) {
   Load();
   Press("Menu/Main/ProfileChip");
