@@ -205,8 +205,14 @@ void SceneRenderer::CollectGroundCover(const RenderFrame& frame) {
           if (g.pick >= q.grassDensity) continue;
           float d = glm::length(glm::vec2(g.position.x, g.position.z) - eye);
           if (d > reach) continue;
+          // Past 45% of the reach the grass thins, to 40% of the tufts at the
+          // edge, and those left grow a little to cover for the rest: far
+          // off a tuft is a few pixels, and their number costs more frame
+          // time than it shows.
+          float sparse = std::clamp((d - reach * 0.45f) / (reach * 0.55f), 0.0f, 1.0f);
+          if (g.pick >= q.grassDensity * (1.0f - 0.6f * sparse)) continue;
           float fade = 1.0f - std::clamp((d - fadeFrom) / (reach - fadeFrom), 0.0f, 1.0f);
-          float size = g.size * (0.35f + 0.65f * fade);
+          float size = g.size * (0.35f + 0.65f * fade) * (1.0f + 0.25f * sparse);
           glm::mat4 m = YawMatrix(g.position, g.yaw, glm::vec3(size));
           tufts_.push_back({m, g.colour});
           if (g.kind == CoverKind::Flower) blooms_.push_back({m, t.cover.FlowerColour()});
