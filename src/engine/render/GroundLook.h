@@ -44,6 +44,11 @@ class GroundLook : public Component {
   float pathWidth = 2.2f;
 
   static void Declare(TypeBuilder& t);
+  // The rules one setting's minimum cannot say: the paths come in whole
+  // segments, colours and the flowers' share stay within 0..1, and the
+  // densities and the cliffs' boulders stay within what a landscape can
+  // scatter in its build (a huge count would never finish).
+  std::string CheckSettings() const override;
 };
 
 }  // namespace fc

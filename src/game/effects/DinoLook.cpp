@@ -1,5 +1,8 @@
 #include "game/effects/DinoLook.h"
 
+#include <cstdio>
+#include <utility>
+
 #include "engine/core/Declare.h"
 
 FC_ENUM_NAMES(DinoPattern, {"FromColours", DinoPattern::FromColours}, {"Stripes", DinoPattern::Stripes},
@@ -8,24 +11,51 @@ FC_ENUM_NAMES(DinoCrest, {"None", DinoCrest::None}, {"Dome", DinoCrest::Dome}, {
               {"Sail", DinoCrest::Sail})
 
 void DinoLook::Declare(fc::TypeBuilder& t) {
-  t.Field("bodyColour", &DinoLook::bodyColour)
-      .Field("bellyColour", &DinoLook::bellyColour)
-      .Field("accentColour", &DinoLook::accentColour)
-      .Field("eyeColour", &DinoLook::eyeColour)
-      .Field("bodyLength", &DinoLook::bodyLength)
-      .Field("bodyWidth", &DinoLook::bodyWidth)
-      .Field("hipHeight", &DinoLook::hipHeight)
-      .Field("neckLength", &DinoLook::neckLength)
-      .Field("headSize", &DinoLook::headSize)
-      .Field("tailLength", &DinoLook::tailLength)
+  t.Field("bodyColour", &DinoLook::bodyColour, fc::AtLeast(0.0f))
+      .Field("bellyColour", &DinoLook::bellyColour, fc::AtLeast(0.0f))
+      .Field("accentColour", &DinoLook::accentColour, fc::AtLeast(0.0f))
+      .Field("eyeColour", &DinoLook::eyeColour, fc::AtLeast(0.0f))
+      .Field("bodyLength", &DinoLook::bodyLength, fc::Positive())
+      .Field("bodyWidth", &DinoLook::bodyWidth, fc::Positive())
+      .Field("hipHeight", &DinoLook::hipHeight, fc::Positive())
+      .Field("neckLength", &DinoLook::neckLength, fc::Positive())
+      .Field("headSize", &DinoLook::headSize, fc::Positive())
+      .Field("tailLength", &DinoLook::tailLength, fc::Positive())
       .Field("legs", &DinoLook::legs)
       .Field("plates", &DinoLook::plates)
-      .Field("horns", &DinoLook::horns)
-      .Field("walkSpeed", &DinoLook::walkSpeed)
+      .Field("horns", &DinoLook::horns, fc::AtLeast(0))
+      .Field("walkSpeed", &DinoLook::walkSpeed, fc::Positive())
       .Field("pattern", &DinoLook::pattern)
       .Field("crest", &DinoLook::crest)
       .Field("tailSpikes", &DinoLook::tailSpikes)
-      .Field("snout", &DinoLook::snout);
+      .Field("snout", &DinoLook::snout, fc::AtLeast(kMinSnout));
+}
+
+std::string DinoLook::CheckSettings() const {
+  char text[160];
+  if (legs != 2 && legs != 4) {
+    std::snprintf(text, sizeof text, "\"legs\" is %d: a dinosaur walks on 2 legs or on 4", legs);
+    return text;
+  }
+  if (horns > kMaxHorns) {
+    std::snprintf(text, sizeof text, "\"horns\" must be at most %d, got %d", kMaxHorns, horns);
+    return text;
+  }
+  if (snout > kMaxSnout) {
+    std::snprintf(text, sizeof text, "\"snout\" must be at most %g, got %g", kMaxSnout, snout);
+    return text;
+  }
+  const std::pair<const char*, const fc::Vec4*> colours[] = {
+      {"bodyColour", &bodyColour}, {"bellyColour", &bellyColour}, {"accentColour", &accentColour},
+      {"eyeColour", &eyeColour}};
+  for (const auto& [name, colour] : colours)
+    for (int i = 0; i < 4; ++i)
+      if ((*colour)[i] > 1.0f) {
+        std::snprintf(text, sizeof text, "\"%s\" must be at most 1, got %g (a colour's channels run from 0 to 1)",
+                      name, (*colour)[i]);
+        return text;
+      }
+  return "";
 }
 
 FC_COMPONENT(DinoLook)

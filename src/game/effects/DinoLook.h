@@ -3,6 +3,8 @@
 // dinosaur from primitives (body, neck, head with a jaw, tail, legs) and poses
 // it from its animation controller's state and time. The sizes are in metres
 // for a dinosaur of scale 1; the object's scale multiplies them.
+#include <string>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
@@ -37,6 +39,11 @@ class DinoLook : public fc::Component {
   DinoCrest crest = DinoCrest::None;  // a thick domed skull, twin head crests, or a sail along the back
   bool tailSpikes = false;            // two pairs of spikes at the tail's end
   float snout = 1.0f;                 // the snout's length against the usual (0.5 to 2.5)
+  static constexpr int kMaxHorns = 3;
+  static constexpr float kMinSnout = 0.5f, kMaxSnout = 2.5f;
 
   static void Declare(fc::TypeBuilder& t);
+  // A loaded look the renderer can build: 2 or 4 legs, at most 3 horns, the
+  // snout within its range and colours within 0..1.
+  std::string CheckSettings() const override;
 };

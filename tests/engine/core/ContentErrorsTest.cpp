@@ -79,6 +79,12 @@ const std::string kNavGridFewHeights =
 const std::string kZeroRadius = One(R"({"type": "SphereCollider", "radius": 0})");
 const std::string kNegativeBox = One(R"({"type": "BoxCollider", "size": [1, -2, 1]})");
 const std::string kFlatCollider = One(R"({"type": "SphereCollider"})", R"("scale": [1, 0, 1], )");
+const std::string kGroundHalfPath = One(R"({"type": "GroundLook", "paths": [0, 0, 10, 10, 20, 20, 30]})");
+const std::string kGroundNegativeFerns = One(R"({"type": "GroundLook", "ferns": -1})");
+const std::string kGroundHugeStones = One(R"({"type": "GroundLook", "stones": 1e30})");
+const std::string kGroundHugeCliff = One(R"({"type": "GroundLook", "cliffRocks": 2000000000})");
+const std::string kGroundBrightGrass = One(R"({"type": "GroundLook", "grass": [0.3, 2, 0.2, 1]})");
+const std::string kGroundNegativeRock = One(R"({"type": "GroundLook", "rock": [0.3, -0.5, 0.2, 1]})");
 const std::string kZeroAgentSpeed = One(R"({"type": "NavMeshAgent", "speed": 0})");
 
 TEST_P(ContentErrorsTest, FaultGivesOneMessageAndLoadsNothing) {
@@ -159,6 +165,13 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"negative_box", kNegativeBox.c_str(), "(BoxCollider) / size / [1]: must be more than 0, got -2"},
         Case{"flat_collider", kFlatCollider.c_str(),
              "(SphereCollider): the object's scale (1, 0, 1) must be more than 0 on every axis"},
+        Case{"ground_half_path", kGroundHalfPath.c_str(),
+             "(GroundLook): \"paths\" holds 7 numbers; each worn path is a segment of 4"},
+        Case{"ground_negative_ferns", kGroundNegativeFerns.c_str(), "(GroundLook) / ferns: must be at least 0, got -1"},
+        Case{"ground_huge_stones", kGroundHugeStones.c_str(), "\"stones\" must be at most 100, got 1e+30"},
+        Case{"ground_huge_cliff", kGroundHugeCliff.c_str(), "\"cliffRocks\" must be at most 1000, got 2e+09"},
+        Case{"ground_bright_grass", kGroundBrightGrass.c_str(), "\"grass\" must be at most 1, got 2"},
+        Case{"ground_negative_rock", kGroundNegativeRock.c_str(), "(GroundLook) / rock / [1]: must be at least 0"},
         Case{"zero_agent_speed", kZeroAgentSpeed.c_str(), "(NavMeshAgent) / speed: must be more than 0, got 0"}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -1,7 +1,7 @@
 // Quest templates that make no playable quest are refused when they are read,
 // with the file, the place and the setting named: no enemies to beat, a bonus
 // total the coins cannot reach, more enemies than a quest holds, enemies and
-// dinosaurs that cannot live or move.
+// dinosaurs that cannot live, move or be drawn.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -36,6 +36,11 @@ std::string Quest(const std::string& settings, const std::string& enemies, int c
          (settings.empty() ? "" : ", " + settings) + R"(}],
       "children": [{"name": "Start"}, {"name": "Enemies", "children": [)" +
          enemies + "]}" + Coins(coins) + "]}}";
+}
+
+// One enemy whose look has these settings.
+std::string Look(const std::string& settings) {
+  return Enemies(1, R"(, "components": [{"type": "DinoLook", )" + settings + "}]");
 }
 
 struct Case {
@@ -77,6 +82,24 @@ TEST(QuestContent, UnplayableQuestsAreRefusedWithTheQuestAndSettingNamed) {
       {"an enemy flattened", Quest("", Enemies(1, R"(, "scale": [1, 1, 0])")),
        "\"Enemies\" / children[0] / \"A\" / (CapsuleCollider): the object's scale (1, 1, 0) must be more than 0 on "
        "every axis for a collider"},
+      {"a dinosaur with a misspelt crest", Quest("", Look(R"("crest": "Sial")")),
+       "(DinoLook) / crest: unknown name \"Sial\" (one of: None, Dome, Twin, Sail)"},
+      {"a dinosaur with a misspelt pattern", Quest("", Look(R"("pattern": "Stripe")")),
+       "(DinoLook) / pattern: unknown name \"Stripe\""},
+      {"a dinosaur with tail spikes as a number", Quest("", Look(R"("tailSpikes": 2)")),
+       "(DinoLook) / tailSpikes: expected true or false"},
+      {"a dinosaur with the longest snout", Quest("", Look(R"("snout": 2.5, "horns": 3, "legs": 4)")), ""},
+      {"a dinosaur with too long a snout", Quest("", Look(R"("snout": 40)")),
+       "(DinoLook): \"snout\" must be at most 2.5, got 40"},
+      {"a dinosaur with too short a snout", Quest("", Look(R"("snout": 0.1)")),
+       "(DinoLook) / snout: must be at least 0.5, got 0.1"},
+      {"a dinosaur on three legs", Quest("", Look(R"("legs": 3)")),
+       "(DinoLook): \"legs\" is 3: a dinosaur walks on 2 legs or on 4"},
+      {"a dinosaur with too many horns", Quest("", Look(R"("horns": 9)")), "\"horns\" must be at most 3, got 9"},
+      {"a dinosaur with no body", Quest("", Look(R"("bodyLength": 0)")),
+       "(DinoLook) / bodyLength: must be more than 0, got 0"},
+      {"a dinosaur with a colour past white", Quest("", Look(R"("bodyColour": [0.2, 3, 0.2, 1])")),
+       "\"bodyColour\" must be at most 1, got 3"},
       {"an enemy far outside any landscape", Quest("", Enemies(1, R"(, "position": [0, 0, 1e39])")),
        "\"A\" / position / [2]: number 1e+39 too large for a number setting"},
   };
