@@ -79,7 +79,7 @@ class Bot : public fc::InputSource {
   bool started_ = false;
   int frame_ = 0;
   bool inTutorial_ = false;
-  int lessonsDone_ = 0;   // the tutorial's actions done so far
+  int lessonsDone_ = 0;       // the tutorial's actions done so far
   bool triedLesson_ = false;  // this lesson's action is done; wait for the window
   Meal meal_ = Meal::None;
   fc::Ref<fc::Object> mealButton_;

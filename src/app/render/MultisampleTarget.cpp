@@ -60,8 +60,7 @@ void MultisampleTarget::ResolveTo(unsigned target) {
     // Straight into the target; a driver may refuse it when the target's
     // pixel format differs (a window without alpha): then through a plain
     // buffer of the same format, from this frame on.
-    while (glGetError() != GL_NO_ERROR) {
-    }
+    while (glGetError() != GL_NO_ERROR) {}
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
     glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     viaPlain_ = glGetError() != GL_NO_ERROR;

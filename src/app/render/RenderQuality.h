@@ -6,17 +6,17 @@ namespace fc::app {
 
 struct RenderQuality {
   int level = 1;
-  float drawDistance = 140.0f;  // metres; models beyond it are not drawn
-  float fogDensity = 0.008f;    // squared-exponential fog, per metre
-  bool propShadows = true;      // blob shadows under rocks, trees and coins, not only dinosaurs
-  bool stars = true;            // the night sky's stars
-  float particleScale = 1.0f;   // share of the particles spawned
-  int terrainStep = 1;          // cells of the height grid per ground mesh cell
-  int samples = 0;              // multisampling of the 3D view (samples per pixel; 0 none)
-  int creatureGrid = 44;        // grid cells along a near creature's skin (the far one has 60% of it)
+  float drawDistance = 140.0f;   // metres; models beyond it are not drawn
+  float fogDensity = 0.008f;     // squared-exponential fog, per metre
+  bool propShadows = true;       // blob shadows under rocks, trees and coins, not only dinosaurs
+  bool stars = true;             // the night sky's stars
+  float particleScale = 1.0f;    // share of the particles spawned
+  int terrainStep = 1;           // cells of the height grid per ground mesh cell
+  int samples = 0;               // multisampling of the 3D view (samples per pixel; 0 none)
+  int creatureGrid = 44;         // grid cells along a near creature's skin (the far one has 60% of it)
   float detailDistance = 35.0f;  // metres (times a big creature's size) within which a creature is near:
                                  // the finer skin, teeth, pupils and claws
-  int groundDetail = 2;         // octaves of the ground's detail noise (dry patches, bare slopes)
+  int groundDetail = 2;          // octaves of the ground's detail noise (dry patches, bare slopes)
   // The sun's shadows of creatures and props from a depth picture of this
   // many texels squared (0: blob shadows only), over the view's first
   // `shadowReach` metres.

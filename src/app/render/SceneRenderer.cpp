@@ -19,8 +19,8 @@
 #include "engine/render/GroundLook.h"
 #include "engine/render/ShapeLook.h"
 #include "game/effects/DinoLook.h"
-#include "game/player/PlayerController.h"
 #include "game/effects/WaterFlow.h"
+#include "game/player/PlayerController.h"
 
 namespace fc::app {
 
@@ -502,7 +502,8 @@ void SceneRenderer::AddDino(Object& o, const DinoLook& look, const RenderFrame& 
   bool skinned = SkinCreature(skin, pose_, world, skinned_[0], opacity);
   if (skinned && opacity < 0.99f) skinnedFading_ = true;
   // Its shadow needs no fine detail: the light's picture takes the coarse skin.
-  if (skinned && shadowFresh_ && CastsShadow(pos, radius)) SkinCreature(CreatureMeshOf(look, coarseGrid), pose_, world, skinned_[1]);
+  if (skinned && shadowFresh_ && CastsShadow(pos, radius))
+    SkinCreature(CreatureMeshOf(look, coarseGrid), pose_, world, skinned_[1]);
   for (const ModelPart& p : pose_.parts)
     if (!skinned || !p.flesh) AddPart(p.mesh, world * p.transform, p.colour, opacity);
   float yaw = glm::radians(o.EulerAngles().y);

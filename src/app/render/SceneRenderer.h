@@ -170,7 +170,7 @@ class SceneRenderer {
   std::unordered_map<size_t, std::unique_ptr<CreatureMesh>> creatureMeshes_;
   // This frame's creatures, skinned, in world space: [0] as drawn, [1] the
   // coarse skins of those within the light's picture (their shadows).
-  bool shadowFresh_ = false;  // the light's picture is taken again this frame
+  bool shadowFresh_ = false;     // the light's picture is taken again this frame
   glm::vec3 shadowLight_{0.0f};  // the light's direction when it was last taken
   MeshData skinned_[2];
   bool skinnedFading_ = false;  // a creature in the skinned stream fades (see-through)

@@ -27,7 +27,8 @@ SunShadowView FitSunShadow(const glm::mat4& cameraView, float fovYRadians, float
   int k = 0;
   for (float d : {nearPlane, reach})
     for (float sy : {-1.0f, 1.0f})
-      for (float sx : {-1.0f, 1.0f}) corners[k++] = glm::vec3(toWorld * glm::vec4(sx * d * t * aspect, sy * d * t, d, 1.0f));
+      for (float sx : {-1.0f, 1.0f})
+        corners[k++] = glm::vec3(toWorld * glm::vec4(sx * d * t * aspect, sy * d * t, d, 1.0f));
   glm::vec3 centre(0.0f);
   for (const glm::vec3& c : corners) centre += c / 8.0f;
   float radius = 0.0f;
@@ -42,8 +43,8 @@ SunShadowView FitSunShadow(const glm::mat4& cameraView, float fovYRadians, float
   float texel = 2.0f * radius / static_cast<float>(texels);
   c.x = std::round(c.x / texel) * texel;
   c.y = std::round(c.y / texel) * texel;
-  glm::mat4 proj =
-      glm::orthoLH_NO(c.x - radius, c.x + radius, c.y - radius, c.y + radius, c.z - radius - kCasterReach, c.z + radius);
+  glm::mat4 proj = glm::orthoLH_NO(c.x - radius, c.x + radius, c.y - radius, c.y + radius, c.z - radius - kCasterReach,
+                                   c.z + radius);
   out.viewProj = proj * lightView;
   out.centre = centre;
   out.radius = radius;

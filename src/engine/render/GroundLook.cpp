@@ -45,8 +45,8 @@ std::string GroundLook::CheckSettings() const {
   if (paths.size() % 4 != 0)
     return "\"paths\" holds " + std::to_string(paths.size()) +
            " numbers; each worn path is a segment of 4 (x0, z0, x1, z1)";
-  const std::pair<const char*, const Vec4*> colours[] = {{"grass", &grass}, {"lush", &lush},     {"dry", &dry},
-                                                         {"earth", &earth}, {"sand", &sand},     {"rock", &rock},
+  const std::pair<const char*, const Vec4*> colours[] = {{"grass", &grass},   {"lush", &lush},     {"dry", &dry},
+                                                         {"earth", &earth},   {"sand", &sand},     {"rock", &rock},
                                                          {"leaves", &leaves}, {"flower", &flower}, {"wood", &wood}};
   for (const auto& [name, colour] : colours)
     for (int i = 0; i < 4; ++i)
@@ -57,9 +57,12 @@ std::string GroundLook::CheckSettings() const {
     const char* name;
     double value, max;
   };
-  const Limit limits[] = {{"grassDensity", grassDensity, 16.0}, {"flowers", flowers, 1.0},
-                          {"ferns", ferns, 100.0},              {"shrubs", shrubs, 100.0},
-                          {"stones", stones, 100.0},            {"logs", logs, 100.0},
+  const Limit limits[] = {{"grassDensity", grassDensity, 16.0},
+                          {"flowers", flowers, 1.0},
+                          {"ferns", ferns, 100.0},
+                          {"shrubs", shrubs, 100.0},
+                          {"stones", stones, 100.0},
+                          {"logs", logs, 100.0},
                           {"cliffRocks", static_cast<double>(cliffRocks), 1000.0}};
   for (const Limit& l : limits)
     if (std::string e = AboveMaximum(l.name, l.value, l.max); !e.empty()) return e;

@@ -45,14 +45,15 @@ std::string DinoLook::CheckSettings() const {
     std::snprintf(text, sizeof text, "\"snout\" must be at most %g, got %g", kMaxSnout, snout);
     return text;
   }
-  const std::pair<const char*, const fc::Vec4*> colours[] = {
-      {"bodyColour", &bodyColour}, {"bellyColour", &bellyColour}, {"accentColour", &accentColour},
-      {"eyeColour", &eyeColour}};
+  const std::pair<const char*, const fc::Vec4*> colours[] = {{"bodyColour", &bodyColour},
+                                                             {"bellyColour", &bellyColour},
+                                                             {"accentColour", &accentColour},
+                                                             {"eyeColour", &eyeColour}};
   for (const auto& [name, colour] : colours)
     for (int i = 0; i < 4; ++i)
       if ((*colour)[i] > 1.0f) {
-        std::snprintf(text, sizeof text, "\"%s\" must be at most 1, got %g (a colour's channels run from 0 to 1)",
-                      name, (*colour)[i]);
+        std::snprintf(text, sizeof text, "\"%s\" must be at most 1, got %g (a colour's channels run from 0 to 1)", name,
+                      (*colour)[i]);
         return text;
       }
   return "";
