@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "app/PrefsCommand.h"
 #include "engine/store/Prefs.h"
 #include "engine/store/SqliteSettingsStore.h"
 #include "platform/consent/ConsentInformation.h"
@@ -10,13 +11,8 @@
 using fc::consent::ConsentInformation;
 
 int RunConsent(const Options& o) {
-  std::filesystem::path dir = o.dataDir.empty() ? fc::SqliteSettingsStore::DefaultDirectory() : o.dataDir;
-  std::string error;
-  auto store = fc::SqliteSettingsStore::Open(dir, &error);
-  if (!store) {
-    std::fprintf(stderr, "fernclaw: %s\n", error.c_str());
-    return kExitFailure;
-  }
+  auto store = OpenCommandStore(o);
+  if (!store) return kExitFailure;
   fc::Prefs::Use(store.get());
   int code = kExitOk;
   if (!o.consentReset) {

@@ -40,14 +40,17 @@ bool Save(fc::SettingsStore& store, const Options& o) {
 
 }  // namespace
 
-int RunPrefs(const Options& o) {
+std::unique_ptr<fc::SqliteSettingsStore> OpenCommandStore(const Options& o) {
   std::filesystem::path dir = o.dataDir.empty() ? fc::SqliteSettingsStore::DefaultDirectory() : o.dataDir;
   std::string error;
   auto store = fc::SqliteSettingsStore::Open(dir, &error);
-  if (!store) {
-    std::fprintf(stderr, "fernclaw: %s\n", error.c_str());
-    return kExitFailure;
-  }
+  if (!store) std::fprintf(stderr, "fernclaw: %s\n", error.c_str());
+  return store;
+}
+
+int RunPrefs(const Options& o) {
+  auto store = OpenCommandStore(o);
+  if (!store) return kExitFailure;
   switch (o.prefsAction) {
     case PrefsAction::List:
       for (const fc::SettingEntry& e : store->ListAll())
