@@ -141,7 +141,7 @@ def task_slot(i, tasks):
     return obj("Slot%d" % i, [rect([0.5, 0.5], [0, y], [1360, 176]), image("Tile"), setting], [
         obj("Glow", [rect(None, None, None, stretch=True), image("Glow")], active=False),
         obj("RewardImg", [rect([0, 0.5], [24, 0], [120, 120], [0, 0.5]), image("RewardCoins")]),
-        label("Text", [0, 0.5], [170, 30], [760, 70], "", 42, "#FFFFFF", "MiddleLeft", [0, 0.5]),
+        label("Text", [0, 0.5], [170, 30], [810, 70], "", 38, "#FFFFFF", "MiddleLeft", [0, 0.5]),
         label("Progress", [0, 0.5], [170, -38], [300, 56], "0/0", 38, "#9BE37A", "MiddleLeft", [0, 0.5]),
         label("Reward", [0, 0.5], [520, -38], [400, 56], "", 38, "#FFE38A", "MiddleLeft", [0, 0.5]),
         button("Action", [1, 0.5], [-24, 0], [330, 110], "GO for it", sprite="GoButton", pivot=[1, 0.5], font=40,

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <sstream>
 
@@ -113,3 +114,48 @@ TEST(KillAtCommit, AnOrdinaryQuestWonByKills) { KillAtEveryCommit({"quest 0", 0,
 TEST(KillAtCommit, ABonusQuestWonByFlyingCoins) { KillAtEveryCommit({"quest 3", 3, 4}); }
 
 }  // namespace
+
+// A daily task claimed in the menu, killed before each commit of the run in
+// turn: the spent target, the coins and the next task are saved together, so
+// a run killed while the reward panel shows has been paid.
+TEST(KillAtCommit, AClaimedTaskAndItsCoins) {
+  fctest::TempDir tmp;
+  const std::string start = (tmp / "start").string();
+  for (auto [key, value] : {std::pair{"KillCount_Local", "6"}, {"GameCoins", "70"}, {"TutorialLevel", "1"}})
+    ASSERT_EQ(Fernclaw({"--data-dir", start, "prefs", "set", key, value}).exitCode, 0);
+  const std::string script = (tmp / "claim.ui").string();
+  {
+    std::ofstream out(script);
+    out << "scene Menu\nframes 2\ntap \"Daily Tasks\"\nexpect Menu/Tasks/Slot0/Action \"Claim\"\n"
+           "tap Menu/Tasks/Slot0/Action\nexpect-active Overlay/Reward 1\nwait 0.5\ntap \"Collect\"\nframes 2\n";
+  }
+  const State before = Saved(start);
+  bool paid = false;
+  int n = 1;
+  for (;; ++n) {
+    SCOPED_TRACE("killed before commit " + std::to_string(n));
+    ASSERT_LT(n, 40) << "the run never finished";
+    const std::string dir = (tmp / ("n" + std::to_string(n))).string();
+    std::filesystem::copy(start, dir);
+    setenv("FERNCLAW_FAULT_KILL_AT_COMMIT", std::to_string(n).c_str(), 1);
+    auto r = Fernclaw({"--headless", "--ads", "off", "--data-dir", dir, "--ui-script", script});
+    unsetenv("FERNCLAW_FAULT_KILL_AT_COMMIT");
+    const State s = Saved(dir);
+    const bool claimed = At(s, "KillCount_Local") == 1;
+    if (claimed) {
+      paid = true;
+      EXPECT_EQ(At(s, "GameCoins"), 70 + 300) << "the task is spent: its coins are paid";
+    } else {
+      EXPECT_EQ(At(s, "KillCount_Local"), 6);
+      EXPECT_EQ(At(s, "GameCoins"), 70) << "coins paid for a task not spent";
+      EXPECT_EQ(At(s, "currentTask"), At(before, "currentTask"));
+    }
+    if (r.exitCode == 0) {
+      EXPECT_TRUE(claimed) << r.err;
+      break;
+    }
+    EXPECT_EQ(r.exitCode, -1) << "killed, not ended: " << r.err;
+  }
+  EXPECT_TRUE(paid);
+  EXPECT_GE(n, 2) << "the claim makes a commit";
+}

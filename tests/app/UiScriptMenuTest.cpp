@@ -109,7 +109,7 @@ TEST_F(MenuScript, ClaimATaskAndSeeTheProfileChange) {
     tap Menu/Tasks/Slot0/Action
     expect-active Overlay/Reward 1
     expect Overlay/Reward/Amount "300"
-    expect-pref GameCoins 1000
+    expect-pref GameCoins 1300
     expect-pref KillCount_Local 1
     tap "Collect"
     expect-active Overlay/Reward 0

@@ -1,11 +1,14 @@
 #include "game/menu/DailyTaskManager.h"
 
+#include <vector>
+
 #include "engine/animation/Animator.h"
 #include "engine/core/Declare.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/ui/Canvas.h"
 #include "game/menu/Labels.h"
 #include "game/menu/MenuCamera.h"
+#include "game/menu/Task.h"
 
 fc::Ref<DailyTaskManager> DailyTaskManager::ins;
 
@@ -54,7 +57,16 @@ void DailyTaskManager::ClosePark() {
 
 void DailyTaskManager::OpenTasks() {
   menu::SetActive(dailyTasks, true);
+  RefreshTasks();
   Turn(tasksView);
+}
+
+void DailyTaskManager::RefreshTasks() {
+  if (!dailyTasks) return;
+  std::vector<Task*> slots;
+  dailyTasks->GetComponentsInChildren<Task>(slots, true);
+  for (Task* slot : slots)
+    if (slot->GetObject().ActiveInHierarchy()) slot->Refresh();
 }
 
 bool DailyTaskManager::ParkOpen() const {

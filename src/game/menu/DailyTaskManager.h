@@ -4,6 +4,8 @@
 // roster is set up with the scene) and is shown by enabling its canvas; it
 // plays its "Appear" state as it opens.
 //
+// The board shows the live progress each time it opens.
+//
 // With a menu camera set, each screen also turns the camera to its viewpoint.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -32,6 +34,9 @@ class DailyTaskManager : public fc::Component {
   void ClosePark();
   void OpenTasks();
   bool ParkOpen() const;
+  // Every task slot of the board shows the save's live state (at each opening
+  // and after a claim, which draws the next task of every slot).
+  void RefreshTasks();
 
   static void Declare(fc::TypeBuilder& t);
 

@@ -32,6 +32,13 @@ void RewardPanel::ShowConfirmReward(int amount, const fc::Sprite* rewardSprite) 
   menu::ShowSprite(rewardIcon, rewardSprite);
 }
 
+void RewardPanel::ShowPaidReward(int amount, const fc::Sprite* rewardSprite) {
+  ShowConfirmReward(amount, rewardSprite);
+  credited = true;
+  if (Menu_UI_Manager* hub = Menu_UI_Manager::ins.Get()) hub->UpdateCoinsTxt();
+  if (SoundManager* sound = SoundManager::ins.Get()) sound->PlaySFX(sound->unlock_clip);
+}
+
 void RewardPanel::ConfirmReward() {
   if (!credited) {
     credited = true;

@@ -1,8 +1,11 @@
 #pragma once
-// RewardPanel: the confirmation panel of a reward: a claimed daily task, or
-// the free-coins video (200 coins with the panel's default picture). It shows
-// the amount and the picture; the coins are credited only when the player
-// confirms.
+// RewardPanel: the panel of a reward: a claimed daily task, or the free-coins
+// video (200 coins with the panel's default picture). It shows the amount and
+// the picture.
+//
+// A daily task pays as it is claimed (the claim and its coins are one saved
+// event), so its panel only shows what was paid and Collect closes it. The
+// video's coins are credited when the player confirms.
 //
 // Confirming credits once per opening and closes the panel: a second press,
 // or a press after the amount was credited, adds nothing, so two quick taps
@@ -29,6 +32,8 @@ class RewardPanel : public fc::Component {
 
   // Opens the panel for rewardAmount coins; no picture shows defaultSprite.
   void ShowConfirmReward(int rewardAmount, const fc::Sprite* rewardSprite);
+  // Opens the panel for coins already paid; Collect only closes it.
+  void ShowPaidReward(int rewardAmount, const fc::Sprite* rewardSprite);
   void ConfirmReward();
 
   int RewardAmount() const { return rewardAmount; }

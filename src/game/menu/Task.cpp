@@ -1,5 +1,7 @@
 #include "game/menu/Task.h"
 
+#include <algorithm>
+
 #include "engine/core/Declare.h"
 #include "engine/core/World.h"
 #include "engine/store/SettingsStore.h"
@@ -21,7 +23,7 @@ FC_ENUM_NAMES(Task::Tasks::Type, {"killAny", Type::killAny}, {"killByName", Type
 void Task::Tasks::Declare(fc::RecordBuilder<Tasks>& r) {
   r.Field("type", &Tasks::type)
       .Field("targetName", &Tasks::targetName)
-      .Field("targetCount", &Tasks::targetCount)
+      .Field("targetCount", &Tasks::targetCount, fc::AtLeast(1))
       .Field("rewardAmount", &Tasks::rewardAmount)
       .Field("rewardSprite", &Tasks::rewardSprite);
 }
@@ -52,10 +54,11 @@ const Task::Tasks* Task::Active() const { return tasks.empty() ? nullptr : &task
 
 std::string Task::TaskText(const Tasks& t) {
   const std::string n = std::to_string(t.targetCount);
+  const char* plural = t.targetCount == 1 ? "" : "s";
   switch (t.type) {
-    case Type::killAny: return "Kill Any " + n + " Dinosaurs";
-    case Type::killByName: return "Kill" + n + " " + t.targetName;
-    case Type::winStreak: return "Complete " + n + " Quests without lossing ";
+    case Type::killAny: return "Kill Any " + n + " Dinosaur" + plural;
+    case Type::killByName: return "Kill " + n + " " + t.targetName + plural;
+    case Type::winStreak: return "Complete " + n + " Quest" + plural + " without losing";
     case Type::earnCoins: return "Earn " + n + " Coins by completing quests";
     case Type::softPurchase_any: return "Purchase any player in dino park";
     case Type::softPurchase_upgrade: return "Upgrade any player in dino park";
@@ -63,7 +66,8 @@ std::string Task::TaskText(const Tasks& t) {
   return "";
 }
 
-int Task::Progress(const Tasks& t) {
+namespace {
+int Counter(const Task::Tasks& t) {
   switch (t.type) {
     case Type::killAny: return GlobalData::KillCount_Local();
     case Type::killByName: return GlobalData::GetKillByName(t.targetName);
@@ -74,6 +78,9 @@ int Task::Progress(const Tasks& t) {
   }
   return 0;
 }
+}  // namespace
+
+int Task::Progress(const Tasks& t) { return std::max(0, Counter(t)); }
 
 namespace {
 bool KnownType(Type type) { return static_cast<int>(type) >= 0 && static_cast<int>(type) <= 5; }
@@ -81,19 +88,24 @@ bool KnownType(Type type) { return static_cast<int>(type) >= 0 && static_cast<in
 
 bool Task::CanClaim() const {
   const Tasks* t = Active();
-  return t && KnownType(t->type) && Progress(*t) > t->targetCount;
+  return t && KnownType(t->type) && Progress(*t) >= t->targetCount;
+}
+
+void Task::Refresh() {
+  SetTask();
+  CheckIfCompleted();
 }
 
 void Task::Created() {
   actionButton = GetObject().GetComponentInChildren<fc::Button>(true);
   if (actionButton) buttonTxt = actionButton->GetObject().GetComponentInChildren<fc::Text>(true);
-  SetTask();
-  CheckIfCompleted();
+  Refresh();
 }
 
 void Task::SetTask() {
   const Tasks* t = Active();
   if (!t) return;
+  shownTask_ = currentTask();
   if (KnownType(t->type)) menu::SetText(taskTxt, TaskText(*t));
   menu::SetText(rewardTxt, std::to_string(t->rewardAmount) + " Coins");
   if (rewardImg) rewardImg->SetSprite(t->rewardSprite);
@@ -110,8 +122,8 @@ void Task::CheckIfCompleted() {
   const Tasks* t = Active();
   if (!t) return;
   const int target = t->targetCount;
-  // Strictly greater: a progress equal to the target is not yet complete.
-  isCompleted = GetTargetProgress() > target;
+  // Done when the progress reaches the target.
+  isCompleted = KnownType(t->type) && GetTargetProgress() >= target;
   if (actionButton) actionButton->onClick.RemoveAllListeners();
   menu::SetActive(highlighter, isCompleted);
   menu::SetText(progressTxt, std::to_string(GetTargetProgress()) + "/" + std::to_string(target));
@@ -128,21 +140,38 @@ void Task::CheckIfCompleted() {
 }
 
 void Task::ClaimReward() {
+  // The slot pays the task it shows. Another slot's claim may have drawn a
+  // new index since this one was set up (the board refreshes every slot after
+  // a claim, so this only guards a slot that missed it): show the live state
+  // and pay nothing.
   const Tasks* t = Active();
-  if (!t) return;
-  if (RewardPanel* panel = RewardPanel::ins.Get()) panel->ShowConfirmReward(t->rewardAmount, t->rewardSprite);
-  // The spent target and the next task are saved together.
-  fc::SaveScope save("task claimed");
-  ResetTargets();
-  SetcurrentTask(GetWorld().GetRandom().Range(0, static_cast<int>(tasks.size())));
-  SetTask();
-  CheckIfCompleted();
+  if (!t || shownTask_ != currentTask() || !CanClaim()) {
+    if (DailyTaskManager* board = DailyTaskManager::ins.Get()) board->RefreshTasks();
+    Refresh();
+    return;
+  }
+  const int amount = t->rewardAmount;
+  const fc::Sprite* sprite = t->rewardSprite;
+  {
+    // The spent target, the coins and the next task are one saved event: a
+    // run killed on the reward panel has been paid.
+    fc::SaveScope save("task claimed");
+    ResetTargets();
+    GlobalData::AddCoins(amount);
+    SetcurrentTask(GetWorld().GetRandom().Range(0, static_cast<int>(tasks.size())));
+  }
+  if (RewardPanel* panel = RewardPanel::ins.Get()) panel->ShowPaidReward(amount, sprite);
+  if (DailyTaskManager* board = DailyTaskManager::ins.Get()) board->RefreshTasks();
+  Refresh();
 }
 
 void Task::ResetTargets() {
   const Tasks* t = Active();
   if (!t) return;
-  const int64_t spent = -static_cast<int64_t>(t->targetCount);
+  // What is left above the target carries over; a counter never goes below
+  // zero (one an older save left negative is mended here too).
+  const int64_t raw = Counter(*t);
+  const int64_t spent = std::max<int64_t>(0, raw - t->targetCount) - raw;
   switch (t->type) {
     case Type::killAny: GlobalData::AddKillCount_Local(spent); break;
     case Type::killByName: GlobalData::AddKillByName(t->targetName, spent); break;

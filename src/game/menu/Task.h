@@ -1,22 +1,24 @@
 #pragma once
 // Task: one slot of the daily-task board. It shows the active task of its
 // list (what to do, the coin reward and its picture), the player's progress
-// read from a saved counter, and one button: "Claim" once the progress passes
+// read from a saved counter, and one button: "Claim" once the progress reaches
 // the target, "GO for it" until then, which sends the player where the task
 // can be done (the park for purchases and upgrades, the main menu otherwise).
 //
-// Claiming opens the reward panel, consumes the target from the counter (the
-// progress beyond it carries over) and draws the next task at random, which
-// may be the same one again. There is no clock: "daily" names the board, and
-// a task stays until it is claimed.
+// Claiming is one saved event: the target is consumed from the counter (the
+// progress beyond it carries over; a counter never goes below zero), the coins
+// are paid and the next task is drawn at random, which may be the same one
+// again. The reward panel then shows what was paid. There is no clock: "daily"
+// names the board, and a task stays until it is claimed.
 //
-// The board reads the counters when a slot is set up (the first time it is
-// active in a menu scene) and after a claim; progress made while the menu is
-// open shows at the next menu load.
+// The board shows the live counters each time it opens and after every claim
+// (Refresh). A claim pays the task its slot shows, never another one.
 //
 // The active task's index is one saved value, "currentTask", shared by every
-// slot of the game. A saved index outside this slot's list (an edited or an
-// older save) reads as 0.
+// slot of the game: a claim on one slot draws the next task of every slot, so
+// the board refreshes all three. A saved index outside this slot's list (an
+// edited or an older save) reads as 0. A task's target is at least 1 (the
+// loader refuses 0), so a task is never done before anything was done.
 #include <string>
 #include <vector>
 
@@ -64,11 +66,14 @@ class Task : public fc::Component {
 
   void ClaimReward();
   void GO_NotCompleted();
+  // Shows the active task and its progress as the save holds them now.
+  void Refresh();
 
   // The task text of a type ("Kill Any 5 Dinosaurs"); empty for a type
   // outside the list.
   static std::string TaskText(const Tasks& t);
-  // The saved progress counter of a task (0 for a type outside the list).
+  // The saved progress counter of a task (0 for a type outside the list, and
+  // for a counter an older save left below zero).
   static int Progress(const Tasks& t);
   // Whether the active task could be claimed now, read straight from the
   // saved counters (the park's and the board's badges ask this of slots that
@@ -95,4 +100,5 @@ class Task : public fc::Component {
   fc::Ref<fc::Button> actionButton;
   fc::Ref<fc::Text> buttonTxt;
   bool isCompleted = false;
+  int shownTask_ = -1;  // the index whose task the slot shows; -1 before SetTask
 };

@@ -25,6 +25,7 @@
 #include "game/menu/MenuScreen.h"
 #include "game/menu/PlayerSelection.h"
 #include "game/menu/RewardPanel.h"
+#include "game/menu/Task.h"
 
 namespace {
 
@@ -200,6 +201,57 @@ TEST_P(MenuLayout, EveryAlbumLineFitsItsRow) {
       EXPECT_LE(0.53f * text->fontSize * static_cast<float>(text->ShownText().size()), width)
           << "dinosaur " << i << ", " << row << ": \"" << text->ShownText() << "\" wraps";
     }
+  }
+}
+
+// Every task of every slot fits its row: a wrapped second line would run into
+// the progress under it (the same measure as the album's lines).
+TEST_P(MenuLayout, EveryTaskTextFitsItsRow) {
+  DailyTaskManager::ins->OpenTasks();
+  Settle();
+  for (int i = 0; i < 3; ++i) {
+    const std::string slot = "Menu/Tasks/Slot" + std::to_string(i);
+    fc::Object* o = Find(slot + "/Text");
+    ASSERT_NE(o, nullptr) << slot;
+    const auto* text = o->GetComponent<fc::Text>();
+    const float width = o->GetComponent<fc::RectTransform>()->CanvasRect().Size().x;
+    for (const Task::Tasks& t : Find(slot)->GetComponent<Task>()->tasks) {
+      const std::string shown = Task::TaskText(t);
+      EXPECT_LE(0.53f * text->fontSize * static_cast<float>(shown.size()), width)
+          << slot << ": \"" << shown << "\" wraps";
+    }
+  }
+}
+
+// A screen that opens over another hides it: nothing of the hub shows through
+// the board or the hub's screens, nor the board through the reward card.
+TEST_P(MenuLayout, ScreensThatCoverAnotherAreOpaque) {
+  auto expectOpaque = [&](const std::string& path) {
+    fc::Object* panel = Find(path);
+    ASSERT_NE(panel, nullptr) << path;
+    bool drawn = false;
+    for (const fc::UiDrawItem& item : world.System<fc::UiSystem>()->DrawList())
+      if (item.object == panel && item.image) {
+        drawn = true;
+        const fc::Sprite* sprite = item.image->GetSprite();
+        const float alpha = item.alpha * item.image->color.a * (sprite ? sprite->color.a : 1.0f);
+        EXPECT_GE(alpha, 0.999f) << path << " lets the screen under it show through";
+      }
+    EXPECT_TRUE(drawn) << path << " is not drawn";
+  };
+  DailyTaskManager::ins->OpenTasks();
+  Settle();
+  expectOpaque("Menu/Tasks");
+  RewardPanel::ins->ShowConfirmReward(200, nullptr);
+  Settle();
+  expectOpaque("Overlay/Reward/Card");
+  RewardPanel::ins->ConfirmReward();
+  DailyTaskManager::ins->CloseTasks();
+  Settle();
+  for (const char* path : {"Menu/Profile", "Menu/Map", "Menu/Settings", "Menu/Calendar"}) {
+    OpenScreen(path);
+    expectOpaque(path);
+    CloseScreen(path);
   }
 }
 

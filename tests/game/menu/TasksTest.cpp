@@ -27,32 +27,29 @@ class TasksTest : public MenuScene {
   std::string Slot0(const std::string& child) { return TextAt("Menu/Tasks/Slot0/" + child); }
 };
 
-TEST_F(TasksTest, ATaskCompletesOnlyPastItsTargetAndOnlyAtTheNextMenuLoad) {
-  GlobalData::SetKillCount_Local(5);
+TEST_F(TasksTest, ATaskIsDoneAtItsTargetAndTheBoardShowsTheLiveCountEachTimeItOpens) {
+  GlobalData::SetKillCount_Local(4);
   Load();
   OneTask(Type::killAny, 5, 300);
   OpenBoard();
   EXPECT_EQ(Slot0("Text"), "Kill Any 5 Dinosaurs");
   EXPECT_EQ(Slot0("Reward"), "300 Coins");
-  EXPECT_EQ(Slot0("Progress"), "5/5");
+  EXPECT_EQ(Slot0("Progress"), "4/5");
   EXPECT_EQ(Slot0("Action/Label"), "GO for it");
   EXPECT_FALSE(Active("Menu/Tasks/Slot0/Glow"));
-  GlobalData::SetKillCount_Local(6);  // a kill while the menu is open
+  EXPECT_FALSE(NotifyMark::ShouldShow(NotifyMark::NotificationType::quest, world));
+  GlobalData::SetKillCount_Local(5);  // progress made while the menu is open
   Press("Menu/Tasks/Back");
+  EXPECT_TRUE(NotifyMark::ShouldShow(NotifyMark::NotificationType::quest, world)) << "the badge: at the target";
   OpenBoard();
-  EXPECT_EQ(Slot0("Progress"), "5/5") << "the board reads its counters when set up";
-
-  Load();
-  OneTask(Type::killAny, 5, 300);
-  OpenBoard();
-  EXPECT_EQ(Slot0("Progress"), "6/5");
-  EXPECT_EQ(Slot0("Action/Label"), "Claim");
+  EXPECT_EQ(Slot0("Progress"), "5/5") << "the board reads its counters at each opening";
+  EXPECT_EQ(Slot0("Action/Label"), "Claim") << "the slot agrees with the badge";
   EXPECT_TRUE(Active("Menu/Tasks/Slot0/Glow"));
   const auto* label = Find("Menu/Tasks/Slot0/Action/Label")->GetComponent<fc::Text>();
   EXPECT_EQ(label->color, fc::Vec4(1.0f));
 }
 
-TEST_F(TasksTest, ClaimingSpendsTheTargetCarriesTheRestOverAndPaysOnConfirm) {
+TEST_F(TasksTest, AClaimSpendsTheTargetCarriesTheRestOverAndPaysAtOnce) {
   GlobalData::SetKillCount_Local(6);
   GlobalData::SetCoins(50);
   Load();
@@ -62,17 +59,65 @@ TEST_F(TasksTest, ClaimingSpendsTheTargetCarriesTheRestOverAndPaysOnConfirm) {
   EXPECT_EQ(GlobalData::KillCount_Local(), 1) << "the progress beyond the target carries over";
   EXPECT_TRUE(Active("Overlay/Reward"));
   EXPECT_EQ(TextAt("Overlay/Reward/Amount"), "300");
-  EXPECT_EQ(GlobalData::Coins(), 50) << "nothing is credited before the confirmation";
+  EXPECT_EQ(GlobalData::Coins(), 350) << "the claim and its coins are one saved event";
+  EXPECT_EQ(TextAt("Menu/Main/CoinsBg/Coins"), "350");
   // The only task was drawn again, with its counter reduced.
   EXPECT_EQ(Slot0("Progress"), "1/5");
   EXPECT_EQ(Slot0("Action/Label"), "GO for it");
 
   Press("Overlay/Reward/Collect");
-  EXPECT_EQ(GlobalData::Coins(), 350);
-  EXPECT_EQ(TextAt("Menu/Main/CoinsBg/Coins"), "350");
-  EXPECT_FALSE(Active("Overlay/Reward")) << "confirming closes the panel";
+  EXPECT_EQ(GlobalData::Coins(), 350) << "Collect only closes the panel";
+  EXPECT_FALSE(Active("Overlay/Reward"));
   RewardPanel::ins->ConfirmReward();
   EXPECT_EQ(GlobalData::Coins(), 350) << "a second confirmation pays nothing";
+}
+
+// The three slots share one saved task index: a claim on one draws the next
+// task of every slot. The second slot's Claim must pay what it shows then,
+// whatever the draw was.
+TEST_F(TasksTest, TwoDoneTasksEachPayWhatTheirSlotShows) {
+  for (uint32_t seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u}) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    FreshSave();
+    world.GetRandom().Seed(seed);
+    for (const char* key : {"KillCount_Local", "CompyKilled", "RaptorKilled", "WinStreak_Local", "SoftPurchase",
+                            "SoftPurchase_Upgrade", "PachyKilled", "TrikeKilled"})
+      fc::Prefs::SetInt(key, 25);
+    fc::Prefs::SetInt("QuestCoins", 6500);
+    Load();
+    OpenBoard();
+    for (int slot : {0, 1}) {
+      const std::string path = "Menu/Tasks/Slot" + std::to_string(slot);
+      ASSERT_EQ(TextAt(path + "/Action/Label"), "Claim");
+      const std::string shown = TextAt(path + "/Text");
+      const std::string reward = TextAt(path + "/Reward");
+      const int before = GlobalData::Coins();
+      Press(path + "/Action");
+      EXPECT_EQ(std::to_string(GlobalData::Coins() - before) + " Coins", reward) << "slot " << slot << ": " << shown;
+      EXPECT_EQ(TextAt("Overlay/Reward/Amount") + " Coins", reward);
+      Press("Overlay/Reward/Collect");
+    }
+    for (const char* key : {"KillCount_Local", "CompyKilled", "RaptorKilled", "WinStreak_Local", "QuestCoins"})
+      EXPECT_GE(fc::Prefs::GetInt(key, 0), 0) << key;
+  }
+}
+
+TEST_F(TasksTest, AClaimNeverDrivesACounterBelowZeroNorPaysATaskNoLongerDone) {
+  // A save that an older game left with a negative count shows 0 and a claim
+  // that reads a counter another slot spent leaves 0.
+  fc::Prefs::SetInt("QuestCoins", -6000);
+  Load();
+  OneTask(Type::earnCoins, 3000, 600);
+  OpenBoard();
+  EXPECT_EQ(Slot0("Progress"), "0/3000");
+  fc::Prefs::SetInt("QuestCoins", 3000);
+  Press("Menu/Tasks/Back");
+  OpenBoard();
+  fc::Prefs::SetInt("QuestCoins", 1000);  // spent elsewhere after the board showed "Claim"
+  Press("Menu/Tasks/Slot0/Action");
+  EXPECT_GE(GlobalData::QuestCoins(), 0);
+  EXPECT_EQ(GlobalData::Coins(), 0) << "a task no longer done pays nothing";
+  EXPECT_EQ(Slot0("Progress"), "1000/3000");
 }
 
 TEST_F(TasksTest, EachTypeReadsItsOwnCounterAndSaysWhatToDo) {
@@ -83,8 +128,8 @@ TEST_F(TasksTest, EachTypeReadsItsOwnCounterAndSaysWhatToDo) {
     const char* text;
   } cases[] = {
       {Type::killAny, "", "KillCount_Local", "Kill Any 3 Dinosaurs"},
-      {Type::killByName, "Compy", "CompyKilled", "Kill3 Compy"},
-      {Type::winStreak, "", "WinStreak_Local", "Complete 3 Quests without lossing "},
+      {Type::killByName, "Compy", "CompyKilled", "Kill 3 Compys"},
+      {Type::winStreak, "", "WinStreak_Local", "Complete 3 Quests without losing"},
       {Type::earnCoins, "", "QuestCoins", "Earn 3 Coins by completing quests"},
       {Type::softPurchase_any, "", "SoftPurchase", "Purchase any player in dino park"},
       {Type::softPurchase_upgrade, "", "SoftPurchase_Upgrade", "Upgrade any player in dino park"},
@@ -101,6 +146,14 @@ TEST_F(TasksTest, EachTypeReadsItsOwnCounterAndSaysWhatToDo) {
     EXPECT_TRUE(NotifyMark::ShouldShow(NotifyMark::NotificationType::quest, world));
     Press("Menu/Tasks/Slot0/Action");
     EXPECT_EQ(fc::Prefs::GetInt(c.key, -1), 1);
+  }
+  // One of a thing reads as one.
+  Task::Tasks one;
+  one.targetCount = 1;
+  for (auto [type, text] :
+       {std::pair{Type::killAny, "Kill Any 1 Dinosaur"}, {Type::winStreak, "Complete 1 Quest without losing"}}) {
+    one.type = type;
+    EXPECT_EQ(Task::TaskText(one), text);
   }
 }
 
@@ -137,7 +190,10 @@ TEST_F(TasksTest, TheShippedBoardUsesEveryTaskTypeWithListsOfOneLength) {
   std::set<int> types;
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(Slot(i).tasks.size(), Slot(0).tasks.size()) << "one saved index serves every slot";
-    for (const auto& t : Slot(i).tasks) types.insert(static_cast<int>(t.type));
+    for (const auto& t : Slot(i).tasks) {
+      types.insert(static_cast<int>(t.type));
+      EXPECT_GE(t.targetCount, 1) << "a task done before anything was done: " << Task::TaskText(t);
+    }
   }
   EXPECT_EQ(types.size(), 6u);
 }
