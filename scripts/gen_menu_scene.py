@@ -185,7 +185,8 @@ def profile_panel():
             obj("LevelBar", [rect([0, 0.5], [4, 0], [492, 28], [0, 0.5]), image("BarLevel", filled=True, fill=0)])]),
         label("Progress", [0.5, 0.5], [-20, -80], [160, 50], "0/100", 34, "#FFFFFF"),
     ] + stats + [obj("Avatars", [rect(None, None, None, stretch=True)], avatars)], size=(1500, 900),
-        comps=[{"type": "MenuScreen", "hide": "Menu/Main", "camera": "Main Camera", "view": 3}])
+        comps=[{"type": "MenuScreen", "hide": "Menu/Main", "camera": "Main Camera", "view": 3,
+                "onOpen": [call(HUB, "ProfileManager", "ShowProgress")]}])
 
 
 def profile_manager():

@@ -110,15 +110,19 @@ void Menu_UI_Manager::SetMap() {
   // Quest numbers run 0 to 48; a number saved beyond the map shows its end.
   const int last = static_cast<int>(mapData.size()) - 1;
   const int current = std::clamp(GlobalData::QuestId(), 0, std::max(last, 0));
+  // Every quest ever won shows as won: after the 49th the saved quest goes
+  // back to 15, but the quests won before stay won. The quests are won in
+  // order, so the first "QuestOverAllId" of them (at most all) have been.
+  const int won = std::max(current, std::min(GlobalData::QuestId_Global(), last + 1));
   for (int i = 0; i <= last; ++i) {
     const Map& m = mapData[static_cast<size_t>(i)];
     if (m.marker) {
-      m.marker->SetSprite(i <= current ? unlockMarker : lockMarker);
+      m.marker->SetSprite(i <= current || i < won ? unlockMarker : lockMarker);
       // The quest to play next stands out: larger than the others.
       m.marker->GetObject().SetLocalScale(fc::Vec3(i == current ? 1.35f : 1.0f));
     }
     // The line from quest i to quest i + 1 joins two won quests.
-    if (m.dotedLine) m.dotedLine->color = i + 1 < current ? completedColor : fc::Vec4(1.0f, 1.0f, 1.0f, 0.35f);
+    if (m.dotedLine) m.dotedLine->color = i + 1 < won ? completedColor : fc::Vec4(1.0f, 1.0f, 1.0f, 0.35f);
   }
   if (locationIcon && last >= 0) {
     const Map& here = mapData[static_cast<size_t>(current)];

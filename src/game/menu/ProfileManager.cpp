@@ -29,7 +29,8 @@ void ProfileManager::Declare(fc::TypeBuilder& t) {
       .Field("upgradesTxt", &ProfileManager::upgradesTxt)
       .Method("SetAvatar", &ProfileManager::SetAvatar)
       .Method("ApplyName", &ProfileManager::ApplyName)
-      .Method("ExplainEmptyName", &ProfileManager::ExplainEmptyName);
+      .Method("ExplainEmptyName", &ProfileManager::ExplainEmptyName)
+      .Method("ShowProgress", &ProfileManager::ShowProgress);
 }
 FC_COMPONENT(ProfileManager)
 
@@ -54,12 +55,26 @@ void ProfileManager::Start() {
   // reads as avatar 0.
   const int saved = ProfileID();
   SetAvatar(saved >= 0 && saved < static_cast<int>(avatarsSprites.size()) ? saved : 0);
+  ShowProgress();
+}
+
+void ProfileManager::ShowProgress() {
   SetLevelProgress();
   SetStats();
 }
 
+std::string ProfileManager::TrimmedName(const std::string& typed) {
+  const char* blanks = " \t\n\r\f\v";
+  const size_t first = typed.find_first_not_of(blanks);
+  if (first == std::string::npos) return "";
+  return typed.substr(first, typed.find_last_not_of(blanks) - first + 1);
+}
+
 void ProfileManager::ApplyName() {
-  if (inputFeild && !inputFeild->GetText().empty()) SetProfileName(inputFeild->GetText());
+  if (inputFeild) {
+    const std::string name = TrimmedName(inputFeild->GetText());
+    if (!name.empty()) SetProfileName(name);
+  }
   const std::string shown = ProfileName();
   for (const auto& label : nameTxt) {
     if (!label) continue;
@@ -69,7 +84,7 @@ void ProfileManager::ApplyName() {
 }
 
 void ProfileManager::ExplainEmptyName() {
-  if (!inputFeild || !inputFeild->GetText().empty()) return;
+  if (!inputFeild || !TrimmedName(inputFeild->GetText()).empty()) return;
   if (Menu_UI_Manager* hub = Menu_UI_Manager::ins.Get()) hub->ShowNotice("Type a new name in the field first");
 }
 

@@ -4,12 +4,14 @@
 // from the saved quest number alone (a level per five quests), and the
 // statistics: wins, win streak, kills and upgrades bought.
 //
-// Level and statistics are computed once, when the profile first starts in a
-// menu scene. The avatar and the name are saved the moment they change, and
+// Level and statistics are shown as the save holds them each time the profile
+// opens (ShowProgress, bound to the screen's opening), so an upgrade bought
+// in the same menu visit counts at once. The avatar and the name are saved the moment they change, and
 // every avatar image and name label follows at once.
 //
-// The name is shown exactly as typed: its labels never read it as rich text,
-// and the input field holds its length.
+// The name is shown exactly as typed, without the blanks round it: its labels
+// never read it as rich text, and the input field holds its length. A name of
+// only blanks is refused as an empty field is.
 #include <string>
 #include <vector>
 
@@ -46,9 +48,14 @@ class ProfileManager : public fc::Component {
 
   void SetAvatar(int avatarID);
   void ApplyName();
-  // The Rename button's answer when the field is empty: ApplyName keeps the
-  // old name then, and the hub's notice says what to do instead.
+  // The Rename button's answer when the field is empty (or holds only
+  // blanks): ApplyName keeps the old name then, and the hub's notice says
+  // what to do instead.
   void ExplainEmptyName();
+  // The level, its bar and the statistics, read from the save now.
+  void ShowProgress();
+  // The field's text without the blanks round it.
+  static std::string TrimmedName(const std::string& typed);
 
   // The level of a quest number, and the bar's fill and text within it.
   static int Level(int questId);

@@ -33,20 +33,32 @@ TEST_F(HubTest, DayOrNightIsOnlyStored) {
 }
 
 TEST_F(HubTest, TheMapUnlocksTheQuestsUpToTheSavedOneAndColoursTheWonStretch) {
-  GlobalData::SetQuestId(3);
-  GlobalData::SetQuestId_Global(40);
-  Load();
-  Press("Menu/Main/QuestMap");
-  EXPECT_TRUE(Active("Menu/Map"));
-  ASSERT_EQ(hub().mapData.size(), 49u);
-  for (int q = 0; q < 49; ++q) {
-    auto* marker = hub().mapData[q].marker.Get();
-    EXPECT_EQ(marker->GetSprite(), q <= 3 ? hub().unlockMarker : hub().lockMarker) << q;
+  struct Case {
+    int quest, wonEver;
+    int unlockedTo;  // markers 0 to this one show unlocked
+    int wonLines;    // lines 0 to this one join two won quests
+  } cases[] = {
+      {3, 3, 3, 1},      // quests 1 to 3 won, the fourth to play
+      {15, 52, 48, 47},  // after the 49th the saved quest went back to 15: all 49 stay won
+      {20, 49, 48, 47},
+      {0, 0, 0, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("quest " + std::to_string(c.quest) + ", won " + std::to_string(c.wonEver));
+    GlobalData::SetQuestId(c.quest);
+    GlobalData::SetQuestId_Global(c.wonEver);
+    Load();
+    Press("Menu/Main/QuestMap");
+    EXPECT_TRUE(Active("Menu/Map"));
+    ASSERT_EQ(hub().mapData.size(), 49u);
+    for (int q = 0; q < 49; ++q) {
+      EXPECT_EQ(hub().mapData[q].marker->GetSprite(), q <= c.unlockedTo ? hub().unlockMarker : hub().lockMarker) << q;
+      if (q < 48) EXPECT_EQ(hub().mapData[q].dotedLine->color == hub().completedColor, q <= c.wonLines) << "line " << q;
+    }
+    EXPECT_EQ(hub().locationIcon->GetObject().Parent(), &hub().mapData[c.quest].marker->GetObject());
+    EXPECT_EQ(TextAt("Menu/Map/Progress"), "Quests won: " + std::to_string(c.wonEver));
+    Press("Menu/Map/Back");
   }
-  EXPECT_EQ(hub().mapData[1].dotedLine->color, hub().completedColor) << "quests 1 and 2 are won";
-  EXPECT_NE(hub().mapData[2].dotedLine->color, hub().completedColor) << "quest 3 is still to play";
-  EXPECT_EQ(hub().locationIcon->GetObject().Parent(), &hub().mapData[3].marker->GetObject());
-  EXPECT_EQ(TextAt("Menu/Map/Progress"), "Quests won: 40");
 }
 
 TEST_F(HubTest, TheCameraEasesTowardsItsViewpointAndSnapsOnALongFrame) {
@@ -205,18 +217,47 @@ TEST_F(ProfileTest, RenamingKeepsTheOldNameOnAnEmptyFieldAndShowsTagsAsTyped) {
   EXPECT_EQ(fc::InputField::CharacterCount(field->GetText()), field->CharacterLimit());
 }
 
-// Rename with nothing typed keeps the name, so the press says what to do.
+// Rename with nothing typed, or only blanks, keeps the name, so the press says
+// what to do; blanks round a name are dropped.
 TEST_F(ProfileTest, RenameWithAnEmptyFieldSaysToTypeANameFirst) {
   Load();
   Press("Menu/Main/ProfileChip");
-  Press("Menu/Profile/Rename");
-  EXPECT_TRUE(Active("Overlay/Notice"));
-  EXPECT_EQ(TextAt("Overlay/Notice/Text"), "Type a new name in the field first");
-  hub().HideNotice();
-  Find("Menu/Profile/NameField")->GetComponent<fc::InputField>()->SetText("Rex");
+  auto* field = Find("Menu/Profile/NameField")->GetComponent<fc::InputField>();
+  for (const char* empty : {"", "   ", " \t "}) {
+    SCOPED_TRACE(std::string("\"") + empty + "\"");
+    field->SetText(empty);
+    Press("Menu/Profile/Rename");
+    EXPECT_TRUE(Active("Overlay/Notice"));
+    EXPECT_EQ(TextAt("Overlay/Notice/Text"), "Type a new name in the field first");
+    EXPECT_EQ(TextAt("Menu/Profile/Name"), "Player");
+    EXPECT_EQ(TextAt("Menu/Main/ProfileChip/Name"), "Player");
+    hub().HideNotice();
+  }
+  field->SetText("  Rex ");
   Press("Menu/Profile/Rename");
   EXPECT_FALSE(Active("Overlay/Notice")) << "the new name on the labels is the answer";
   EXPECT_EQ(TextAt("Menu/Profile/Name"), "Rex");
+  EXPECT_EQ(ProfileManager::ProfileName(), "Rex");
+}
+
+// The statistics are read as the profile opens: what changed in the same
+// menu visit (an upgrade in the park) shows at once.
+TEST_F(ProfileTest, TheStatisticsAreLiveEachTimeTheProfileOpens) {
+  GlobalData::SetCoins(5000);
+  Load();
+  Press("Menu/Main/ProfileChip");
+  EXPECT_EQ(TextAt("Menu/Profile/Upgrades"), "0");
+  Press("Menu/Profile/Back");
+  Press("Menu/Main/DinoPark");
+  Press(std::string(kSide) + "Owned/Upgrade");
+  ASSERT_EQ(GlobalData::TotalUpgrades(), 1);
+  Press("Park/Back");
+  GlobalData::SetKillCount_Global(9);
+  GlobalData::SetQuestId(6);
+  Press("Menu/Main/ProfileChip");
+  EXPECT_EQ(TextAt("Menu/Profile/Upgrades"), "1");
+  EXPECT_EQ(TextAt("Menu/Profile/Kills"), "9");
+  EXPECT_EQ(TextAt("Menu/Profile/Level"), "1");
 }
 
 TEST_F(ProfileTest, PickingAnAvatarMovesTheFrameAndSavesIt) {
