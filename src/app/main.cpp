@@ -27,9 +27,20 @@
 
 namespace {
 
-// Runs a game mode with the data directory's settings store bound. If no
-// store can be opened there the game still runs, on settings that last only
-// for this run, and says so.
+// True unless dir surely holds no settings file (a status that cannot be
+// read counts as one being there).
+bool MaybeASave(const std::filesystem::path& dir) {
+  if (dir.empty()) return false;
+  std::error_code ec;
+  const auto status = std::filesystem::symlink_status(dir / fc::SqliteSettingsStore::kFileName, ec);
+  return status.type() != std::filesystem::file_type::not_found;
+}
+
+// Runs a game mode with the data directory's settings store bound. A save
+// that can only be read is played from, unsaved. If there is no save and none
+// can be made, the game still runs, on settings that last only for this run,
+// and says so; if a save is there but cannot be read, the run says so and
+// ends with exit code 1.
 //
 // One game at a time per data directory: a second one says so and exits 1.
 template <typename Run>
@@ -48,6 +59,12 @@ int WithSettings(const Options& options, Run run) {
   }
   std::string error;
   std::unique_ptr<fc::SettingsStore> store = fc::SqliteSettingsStore::Open(dir, &error);
+  if (!store && MaybeASave(dir)) {
+    // Never a fresh game over a save that is there: it may be whole, only
+    // out of reach in this run.
+    std::fprintf(stderr, "fernclaw: %s; the saved progress is left as it is\n", error.c_str());
+    return kExitFailure;
+  }
   if (!store) {
     std::fprintf(stderr, "fernclaw: %s; progress will not be saved in this run\n", error.c_str());
     store = std::make_unique<fc::MemorySettingsStore>();

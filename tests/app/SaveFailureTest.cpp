@@ -4,10 +4,14 @@
 // directory is turned away.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <regex>
 
 #include "engine/store/DataDirLock.h"
@@ -49,6 +53,98 @@ TEST(SaveFailure, AFullDiskIsReportedAndEndsTheHeadlessRunAfterTheQuest) {
   EXPECT_EQ(r.err.rfind("fernclaw: progress not saved: could not save the ", 0), 0u) << r.err;
   EXPECT_NE(r.err.find(dir + "/settings.db"), std::string::npos) << r.err;
   EXPECT_EQ(Fernclaw({"--data-dir", dir, "prefs", "list"}).out, before);
+}
+
+// A 1 MiB filesystem of its own (tmpfs), which Fill then leaves with no room
+// at all. Mounting needs root (or the right to mount): without it the test
+// using it is skipped, saying why.
+class SmallDisk {
+ public:
+  explicit SmallDisk(const fs::path& where) : path_(where) {
+    fs::create_directories(path_);
+    if (mount("fernclaw-test", path_.c_str(), "tmpfs", 0, "size=1m") == 0) mounted_ = true;
+    else why_ = std::strerror(errno);
+  }
+  ~SmallDisk() {
+    if (mounted_) umount2(path_.c_str(), MNT_DETACH);
+  }
+  bool Mounted() const { return mounted_; }
+  const std::string& Why() const { return why_; }
+  const fs::path& Path() const { return path_; }
+  // Writes a filler file until the filesystem refuses another byte.
+  void Fill() {
+    std::FILE* f = std::fopen((path_ / "filler").c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::setvbuf(f, nullptr, _IONBF, 0);
+    const std::string block(512, '\0');
+    while (std::fwrite(block.data(), 1, block.size(), f) == block.size()) {
+    }
+    while (std::fputc(0, f) != EOF) {
+    }
+    std::fclose(f);
+  }
+  void Free() { fs::remove(path_ / "filler"); }
+
+ private:
+  fs::path path_;
+  bool mounted_ = false;
+  std::string why_;
+};
+
+// A save on a disk with no room left: it cannot be opened for writing, so it
+// is opened read-only and played from (nothing is saved, and it says so); a
+// save that cannot even be read so (commits still in its -wal, no room for
+// the -shm beside it) ends the run in one line with exit code 1. Either way
+// the save is whole afterwards, and no fresh game is played over it.
+TEST(SaveFailure, ASaveOnAFullDiskIsPlayedReadOnlyOrTheRunEndsNeverAFreshGame) {
+  fctest::TempDir tmp;
+  SmallDisk disk(tmp / "disk");
+  if (!disk.Mounted()) GTEST_SKIP() << "cannot mount a small tmpfs here (" << disk.Why() << ")";
+  const std::string whole = (disk.Path() / "whole").string();
+  const std::string crashed = (disk.Path() / "crashed").string();
+  ASSERT_EQ(Fernclaw({"--data-dir", whole, "prefs", "set", "QuestId", "3"}).exitCode, 0);
+  ASSERT_EQ(Fernclaw({"--data-dir", whole, "prefs", "set", "GameCoins", "500"}).exitCode, 0);
+  // A game that was killed: its last commit is still in the -wal, and no
+  // -shm is left beside it.
+  {
+    const fs::path elsewhere = tmp / "elsewhere";
+    ASSERT_EQ(Fernclaw({"--data-dir", elsewhere.string(), "prefs", "set", "QuestId", "5"}).exitCode, 0);
+    auto open = fc::SqliteSettingsStore::Open(elsewhere);
+    ASSERT_NE(open, nullptr);
+    ASSERT_TRUE(open->SetInt("GameCoins", 700));
+    fs::create_directories(crashed);
+    fs::copy_file(elsewhere / "settings.db", fs::path(crashed) / "settings.db");
+    fs::copy_file(elsewhere / "settings.db-wal", fs::path(crashed) / "settings.db-wal");
+  }
+  const std::string wholeBefore = Fernclaw({"--data-dir", whole, "prefs", "list"}).out;
+  disk.Fill();
+
+  auto get = Fernclaw({"--data-dir", whole, "prefs", "get", "QuestId"});
+  EXPECT_EQ(get.exitCode, 0) << get.err;
+  EXPECT_EQ(get.out, "3\n");
+  auto r = Fernclaw({"--headless", "--data-dir", whole});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out.find("quest 3 bonus won "), 0u) << "the saved quest: " << r.out;
+  EXPECT_EQ(Lines(r.err), 1u) << r.err;
+  EXPECT_NE(r.err.find(whole + "/settings.db cannot be written ("), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("playing from the saved progress, which will not be saved"), std::string::npos) << r.err;
+
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--headless"}, std::vector<std::string>{"--headless", "--ui-dump"}}) {
+    std::vector<std::string> all = args;
+    all.insert(all.end(), {"--data-dir", crashed});
+    auto c = Fernclaw(all);
+    EXPECT_EQ(c.exitCode, 1) << args.back() << ": " << c.out << c.err;
+    EXPECT_EQ(c.out, "") << "nothing is played: " << args.back();
+    EXPECT_EQ(Lines(c.err), 1u) << c.err;
+    EXPECT_EQ(c.err.rfind("fernclaw: cannot open " + crashed + "/settings.db for writing (", 0), 0u) << c.err;
+    EXPECT_NE(c.err.find("the saved progress is left as it is"), std::string::npos) << c.err;
+  }
+
+  disk.Free();
+  EXPECT_EQ(Fernclaw({"--data-dir", whole, "prefs", "list"}).out, wholeBefore);
+  EXPECT_EQ(Fernclaw({"--data-dir", crashed, "prefs", "get", "GameCoins"}).out, "700\n");
+  EXPECT_EQ(Fernclaw({"--data-dir", crashed, "prefs", "get", "QuestId"}).out, "5\n");
 }
 
 // Root ignores file modes: the program runs as an ordinary user then.

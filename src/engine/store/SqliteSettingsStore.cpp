@@ -160,16 +160,31 @@ std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::Open(const std::filesy
          store->movedAside.string() + " and started fresh settings");
     result = store->Connect(&why);
   }
+  std::string readOnlyWhy;
+  if (result == OpenResult::Failed && Exists(store->file)) {
+    // A save that is there but cannot be opened for writing (a nearly full
+    // disk cannot give the store its shared-memory file) is still the
+    // player's progress: read it as a read-only directory is read.
+    readOnlyWhy = why;
+    store->Disconnect();
+    result = store->Connect(&why, /*readOnly=*/true);
+    if (result == OpenResult::Unreadable) result = OpenResult::Failed;  // never moved aside on a read-only look
+    if (result != OpenResult::Ok) {
+      err = "cannot open " + store->file.string() + " for writing (" + readOnlyWhy + ") or for reading (" + why + ")";
+      return nullptr;
+    }
+  }
   if (result != OpenResult::Ok) {
     err = "cannot open " + store->file.string() + ": " + why;
     return nullptr;
   }
   if (store->readOnly)
-    Warn(store->file.string() + " cannot be written: playing from the saved progress, which will not be saved");
+    Warn(store->file.string() + " cannot be written" + (readOnlyWhy.empty() ? "" : " (" + readOnlyWhy + ")") +
+         ": playing from the saved progress, which will not be saved");
   return store;
 }
 
-SqliteSettingsStore::OpenResult SqliteSettingsStore::Connect(std::string* why) {
+SqliteSettingsStore::OpenResult SqliteSettingsStore::Connect(std::string* why, bool readOnlyAsked) {
   // A file without the database header is judged before SQLite opens it, so
   // that the library never touches the -wal/-shm beside a foreign file.
   if (std::ifstream in(file, std::ios::binary); in) {
@@ -186,8 +201,11 @@ SqliteSettingsStore::OpenResult SqliteSettingsStore::Connect(std::string* why) {
   // as it stands, without them (immutable), or through the ones already
   // there (read-only), and nothing is saved.
   int rc;
-  if (Exists(file) && access(file.parent_path().c_str(), W_OK | X_OK) != 0) {
-    const bool walThere = Exists(file.string() + "-wal");
+  if (Exists(file) && (readOnlyAsked || access(file.parent_path().c_str(), W_OK | X_OK) != 0)) {
+    // An empty -wal holds no commits: the file alone is the whole save.
+    std::error_code ec;
+    const auto walSize = std::filesystem::file_size(file.string() + "-wal", ec);
+    const bool walThere = !ec && walSize > 0;
     const std::string uri = FileUri(file) + (walThere ? "?mode=ro" : "?immutable=1");
     rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
   } else {

@@ -43,9 +43,11 @@ class SqliteSettingsStore final : public SettingsStore {
   static std::filesystem::path DefaultDirectory();
 
   // Opens dir/settings.db, creating the directory and the file as needed.
-  // Returns null, with the reason in *error, when no store can be opened
-  // there (the directory cannot be made, the file cannot be opened or moved
-  // aside). Never throws.
+  // A save that exists but cannot be opened for writing (a read-only
+  // directory, a nearly full disk) is opened read-only. Returns null, with
+  // the reason in *error, when no store can be opened there (the directory
+  // cannot be made, the file can be neither written nor read, or cannot be
+  // moved aside). Never throws.
   static std::unique_ptr<SqliteSettingsStore> Open(const std::filesystem::path& dir, std::string* error = nullptr);
 
   ~SqliteSettingsStore() override;
@@ -82,7 +84,9 @@ class SqliteSettingsStore final : public SettingsStore {
   enum class OpenResult { Ok, Unreadable, Failed };
 
   SqliteSettingsStore() = default;
-  OpenResult Connect(std::string* why);
+  // readOnly: open the existing file for reading only, whatever its
+  // directory allows.
+  OpenResult Connect(std::string* why, bool readOnly = false);
   void Disconnect();
   // Runs a one-row query and gives its first column as text.
   int QueryText(const char* sql, std::string* out);
