@@ -16,6 +16,7 @@
 
 #include "engine/store/DataDirLock.h"
 #include "engine/store/SqliteSettingsStore.h"
+#include "support/OtherUser.h"
 #include "support/RunProgram.h"
 #include "support/TempDir.h"
 
@@ -148,9 +149,9 @@ TEST(SaveFailure, ASaveOnAFullDiskIsPlayedReadOnlyOrTheRunEndsNeverAFreshGame) {
 }
 
 // Root ignores file modes: the program runs as an ordinary user then.
-bool AsOrdinaryUser() { return geteuid() != 0 || (setgid(65534) == 0 && setuid(65534) == 0); }
-
 TEST(SaveFailure, AReadOnlyDataDirectoryStillPlaysFromTheSavedProgress) {
+  if (std::string why = fctest::OutOfReach(FERNCLAW_BINARY, FERNCLAW_SOURCE_CONTENT_DIR); !why.empty())
+    GTEST_SKIP() << why;
   fctest::TempDir tmp;
   const fs::path dir = tmp / "data";
   ASSERT_EQ(Fernclaw({"--data-dir", dir, "prefs", "set", "QuestId", "3"}).exitCode, 0);
@@ -161,7 +162,7 @@ TEST(SaveFailure, AReadOnlyDataDirectoryStillPlaysFromTheSavedProgress) {
   fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec |
                            fs::perms::others_read | fs::perms::others_exec);
   auto ordinary = [&](const std::vector<std::string>& args) {
-    return fctest::RunProgramWith(FERNCLAW_BINARY, args, AsOrdinaryUser);
+    return fctest::RunProgramWith(FERNCLAW_BINARY, args, fctest::AsOrdinaryUser);
   };
   // The tutorial is not done in this save, and its end cannot be saved: each
   // quest of the run starts with it, and the bot plays through it each time.
