@@ -2,6 +2,7 @@
 // to the mode asked for.
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -107,14 +108,22 @@ int main(int argc, char** argv) {
       return kExitFailure;
     }
   }
-  switch (options.mode) {
-    case RunMode::Help: std::fputs(UsageText().c_str(), stdout); return kExitOk;
-    case RunMode::Version: std::printf("fernclaw %s\n", fc::ApplicationVersion()); return kExitOk;
-    case RunMode::Prefs: return RunPrefs(options);
-    case RunMode::Analytics: return RunAnalytics(options);
-    case RunMode::Consent: return RunConsent(options);
-    case RunMode::Headless: return WithSettings(options, RunHeadless);
-    case RunMode::Window: return WithSettings(options, RunWindow);
+  try {
+    switch (options.mode) {
+      case RunMode::Help: std::fputs(UsageText().c_str(), stdout); return kExitOk;
+      case RunMode::Version: std::printf("fernclaw %s\n", fc::ApplicationVersion()); return kExitOk;
+      case RunMode::Prefs: return RunPrefs(options);
+      case RunMode::Analytics: return RunAnalytics(options);
+      case RunMode::Consent: return RunConsent(options);
+      case RunMode::Headless: return WithSettings(options, RunHeadless);
+      case RunMode::Window: return WithSettings(options, RunWindow);
+    }
+  } catch (const std::filesystem::filesystem_error& e) {
+    // The loaders say what is wrong with a file themselves; this is the last
+    // word for a file the program could not even look at, rather than an
+    // abort: one line naming it, exit code 1.
+    std::fprintf(stderr, "fernclaw: %s: %s\n", e.path1().c_str(), e.code().message().c_str());
+    return kExitFailure;
   }
   return kExitFailure;
 }

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "app/QuestRun.h"
+#include "support/OtherUser.h"
 #include "support/RunProgram.h"
 #include "support/TempContent.h"
 #include "support/TempDir.h"
@@ -51,6 +52,69 @@ TEST(Headless, UnplayableQuestFailsAndTouchesNothing) {
     EXPECT_NE(r.err.find("cannot play quest"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     EXPECT_EQ(Fernclaw({"--data-dir", dir, "prefs", "list"}).out, before.out);
+  }
+}
+
+// A content file the filesystem will not let the loader read is one line
+// naming it and saying why (never an abort, never "not found" for a file
+// that is there), and exit code 1. Some cases need file modes to count, so
+// the program runs as an ordinary user there.
+TEST(Headless, AContentFileThatCannotBeReadIsOneLineNamingIt) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* what;
+    void (*arrange)(const fctest::TempContent& content);
+    bool asOrdinaryUser;
+    const char* message;  // the line after "cannot play quest 0: <content>/"
+  };
+  const Case cases[] = {
+      {"a template name longer than a file name may be",
+       [](const fctest::TempContent& c) {
+         c.Write("templates/Quests/Quest0.json",
+                 R"({"object": {"name": "Q", "children": [{"template": ")" + std::string(300, 'A') + R"("}]}})");
+       },
+       false, ".json: cannot be read: File name too long"},
+      {"a symbolic link that leads to itself",
+       [](const fctest::TempContent& c) {
+         fs::create_directories(fs::path(c.Root()) / "templates/Quests");
+         fs::create_symlink("Quest0.json", fs::path(c.Root()) / "templates/Quests/Quest0.json");
+       },
+       false, "templates/Quests/Quest0.json: cannot be read: Too many levels of symbolic links"},
+      {"a folder that may not be entered",
+       [](const fctest::TempContent& c) {
+         c.Write("templates/Quests/Quest0.json", "{}");
+         fs::permissions(fs::path(c.Root()) / "templates/Quests", fs::perms::none);
+       },
+       true, "templates/Quests/Quest0.json: cannot be read: Permission denied"},
+      {"a file that may not be read",
+       [](const fctest::TempContent& c) {
+         c.Write("templates/Quests/Quest0.json", "{}");
+         fs::permissions(fs::path(c.Root()) / "templates/Quests/Quest0.json", fs::perms::none);
+       },
+       true, "templates/Quests/Quest0.json: cannot be read: Permission denied"},
+  };
+  const std::string outOfReach = fctest::OutOfReach(FERNCLAW_BINARY, FERNCLAW_SOURCE_CONTENT_DIR);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.asOrdinaryUser && !outOfReach.empty()) {
+      std::printf("skipped \"%s\": %s\n", c.what, outOfReach.c_str());
+      continue;
+    }
+    fctest::TempDir tmp;
+    fctest::TempContent content;
+    fs::permissions(content.Root(), fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(tmp.Path(), fs::perms::all);
+    c.arrange(content);
+    const std::vector<std::string> args = {"--headless", "--data-dir", (tmp / "data").string(), "--content-dir",
+                                           content.Root()};
+    auto r = c.asOrdinaryUser ? fctest::RunProgramWith(FERNCLAW_BINARY, args, fctest::AsOrdinaryUser)
+                              : Fernclaw(args);
+    fs::permissions(fs::path(content.Root()) / "templates/Quests", fs::perms::owner_all);  // to clean up
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_EQ(r.err.rfind("fernclaw: cannot play quest 0: " + content.Root() + "/", 0), 0u) << r.err;
+    EXPECT_NE(r.err.find(std::string(c.message) + "\n"), std::string::npos) << r.err;
   }
 }
 

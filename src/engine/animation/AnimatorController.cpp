@@ -10,6 +10,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "engine/content/Content.h"
 #include "engine/content/ContentJson.h"
 
 namespace fc {
@@ -303,12 +304,10 @@ AnimatorController AnimatorController::FromJson(const json& root, const std::str
 }
 
 AnimatorController AnimatorController::FromFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error(path + ": cannot be read (missing file?)");
-  std::stringstream buffer;
-  buffer << in.rdbuf();
   std::string error;
-  auto root = ParseContentJson(buffer.str(), path, error);
+  std::optional<std::string> text = ReadContentFile(path, error);
+  if (!text) throw std::runtime_error(error);
+  auto root = ParseContentJson(*text, path, error);
   if (!root) throw std::runtime_error(error);
   return FromJson(*root, path);
 }

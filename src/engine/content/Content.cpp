@@ -1,6 +1,8 @@
 #include "engine/content/Content.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -42,8 +44,50 @@ static bool SafeRelative(const std::string& rel) {
   return true;
 }
 
+ContentFileState ContentFileStatus(const std::filesystem::path& file, std::string* why) {
+  std::error_code ec;
+  const std::filesystem::file_status st = std::filesystem::status(file, ec);
+  if (st.type() == std::filesystem::file_type::not_found) return ContentFileState::Missing;
+  if (ec) {
+    // A folder on the way that may not be entered, a name longer than the
+    // filesystem takes, a symbolic link that leads round in a loop.
+    if (ec == std::errc::no_such_file_or_directory || ec == std::errc::not_a_directory)
+      return ContentFileState::Missing;
+    if (why) *why = file.string() + ": cannot be read: " + ec.message();
+    return ContentFileState::Unreadable;
+  }
+  if (st.type() != std::filesystem::file_type::regular) {
+    if (why) *why = file.string() + ": cannot be read: not a file";
+    return ContentFileState::Unreadable;
+  }
+  return ContentFileState::Regular;
+}
+
+std::optional<std::string> ReadContentFile(const std::filesystem::path& file, std::string& error) {
+  switch (ContentFileStatus(file, &error)) {
+    case ContentFileState::Missing: error = file.string() + ": file not found"; return std::nullopt;
+    case ContentFileState::Unreadable: return std::nullopt;
+    case ContentFileState::Regular: break;
+  }
+  errno = 0;
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    error = file.string() + ": cannot be read: " + std::strerror(errno ? errno : EIO);
+    return std::nullopt;
+  }
+  std::stringstream ss;
+  ss << in.rdbuf();
+  if (in.bad()) {
+    error = file.string() + ": cannot be read: " + std::strerror(errno ? errno : EIO);
+    return std::nullopt;
+  }
+  return std::move(ss).str();
+}
+
 bool Content::Exists(const std::string& rel) const {
-  return SafeRelative(rel) && std::filesystem::is_regular_file(std::filesystem::path(root_) / rel);
+  // Something that is there but cannot be looked at counts as there: reading
+  // it then says what is wrong with it, rather than "not found".
+  return SafeRelative(rel) && ContentFileStatus(std::filesystem::path(root_) / rel) != ContentFileState::Missing;
 }
 
 std::optional<nlohmann::json> Content::ReadJson(const std::string& rel, std::string& error) const {
@@ -52,17 +96,23 @@ std::optional<nlohmann::json> Content::ReadJson(const std::string& rel, std::str
     return std::nullopt;
   }
   std::filesystem::path full = std::filesystem::path(root_) / rel;
-  std::ifstream in(full, std::ios::binary);
-  if (!in) {
-    error = full.string() + ": file not found";
-    return std::nullopt;
-  }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ParseContentJson(ss.str(), full.string(), error);
+  std::optional<std::string> text = ReadContentFile(full, error);
+  if (!text) return std::nullopt;
+  return ParseContentJson(*text, full.string(), error);
 }
 
 bool Content::TemplateExists(const std::string& path) const { return Exists("templates/" + path + ".json"); }
+
+std::string Content::TemplateProblem(const std::string& path) const {
+  const std::string rel = "templates/" + path + ".json";
+  std::string why;
+  switch (SafeRelative(rel) ? ContentFileStatus(std::filesystem::path(root_) / rel, &why) : ContentFileState::Missing) {
+    case ContentFileState::Regular: return "";
+    case ContentFileState::Missing: return "no template \"" + path + "\" under content/templates";
+    case ContentFileState::Unreadable: return why;
+  }
+  return why;
+}
 
 const Template* Content::LoadTemplate(const std::string& path) {
   if (auto it = templates_.find(path); it != templates_.end()) return it->second.get();

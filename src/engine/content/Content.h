@@ -14,6 +14,7 @@
 // and a type listed twice in one "components" list is an error. Settings that reference objects use paths from the top
 // of the file ("HUD/Panel/Coins"; in a template, from its root object: "" is
 // the root itself).
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -65,6 +66,9 @@ class Content {
   // Templates by resource path; nullptr when missing or broken (LastError says why).
   const Template* LoadTemplate(const std::string& resourcePath);
   bool TemplateExists(const std::string& resourcePath) const;
+  // "" when the template's file is there to read; else one line saying why:
+  // no template "PATH" under content/templates, or FILE: cannot be read: WHY.
+  std::string TemplateProblem(const std::string& resourcePath) const;
   const std::string& LastError() const { return lastError_; }
 
   // Builds a template's prototype (see Template::Prototype); the world that
@@ -86,6 +90,16 @@ class Content {
   PrototypeBuilder prototypeBuilder_;
   friend class Template;
 };
+
+// What is found at a content file's place. Unreadable: something is there
+// (or may be) that cannot be read: a folder that may not be entered, a name
+// too long, a loop of symbolic links, a folder where a file belongs.
+enum class ContentFileState { Regular, Missing, Unreadable };
+// Never throws; *why (when given) gets one line naming the file for Unreadable.
+ContentFileState ContentFileStatus(const std::filesystem::path& file, std::string* why = nullptr);
+// A whole content file as text; nullopt with one line naming the file in
+// error ("file not found", or "cannot be read: <why>"). Never throws.
+std::optional<std::string> ReadContentFile(const std::filesystem::path& file, std::string& error);
 
 // The content directory of this build (the source tree's content/), unless
 // overridden by --content-dir or $FERNCLAW_CONTENT_DIR.

@@ -61,8 +61,10 @@ class LoadContext {
   // ("FILE: PLACE: what"), or "".
   std::string RunChecks() const;
 
-  // Checks that a template exists (used by template fields).
-  std::function<bool(const std::string& resourcePath)> templateExists;
+  // What keeps a template from being read (used by template fields): ""
+  // when it is there to read, else one line saying why ("no template ...",
+  // "FILE: cannot be read: ...").
+  std::function<std::string(const std::string& resourcePath)> templateProblem;
 
  private:
   std::string file_;

@@ -150,8 +150,8 @@ struct FieldCodec<TemplateRef> {
     }
     if (!j.IsString()) return ctx.Fail(std::string("expected a template path, got ") + j.KindName());
     out.path = j.AsString();
-    if (ctx.templateExists && !ctx.templateExists(out.path))
-      return ctx.Fail("no template \"" + out.path + "\" under content/templates");
+    if (ctx.templateProblem)
+      if (std::string problem = ctx.templateProblem(out.path); !problem.empty()) return ctx.Fail(problem);
     return true;
   }
 };

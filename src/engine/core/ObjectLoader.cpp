@@ -253,7 +253,7 @@ std::unique_ptr<Object> ObjectLoader::Build(const Json& d, LoadContext& ctx, int
 std::unique_ptr<Object> ObjectLoader::BuildTemplate(const Template& t, std::string& error, int depth) {
   LoadContext ctx(t.File());
   ctx.world = &world_;
-  ctx.templateExists = [this](const std::string& p) { return world_.GetContent().TemplateExists(p); };
+  ctx.templateProblem = [this](const std::string& p) { return world_.GetContent().TemplateProblem(p); };
   LoadContext::Scope s(ctx, "object");
   auto root = Build(t.Description(), ctx, depth);
   if (!root) {

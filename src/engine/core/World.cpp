@@ -400,7 +400,7 @@ std::string World::BuildScene(const std::string& name, int buildIndex, std::uniq
   if (!json) return error;
   LoadContext ctx(content_.Root() + "/scenes/" + name + ".json");
   ctx.world = this;
-  ctx.templateExists = [this](const std::string& p) { return content_.TemplateExists(p); };
+  ctx.templateProblem = [this](const std::string& p) { return content_.TemplateProblem(p); };
   if (!json->is_object() || !json->contains("objects") || !(*json)["objects"].is_array()) {
     ctx.Fail("a scene needs \"objects\": a list of object descriptions");
     return ctx.Error();

@@ -1,5 +1,6 @@
 #include "engine/effects/SkyboxLibrary.h"
 
+#include "engine/content/Content.h"
 #include "engine/content/ContentJson.h"
 #include "engine/content/LoadContext.h"
 
@@ -48,11 +49,10 @@ std::shared_ptr<const Skybox> SkyboxLibrary::Load(const std::string& name, std::
   std::filesystem::path file = std::filesystem::path(contentDirectory) / "skies" / (name + ".json");
   std::error_code ec;
   Skybox sky;
-  if (plain && !contentDirectory.empty() && std::filesystem::is_regular_file(file, ec)) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    auto parsed = ParseContentJson(buffer.str(), file.string(), error);
+  if (plain && !contentDirectory.empty() && ContentFileStatus(file) != ContentFileState::Missing) {
+    std::optional<std::string> text = ReadContentFile(file, error);
+    if (!text) return nullptr;
+    auto parsed = ParseContentJson(*text, file.string(), error);
     if (!parsed) return nullptr;
     const Json& j = *parsed;
     if (!j.is_object()) {

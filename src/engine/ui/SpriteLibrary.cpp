@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/content/Content.h"
 #include "engine/content/ContentJson.h"
 #include "engine/core/World.h"
 
@@ -28,8 +29,20 @@ bool SpriteLibrary::Load() {
   std::error_code ec;
   if (!fs::is_directory(dir, ec)) return true;  // no sprite files: only sprites added in code
   std::vector<fs::path> files;
-  for (const auto& entry : fs::directory_iterator(dir, ec))
-    if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
+  for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    if (it->path().extension() != ".json") continue;
+    // A sprite file that is there but cannot be read fails the load, naming it.
+    std::string why;
+    switch (ContentFileStatus(it->path(), &why)) {
+      case ContentFileState::Regular: files.push_back(it->path()); break;
+      case ContentFileState::Missing: break;  // a dangling link: no file
+      case ContentFileState::Unreadable: error_ = why; return false;
+    }
+  }
+  if (ec) {
+    error_ = dir.string() + ": cannot be read: " + ec.message();
+    return false;
+  }
   std::sort(files.begin(), files.end());
   std::map<std::string, std::unique_ptr<Sprite>, std::less<>> staged;
   for (const auto& f : files)
@@ -40,10 +53,9 @@ bool SpriteLibrary::Load() {
 
 bool SpriteLibrary::ReadFile(const std::string& path,
                              std::map<std::string, std::unique_ptr<Sprite>, std::less<>>& into) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  auto parsed = ParseContentJson(text.str(), path, error_);
+  std::optional<std::string> text = ReadContentFile(path, error_);
+  if (!text) return false;
+  auto parsed = ParseContentJson(*text, path, error_);
   if (!parsed) return false;
   const Json& j = *parsed;
   LoadContext ctx(path);
