@@ -194,7 +194,7 @@ TEST(AnimatorLoading, ABrokenControllerFailsTheSceneNamingTheControllerFile) {
       {R"({"defaultState": "Idle", "states": [{"name": "Idle", "hooks": ["NoSuchHook"]}]})",
        "animation/Broken.json: states[0].hooks[0]: no state hook type named \"NoSuchHook\""},
       {"{ not json", "animation/Broken.json: line 1, column 4: not valid JSON"},
-      {nullptr, "animation/Broken.json: cannot be read"},
+      {nullptr, "animation/Broken.json: file not found"},
   };
   for (const auto& c : cases) {
     fctest::TempContent content;
