@@ -123,7 +123,7 @@ void SetSeed(const OptionInfo& option, const std::string& value, Options& o) {
 
 void SetBot(const OptionInfo& option, const std::string& value, Options& o) {
   std::optional<BotSkill> skill = BotSkillNamed(value);
-  if (!skill) throw Fail{std::string(option.name) + " needs human or expert, not '" + value + "'"};
+  if (!skill) throw Fail{std::string(option.name) + " needs person, human or expert, not '" + value + "'"};
   o.bot = *skill;
 }
 
@@ -230,9 +230,10 @@ constexpr OptionInfo kOptions[] = {
      .help = "how many quests the bot plays (default 1)",
      .apply = SetCount<&Options::quests, 1, kManyTimes>},
     {.name = "--bot",
-     .value = "human|expert",
+     .value = "person|human|expert",
      .forms = kHeadless,
-     .help = "how the bot plays: expert (exact and at once, the default) or human (late, tapping, a little off)",
+     .help = "how the bot plays: expert (exact and at once, the default), human (late, tapping, a little off) or "
+             "person (sees only the screen, plays by touch)",
      .apply = SetBot,
      .excludes = "--replay --ui-dump --ui-script"},
     {.name = "--ui-dump",

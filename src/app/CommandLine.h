@@ -45,7 +45,7 @@ struct Options {
   // --device-id, --region: the phone the consent platform takes the game to run on.
   fc::consent::DeviceSettings device;
 
-  // Headless: how many quests the bot plays, and how (--bot human|expert).
+  // Headless: how many quests the bot plays, and how (--bot person|human|expert).
   int quests = 1;
   BotSkill bot = BotSkill::Expert;
 

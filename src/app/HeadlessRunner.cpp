@@ -6,6 +6,7 @@
 
 #include "app/QuestRun.h"
 #include "app/automation/UiRun.h"
+#include "app/person/BiteWatch.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
@@ -63,6 +64,7 @@ int RunReplay(const Options& options) {
   }
   const int failedBefore = fc::Prefs::Current().FailedEvents();
   fc::Ref<GameManager> reported;  // the quest whose line is out
+  person::BiteWatch bites;
   double questStart = world.time.time;
   long frames = 0;
   for (int after = 0; after < 3; after += replay->Finished() ? 1 : 0, ++frames) {
@@ -70,11 +72,14 @@ int RunReplay(const Options& options) {
     if (auto* screen = world.System<fc::Screen>()) screen->SetSize(kReplayWidth, kReplayHeight);
     GameManager* before = GameManager::instace.Get();
     world.RunFrame(QuestRun::kFrameSeconds);
+    bites.AfterFrame(world);
     GameManager* gm = GameManager::instace.Get();
     if (gm != before) questStart = world.time.time;  // a new quest began this frame
     if (gm && gm->QuestEnded() && !(reported == gm)) {
       QuestRunResult r;
       QuestRun::Describe(*gm, world.time.time - questStart, false, r);
+      r.bites = bites.Bites();
+      r.unseen = bites.Unseen();
       std::printf("%s\n", r.Line().c_str());
       std::fflush(stdout);
       reported = gm;

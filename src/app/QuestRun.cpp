@@ -5,6 +5,8 @@
 #include <memory>
 
 #include "app/Bot.h"
+#include "app/person/BiteWatch.h"
+#include "app/person/PersonBot.h"
 #include "engine/core/ObjectLoader.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
@@ -28,6 +30,7 @@ std::string QuestRunResult::Line() const {
                 questId, kind.c_str(), won ? "won" : "lost", kills, gold, silver, xp, coins, seconds, damage);
   std::string line = buf;
   if (!won) line += " cause=" + cause;
+  line += " bites=" + std::to_string(bites) + " unseen=" + std::to_string(unseen);
   return line;
 }
 
@@ -94,9 +97,14 @@ QuestRunResult QuestRun::Play(fc::World& world, uint32_t seed, double timeLimitS
     r.error = gm->SetupError();
     return r;
   }
-  auto bot = std::make_shared<Bot>(world, seed, skill);
+  std::shared_ptr<Bot> bot;
+  std::shared_ptr<PersonBot> person;
+  std::shared_ptr<fc::InputSource> source;
+  if (skill == BotSkill::Person) source = person = std::make_shared<PersonBot>(world, seed);
+  else source = bot = std::make_shared<Bot>(world, seed, skill);
   auto* input = world.System<fc::InputSystem>();
-  if (input) input->AddSource(bot);
+  if (input) input->AddSource(source);
+  person::BiteWatch bites;
 
   const double start = world.time.time;
   // FERNCLAW_BOT_TRACE=1 prints what the bot is doing every five simulated seconds.
@@ -104,11 +112,13 @@ QuestRunResult QuestRun::Play(fc::World& world, uint32_t seed, double timeLimitS
   uint64_t frames = 0;
   while (gm && !gm->QuestEnded() && world.time.time - start < timeLimitSeconds) {
     world.RunFrame(kFrameSeconds);
+    bites.AfterFrame(world);
     gm = GameManager::instace.Get();
     if (trace && ++frames % 300 == 0) {
       fc::Object* p = gm ? gm->currentPlayer.Get() : nullptr;
       auto* c = p ? p->GetComponent<PlayerController>() : nullptr;
-      std::fprintf(stderr, "  t=%.0f %s", world.time.time - start, bot->Activity().c_str());
+      std::fprintf(stderr, "  t=%.0f %s", world.time.time - start,
+                   (person ? person->Activity() : bot->Activity()).c_str());
       if (c)
         std::fprintf(stderr, " at (%.1f %.1f %.1f) health %.0f stamina %.0f hunger %.0f thirst %.0f", p->Position().x,
                      p->Position().y, p->Position().z, c->health, c->stamina, c->hunger, c->thirst);
@@ -122,8 +132,10 @@ QuestRunResult QuestRun::Play(fc::World& world, uint32_t seed, double timeLimitS
   // Out of time: the quest counts as lost, as if the dinosaur had given up.
   if (timedOut) gm->QuestFail();
   if (gm) Describe(*gm, world.time.time - start, timedOut, r);
+  r.bites = bites.Bites();
+  r.unseen = bites.Unseen();
   for (int i = 0; i < kSettleFrames; ++i) world.RunFrame(kFrameSeconds);
-  if (input) input->RemoveSource(bot);
+  if (input) input->RemoveSource(source);
   // Counted in play, so a save that failed cannot change them.
   if (GameManager* ended = GameManager::instace.Get()) {
     r.kills = ended->KillsThisQuest();

@@ -23,8 +23,11 @@ struct QuestRunResult {
   int coins = 0;                     // flying coins credited
   double seconds = 0;                // simulated time from the scene start to the outcome
   int damage = 0;                    // health the dinosaur lost to bites
+  int bites = 0;                     // bites taken
+  int unseen = 0;                    // of them, by an enemy the frame did not show then
 
-  // "quest 3 ordinary won kills=4 gold=1310 silver=520 xp=14 coins=0 time=95.2s damage=12"
+  // "quest 3 ordinary won kills=4 gold=1310 silver=520 xp=14 coins=0 time=95.2s damage=12 bites=3 unseen=1"
+  // (a lost quest adds its cause before the bites)
   std::string Line() const;
 };
 

@@ -281,7 +281,7 @@ TEST(CommandLine, BadArgumentListsGiveOneLineError) {
       {{"--help=yes"}, "takes no value"},
       {{"--headless", "--quests", "-3"}, "--quests"},
       {{"--headless", "--quests", "0"}, "--quests"},
-      {{"--headless", "--bot", "novice"}, "--bot needs human or expert, not 'novice'"},
+      {{"--headless", "--bot", "novice"}, "--bot needs person, human or expert, not 'novice'"},
       {{"--bot", "human"}, "without --headless"},
       {{"--headless", "--quests", "two"}, "--quests"},
       {{"--headless", "--quests", "2.5"}, "--quests"},

@@ -30,8 +30,10 @@
 namespace {
 
 // The recorded values. Update one when the game changes on purpose.
-constexpr uint64_t kQuestsHash = 0x77c7cf895ec0a924;
+constexpr uint64_t kQuestsHash = 0x5307f856857cbaa1;
 constexpr int kQuestsHashLine = __LINE__ - 1;
+constexpr uint64_t kPersonHash = 0x2b3d42e0cfb6fbca;
+constexpr int kPersonHashLine = __LINE__ - 1;
 constexpr uint64_t kReplayHash = 0x61c143af2b2ed72f;
 constexpr int kReplayHashLine = __LINE__ - 1;
 
@@ -96,6 +98,21 @@ TEST_F(Determinism, FixedSeedQuestsGiveTheRecordedOutcomeAndSaves) {
   h.Add(saved);
   EXPECT_EQ(h.Value(), kQuestsHash) << HowToUpdate("kQuestsHash", kQuestsHashLine, h.Value(), kQuestsHash,
                                                    "The outcome lines:\n" + lines + "The saved values:\n" + saved);
+}
+
+// The person bot on the first quest of a fresh save (its tutorial, then the
+// fight), on a fixed seed: the outcome line and every saved value.
+TEST_F(Determinism, ThePersonBotPlaysTheRecordedQuest) {
+  fc::World world(fc::WorldOptions{"", 31, true});
+  const QuestRunResult r = QuestRun::Play(world, 31, QuestRun::kTimeLimitSeconds, BotSkill::Person);
+  ASSERT_EQ(r.error, "");
+  std::string saved;
+  for (const fc::SettingEntry& e : store.ListAll()) saved += e.key + "=" + e.value + "\n";
+  Hash h;
+  h.Add(r.Line());
+  h.Add(saved);
+  EXPECT_EQ(h.Value(), kPersonHash) << HowToUpdate("kPersonHash", kPersonHashLine, h.Value(), kPersonHash,
+                                                   "The outcome line:\n" + r.Line() + "\nThe saved values:\n" + saved);
 }
 
 // Every object's place, turn and activity, walked in hierarchy order. The UI

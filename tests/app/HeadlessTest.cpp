@@ -127,7 +127,8 @@ TEST(Headless, EachPlayedQuestPrintsOneLineInTheDocumentedFormat) {
   ASSERT_EQ(r.exitCode, 0) << r.err;
   const std::regex line(
       "quest [0-9]+ (ordinary|boss|bonus) (won|lost) kills=[0-9]+ gold=[0-9]+ silver=[0-9]+ xp=[0-9]+ "
-      "coins=[0-9]+ time=[0-9]+\\.[0-9]s damage=[0-9]+( cause=(death|hunger|thirst|timeout))?");
+      "coins=[0-9]+ time=[0-9]+\\.[0-9]s damage=[0-9]+( cause=(death|hunger|thirst|timeout))? "
+      "bites=[0-9]+ unseen=[0-9]+");
   std::istringstream out(r.out);
   int lines = 0;
   for (std::string l; std::getline(out, l); ++lines) EXPECT_TRUE(std::regex_match(l, line)) << l;
@@ -146,7 +147,10 @@ TEST(Headless, TheLineOfAWonAndOfALostQuest) {
   won.xp = 12;
   won.seconds = 8.24;
   won.damage = 6;
-  EXPECT_EQ(won.Line(), "quest 0 ordinary won kills=2 gold=1127 silver=479 xp=12 coins=0 time=8.2s damage=6");
+  won.bites = 2;
+  won.unseen = 1;
+  EXPECT_EQ(won.Line(),
+            "quest 0 ordinary won kills=2 gold=1127 silver=479 xp=12 coins=0 time=8.2s damage=6 bites=2 unseen=1");
   QuestRunResult lost = won;
   lost.questId = 3;
   lost.kind = "bonus";
@@ -156,7 +160,10 @@ TEST(Headless, TheLineOfAWonAndOfALostQuest) {
   lost.gold = lost.silver = lost.xp = lost.kills = 0;
   lost.seconds = 95.24;
   lost.damage = 0;
-  EXPECT_EQ(lost.Line(), "quest 3 bonus lost kills=0 gold=0 silver=0 xp=0 coins=4 time=95.2s damage=0 cause=thirst");
+  lost.bites = lost.unseen = 0;
+  EXPECT_EQ(
+      lost.Line(),
+      "quest 3 bonus lost kills=0 gold=0 silver=0 xp=0 coins=4 time=95.2s damage=0 cause=thirst bites=0 unseen=0");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "engine/core/Declare.h"
 #include "engine/physics/Collider.h"
+#include "game/enemy/EnemyAiTutorial.h"
 #include "game/player/PlayerController.h"
 
 void AIAttack::Declare(fc::TypeBuilder& t) { AttackSystem::Declare(t); }
@@ -9,7 +10,9 @@ void AIAttack::Declare(fc::TypeBuilder& t) { AttackSystem::Declare(t); }
 void AIAttack::TriggerEnter(fc::Collider& other) {
   fc::Object& o = other.GetObject();
   if (!o.CompareTag(PLAYER)) return;
-  if (auto* pc = o.GetComponent<PlayerController>()) pc->Damage(_damage);
+  // The bite is the enemy's whose volume this is.
+  auto* enemy = GetObject().GetComponentInParent<EnemyAiTutorial>();
+  if (auto* pc = o.GetComponent<PlayerController>()) pc->Damage(_damage, enemy ? &enemy->GetObject() : nullptr);
   // One hit per activation.
   GetObject().SetActive(false);
 }

@@ -296,9 +296,10 @@ void PlayerController::Eating() {
 
 // ---- damage --------------------------------------------------------------------------
 
-void PlayerController::Damage(int _damage) {
+void PlayerController::Damage(int _damage, fc::Object* biter) {
   health -= static_cast<float>(_damage);
   damageTaken += _damage;
+  biters.emplace_back(biter);
   if (UIManager* hud = UIManager::instance.Get()) hud->ShowDamage(_damage);
   if (health <= 0.0f) {
     if (GameManager* gm = GameManager::instace.Get()) gm->QuestFail();

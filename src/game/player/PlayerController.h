@@ -64,9 +64,11 @@ class PlayerController : public fc::Component {
 
   bool isDead = false;
   int damageTaken = 0;  // health lost to bites this quest (the quest's statistics)
+  // The enemy of each bite taken this quest, in order (empty where none was named).
+  std::vector<fc::Ref<fc::Object>> biters;
 
   // ---- movement and vitals ----
-  void Damage(int _damage);
+  void Damage(int _damage, fc::Object* biter = nullptr);
   void Eating();
   void StyGrounded();
   void StaminaConsumeAndHeal();
