@@ -48,6 +48,8 @@ struct Options {
   // Headless: how many quests the bot plays, and how (--bot person|human|expert).
   int quests = 1;
   BotSkill bot = BotSkill::Expert;
+  // --campaign N: through the menu until N quests are won (0: no campaign).
+  int campaign = 0;
 
   // A screenshot (window mode): render `frames` frames at width x height and
   // save the last one as screenshotFile.

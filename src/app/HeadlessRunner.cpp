@@ -4,6 +4,7 @@
 #include <exception>
 #include <memory>
 
+#include "app/Campaign.h"
 #include "app/QuestRun.h"
 #include "app/automation/UiRun.h"
 #include "app/person/BiteWatch.h"
@@ -104,6 +105,7 @@ int RunReplay(const Options& options) {
 int RunHeadless(const Options& options) {
   if (options.uiDump || !options.uiScriptFile.empty()) return RunUiHeadless(options);
   if (!options.replayFile.empty()) return RunReplay(options);
+  if (options.campaign > 0) return RunCampaign(options);
   const uint32_t seed = static_cast<uint32_t>(options.seed.value_or(1));
   for (int i = 0; i < options.quests; ++i) {
     fc::WorldOptions wo;
