@@ -97,6 +97,8 @@ struct OptionInfo {
   // Space-separated options that must not be given with this one.
   const char* excludes = "";
   const char* alias = nullptr;  // a short spelling ("-h")
+  // The default this run really takes, shown after the help (nullptr: none).
+  std::string (*shownDefault)() = nullptr;
 };
 
 // Value setters for the table below.
@@ -201,8 +203,9 @@ constexpr OptionInfo kOptions[] = {
     {.name = "--seed", .value = "N", .help = "seed of the random numbers, 0 to 4294967295", .apply = SetSeed},
     {.name = "--content-dir",
      .value = "DIR",
-     .help = "the game's content (default " FERNCLAW_SOURCE_CONTENT_DIR ")",
-     .apply = SetPath<&Options::contentDir>},
+     .help = "the game's content",
+     .apply = SetPath<&Options::contentDir>,
+     .shownDefault = fc::DefaultContentDir},
     {.name = "--ads",
      .value = "SETTINGS",
      .forms = kPlay,
@@ -679,6 +682,7 @@ std::string UsageText() {
       std::string left = std::string("  ") + (o.alias ? std::string(o.alias) + ", " : "") + o.name;
       if (o.value) left += std::string(" ") + o.value;
       std::string help = o.help;
+      if (o.shownDefault) help += " (default " + o.shownDefault() + ")";
       if (*o.needs) help += " (with " + JoinOr(Words(o.needs)) + ")";
       AddLine(&text, left, help);
     }

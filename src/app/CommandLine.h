@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/BotSkill.h"
+#include "engine/content/Content.h"
 #include "engine/store/SettingsStore.h"
 #include "platform/ads/AdNetwork.h"
 #include "platform/consent/ConsentInformation.h"
@@ -38,7 +39,7 @@ struct Options {
   // Every form.
   std::filesystem::path dataDir;  // empty: the default data directory
   std::optional<uint32_t> seed;   // --seed N (32 bits); none: the run picks one
-  std::filesystem::path contentDir = FERNCLAW_SOURCE_CONTENT_DIR;
+  std::filesystem::path contentDir = fc::DefaultContentDir();
 
   // --ads: how the simulated ad network fills and answers.
   fc::ads::NetworkSettings ads;

@@ -22,7 +22,7 @@ TEST(CommandLine, GoodArgumentLists) {
          EXPECT_FALSE(o.viewer);
          EXPECT_TRUE(o.dataDir.empty());
          EXPECT_FALSE(o.seed);
-         EXPECT_EQ(o.contentDir, std::filesystem::path(FERNCLAW_SOURCE_CONTENT_DIR));
+         EXPECT_EQ(o.contentDir, std::filesystem::path(fc::DefaultContentDir()));
        }},
       {{"--help"}, [](const Options& o) { EXPECT_EQ(o.mode, RunMode::Help); }},
       {{"-h"}, [](const Options& o) { EXPECT_EQ(o.mode, RunMode::Help); }},

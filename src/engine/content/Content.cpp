@@ -33,6 +33,15 @@ Content::~Content() = default;
 
 std::string DefaultContentDir() {
   if (const char* env = std::getenv("FERNCLAW_CONTENT_DIR"); env && *env) return env;
+  // An installed game keeps its content beside its binary (bin/fernclaw and
+  // share/fernclaw/), wherever the prefix was put; a program of the build
+  // tree finds none there and reads the source tree's.
+  std::error_code ec;
+  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    std::filesystem::path installed = (self.parent_path() / FERNCLAW_INSTALLED_CONTENT_DIR).lexically_normal();
+    if (std::filesystem::is_regular_file(installed / "scenes" / "build.json", ec)) return installed.string();
+  }
   return FERNCLAW_SOURCE_CONTENT_DIR;
 }
 

@@ -101,8 +101,10 @@ ContentFileState ContentFileStatus(const std::filesystem::path& file, std::strin
 // error ("file not found", or "cannot be read: <why>"). Never throws.
 std::optional<std::string> ReadContentFile(const std::filesystem::path& file, std::string& error);
 
-// The content directory of this build (the source tree's content/), unless
-// overridden by --content-dir or $FERNCLAW_CONTENT_DIR.
+// The content directory the game reads unless --content-dir names another:
+// $FERNCLAW_CONTENT_DIR when set, else the installed content relative to the
+// running binary (../share/fernclaw from bin/) when it is there, else the
+// source tree's content/ (a program run from its build tree).
 std::string DefaultContentDir();
 
 }  // namespace fc
