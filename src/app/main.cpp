@@ -17,6 +17,7 @@
 #include "engine/core/FrameHeartbeat.h"
 #include "engine/core/PhoneBridge.h"
 #include "engine/core/Version.h"
+#include "engine/input/ReplayFile.h"
 #include "engine/store/DataDirLock.h"
 #include "engine/store/EventLog.h"
 #include "engine/store/MemorySettingsStore.h"
@@ -45,7 +46,7 @@ bool MaybeASave(const std::filesystem::path& dir) {
 //
 // One game at a time per data directory: a second one says so and exits 1.
 template <typename Run>
-int WithSettings(const Options& options, Run run) {
+int WithSettings(Options options, Run run) {
   std::filesystem::path dir = options.dataDir.empty() ? fc::SqliteSettingsStore::DefaultDirectory() : options.dataDir;
   std::unique_ptr<fc::DataDirLock> lock;
   if (!dir.empty()) {
@@ -57,6 +58,16 @@ int WithSettings(const Options& options, Run run) {
       std::fprintf(stderr, "fernclaw: another Fernclaw is using %s\n", dir.c_str());
       return kExitFailure;
     }
+  }
+  // Only now, with the lock held, is anything opened for writing: a second
+  // game turned away must not truncate the first one's capture. A file that
+  // cannot be written ends the run before anything plays.
+  try {
+    if (!options.audioOut.empty()) options.audioCapture = fc::AudioCapture::Open(options.audioOut.string());
+    if (!options.recordFile.empty()) fc::ReplayFile::CheckWritable(options.recordFile.string());
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "fernclaw: %s\n", e.what());
+    return kExitFailure;
   }
   std::string error;
   std::unique_ptr<fc::SettingsStore> store = fc::SqliteSettingsStore::Open(dir, &error);
@@ -100,14 +111,6 @@ int main(int argc, char** argv) {
   Options options = *parsed.options;
   fc::ads::MobileAds::SetDefaultSettings(options.ads);
   fc::consent::ConsentPlatform::SetDefaultDevice(options.device);
-  if (!options.audioOut.empty()) {
-    try {
-      options.audioCapture = fc::AudioCapture::Open(options.audioOut.string());
-    } catch (const std::exception& e) {
-      std::fprintf(stderr, "fernclaw: %s\n", e.what());
-      return kExitFailure;
-    }
-  }
   try {
     switch (options.mode) {
       case RunMode::Help: std::fputs(UsageText().c_str(), stdout); return kExitOk;

@@ -3,6 +3,7 @@
 // the same quest again, line for line and save for save.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -56,6 +57,26 @@ TEST(HeadlessReplay, TheBotsRecordingPlaysTheSameQuestAgain) {
     EXPECT_EQ(FirstLine(play.out), FirstLine(rec.out));
     EXPECT_EQ(Fernclaw({"--data-dir", b, "prefs", "list"}).out, Fernclaw({"--data-dir", a, "prefs", "list"}).out);
   }
+}
+
+// A replay that could not be written is found before the quest is played
+// (and so before anything of it is saved), in one line with exit code 1.
+TEST(HeadlessReplay, ARecordingThatCannotBeWrittenIsFoundBeforeTheQuestIsPlayed) {
+  fctest::TempDir tmp;
+  const std::string dir = (tmp / "d").string();
+  std::filesystem::create_directories(tmp / "a folder");
+  ASSERT_EQ(Fernclaw({"--data-dir", dir, "prefs", "set", "GameCoins", "250"}).exitCode, 0);
+  const std::string before = Fernclaw({"--data-dir", dir, "prefs", "list"}).out;
+  for (const std::string& record : {(tmp / "no such folder" / "bot.replay").string(), (tmp / "a folder").string()}) {
+    SCOPED_TRACE(record);
+    auto r = Fernclaw({"--headless", "--record", record, "--data-dir", dir});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, "") << "no quest was played";
+    EXPECT_EQ(r.err.rfind("fernclaw: " + record + ": cannot be written: ", 0), 0u) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_EQ(Fernclaw({"--data-dir", dir, "prefs", "list"}).out, before);
+  }
+  EXPECT_FALSE(std::filesystem::exists(tmp / "a folder.part"));
 }
 
 TEST(HeadlessReplay, ABrokenReplayIsOneLineAndExitOne) {

@@ -204,6 +204,16 @@ TEST(SaveFailure, ASecondGameOnTheSameDataDirectoryIsTurnedAway) {
       EXPECT_EQ(r.out, "");
       EXPECT_EQ(r.err, "fernclaw: another Fernclaw is using " + dir.string() + "\n");
     }
+    // The game turned away opens nothing for writing: the running game's
+    // sound capture and recording stay as they are.
+    const fs::path capture = tmp / "running.wav", recording = tmp / "running.replay";
+    std::ofstream(capture) << "the running game's capture";
+    std::ofstream(recording) << "the running game's replay";
+    auto turnedAway = Fernclaw({"--headless", "--data-dir", dir.string(), "--audio-out", capture.string(), "--record",
+                                recording.string()});
+    EXPECT_EQ(turnedAway.exitCode, 1) << turnedAway.err;
+    EXPECT_EQ(fs::file_size(capture), std::string("the running game's capture").size());
+    EXPECT_EQ(fs::file_size(recording), std::string("the running game's replay").size());
     // The prefs command works beside a running game.
     EXPECT_EQ(Fernclaw({"--data-dir", dir.string(), "prefs", "set", "QuestId", "0"}).exitCode, 0);
   }

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -216,6 +218,18 @@ std::string ReplayFile::StartScene(const std::string& text) {
 }
 
 std::string ReplayFile::ReadStartScene(const std::string& path) { return StartScene(ReadText(path)); }
+
+void ReplayFile::CheckWritable(const std::string& path) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) throw std::runtime_error(path + ": cannot be written: a folder is there");
+  // WriteFile writes path.part beside it and renames it over path: try the
+  // first half of that, and take the file away again.
+  const std::string temporary = path + ".part";
+  std::FILE* f = std::fopen(temporary.c_str(), "wb");
+  if (!f) throw std::runtime_error(path + ": cannot be written: " + std::strerror(errno));
+  std::fclose(f);
+  std::filesystem::remove(temporary, ec);
+}
 
 void ReplayFile::WriteFile(const std::string& path, const std::vector<InputSample>& frames,
                            const std::string& startScene) {

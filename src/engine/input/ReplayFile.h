@@ -39,6 +39,11 @@ class ReplayFile {
 
   // Throws std::runtime_error("<fileName>: line <n>: <what is wrong>").
   static std::vector<InputSample> Parse(const std::string& text, const std::string& fileName);
+  // Throws std::runtime_error("<path>: cannot be written: <why>") when
+  // WriteFile could not write a replay to path (its folder cannot be
+  // written, or a folder is in its place); leaves nothing behind. A run that
+  // records checks this before it plays, not after.
+  static void CheckWritable(const std::string& path);
   // startScene: "" for the start scene.
   static std::string Format(const std::vector<InputSample>& frames, const std::string& startScene = "");
   static std::vector<InputSample> ReadFile(const std::string& path);
