@@ -70,7 +70,11 @@ int WithSettings(Options options, Run run) {
     return kExitFailure;
   }
   std::string error;
-  std::unique_ptr<fc::SettingsStore> store = fc::SqliteSettingsStore::Open(dir, &error);
+  std::unique_ptr<fc::SqliteSettingsStore> saved = fc::SqliteSettingsStore::Open(dir, &error);
+  // Another program's lock on the store never stalls a frame: saves it holds
+  // back are retried from the frame loop.
+  if (saved) saved->SetWriteWait(fc::SqliteSettingsStore::kFrameWriteWaitMs);
+  std::unique_ptr<fc::SettingsStore> store = std::move(saved);
   if (!store && MaybeASave(dir)) {
     // Never a fresh game over a save that is there: it may be whole, only
     // out of reach in this run.
@@ -95,6 +99,13 @@ int WithSettings(Options options, Run run) {
   int code = run(options);
   fc::EventLog::Use(nullptr);
   events.reset();  // writes what is still queued
+  // Saves another program's lock held back get a last wait here, off the
+  // frame loop; lost ones are said once (unless the run has said so already).
+  const int failedBefore = store->FailedEvents();
+  if (!store->FlushHeldBack(2000) && store->FailedEvents() > failedBefore) {
+    std::fprintf(stderr, "fernclaw: progress not saved: %s\n", store->LastFailure().c_str());
+    code = kExitFailure;
+  }
   fc::Prefs::Use(nullptr);
   return code;
 }

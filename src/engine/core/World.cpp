@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/ObjectLoader.h"
+#include "engine/store/Prefs.h"
 
 namespace fc {
 
@@ -95,8 +96,10 @@ void World::RunFrame(float realSeconds) {
   FlushRemovals();
   ApplyPendingScene();
   CompactPasses();
-  // 9. End of frame.
+  // 9. End of frame; saves another program's lock held back are tried again
+  // (never waiting).
   for (auto& s : systems_) s->EndFrame();
+  Prefs::Current().RetryHeldBack();
   FrameHeartbeat::Record(time.frameCount, active_->Name());
 }
 

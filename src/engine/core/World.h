@@ -57,7 +57,9 @@ class World {
   //  7. The after-update pass (LateUpdate; cameras place themselves here).
   //  8. Deferred removals (Disabled, then Removed, then handles read gone),
   //     then a pending scene change.
-  //  9. The systems' EndFrame; the window frontend renders after this returns.
+  //  9. The systems' EndFrame, then the settings store retries saves another
+  //     program's lock held back (without waiting); the window frontend
+  //     renders after this returns.
   // Nothing changes the object list while a pass walks it: removals wait for
   // step 8, and components enabled during a pass join the passes after Start.
   void RunFrame(float realSeconds);

@@ -66,6 +66,11 @@ void SettingsStore::FailSet(std::string_view key, const std::string& why) {
                why.c_str());
 }
 
+void SettingsStore::CountFailure(const std::string& line) {
+  ++failedEvents_;
+  lastFailure_ = line;
+}
+
 SaveScope::SaveScope(std::string_view what) : SaveScope(Prefs::Current(), what) {}
 
 SaveScope::SaveScope(SettingsStore& store, std::string_view what) : store_(&store) { store_->BeginEvent(what); }

@@ -119,6 +119,15 @@ class SettingsStore {
   // its sets return false, and are not counted below.
   virtual bool ReadOnly() const { return false; }
 
+  // Saves that another program's lock on the store held back (see
+  // SqliteSettingsStore): the frame loop calls RetryHeldBack once a frame,
+  // which tries them again without waiting; FlushHeldBack(waitMs) waits up to
+  // waitMs for the lock (at the end of a run) and is false when saves are
+  // still held back then (they are lost whole, and counted as failed).
+  virtual void RetryHeldBack() {}
+  virtual bool FlushHeldBack(int /*waitMs*/) { return true; }
+  virtual bool HoldsBackSaves() const { return false; }
+
   // Failed saves so far: events rolled back, and single sets refused.
   int FailedEvents() const { return failedEvents_; }
   // "could not save the won quest in FILE: REASON"; empty before any failure.
@@ -159,6 +168,9 @@ class SettingsStore {
   // A set could not be stored: inside an event, the event fails and rolls
   // back now; outside, the failure is counted and said on stderr.
   void FailSet(std::string_view key, const std::string& why);
+  // A failure outside any one event (saves held back, then lost): counted,
+  // with the line LastFailure gives.
+  void CountFailure(const std::string& line);
 
  private:
   void FailEvent(const std::string& why);

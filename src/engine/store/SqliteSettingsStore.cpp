@@ -34,9 +34,6 @@ constexpr const char* kUpsert =
 constexpr const char* kList = "SELECT key, type, value FROM settings ORDER BY key";
 constexpr const char* kDelete = "DELETE FROM settings";
 constexpr const char* kDeleteKey = "DELETE FROM settings WHERE key = ?1";
-// Another fernclaw process (the prefs command beside a running game) holds
-// the write lock for microseconds; wait for it rather than fail.
-constexpr int kBusyTimeoutMs = 2000;
 
 void Warn(const std::string& message) { std::fputs(("fernclaw: settings: " + message + "\n").c_str(), stderr); }
 
@@ -219,7 +216,7 @@ SqliteSettingsStore::OpenResult SqliteSettingsStore::Connect(std::string* why, b
   };
   if (rc != SQLITE_OK) return fail(rc);
   sqlite3_extended_result_codes(db, 1);
-  sqlite3_busy_timeout(db, kBusyTimeoutMs);
+  sqlite3_busy_timeout(db, writeWaitMs);
   readOnly = sqlite3_db_readonly(db, "main") == 1;
 
   // Everything up to the journal mode only reads, so a file that turns out
@@ -300,7 +297,10 @@ void SqliteSettingsStore::Disconnect() {
   db = nullptr;
 }
 
-SqliteSettingsStore::~SqliteSettingsStore() { Disconnect(); }
+SqliteSettingsStore::~SqliteSettingsStore() {
+  if (db) FlushHeldBack(2000);  // a last wait for another program's lock
+  Disconnect();
+}
 
 void SqliteSettingsStore::ReportFailure(const char* what, std::string_view key) {
   Warn(std::string(what) + " \"" + std::string(key) + "\" in " + file.string() + ": " + sqlite3_errmsg(db));
@@ -318,6 +318,7 @@ bool SqliteSettingsStore::Find(std::string_view key) {
 }
 
 int32_t SqliteSettingsStore::GetInt(std::string_view key, int32_t def) {
+  if (const HeldValue* h = Held(key)) return h->type == SettingType::Int ? h->i : def;
   ResetOnExit reset{selectStmt};
   if (!Find(key) || sqlite3_column_int(selectStmt, 0) != static_cast<int>(SettingType::Int) ||
       sqlite3_column_type(selectStmt, 1) != SQLITE_INTEGER)
@@ -328,6 +329,7 @@ int32_t SqliteSettingsStore::GetInt(std::string_view key, int32_t def) {
 }
 
 float SqliteSettingsStore::GetFloat(std::string_view key, float def) {
+  if (const HeldValue* h = Held(key)) return h->type == SettingType::Float ? h->f : def;
   ResetOnExit reset{selectStmt};
   if (!Find(key) || sqlite3_column_int(selectStmt, 0) != static_cast<int>(SettingType::Float)) return def;
   switch (sqlite3_column_type(selectStmt, 1)) {
@@ -339,6 +341,7 @@ float SqliteSettingsStore::GetFloat(std::string_view key, float def) {
 }
 
 std::string SqliteSettingsStore::GetString(std::string_view key, std::string_view def) {
+  if (const HeldValue* h = Held(key)) return h->type == SettingType::String ? h->s : std::string(def);
   ResetOnExit reset{selectStmt};
   if (!Find(key) || sqlite3_column_int(selectStmt, 0) != static_cast<int>(SettingType::String)) return std::string(def);
   const unsigned char* text = sqlite3_column_text(selectStmt, 1);
@@ -358,22 +361,173 @@ bool SqliteSettingsStore::Exec(const char* sql, std::string* why) {
 
 bool SqliteSettingsStore::BeginTransaction(std::string* why) {
   if (readOnly) return true;  // nothing will be written
+  eventHeldBack = false;
+  // An event never overtakes the ones held back before it.
+  if (HoldsBackSaves() && !WriteHeldBack(0)) {
+    eventHeldBack = HoldsBackSaves();
+    if (eventHeldBack) return true;
+  }
   // IMMEDIATE takes the write lock now, so a prefs command beside the game
-  // waits (busy timeout) rather than failing the event at its commit.
-  return Exec("BEGIN IMMEDIATE", why);
+  // waits (the write wait) rather than failing the event at its commit.
+  if (Exec("BEGIN IMMEDIATE", why)) return true;
+  if (!LastWasBusy()) return false;
+  eventHeldBack = true;  // another program holds the lock: held back, whole
+  return true;
 }
 
 bool SqliteSettingsStore::CommitTransaction(std::string* why) {
   if (readOnly) return true;
+  if (eventHeldBack) {
+    eventHeldBack = false;
+    if (!HoldsBackSaves()) {
+      heldBackSince = std::chrono::steady_clock::now();
+      heldBackReported = false;
+    }
+    if (eventClearAll) {
+      heldBack.clear();
+      heldBackClearAll = true;
+    }
+    for (auto& [key, v] : eventHeld) heldBack[key] = std::move(v);
+    eventHeld.clear();
+    eventClearAll = false;
+    return true;
+  }
   BeforeCommit();
   return Exec("COMMIT", why);
 }
 
 void SqliteSettingsStore::RollbackTransaction() {
+  if (eventHeldBack) {
+    eventHeld.clear();
+    eventClearAll = false;
+    eventHeldBack = false;
+    return;
+  }
   if (db && !sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
+bool SqliteSettingsStore::LastWasBusy() const { return db && (sqlite3_errcode(db) & 0xff) == SQLITE_BUSY; }
+
+void SqliteSettingsStore::SetWriteWait(int ms) {
+  writeWaitMs = ms;
+  if (db) sqlite3_busy_timeout(db, ms);
+}
+
+const SqliteSettingsStore::HeldValue* SqliteSettingsStore::Held(std::string_view key) const {
+  static const HeldValue kRemoved;
+  if (eventHeldBack) {
+    if (auto it = eventHeld.find(key); it != eventHeld.end()) return &it->second;
+    if (eventClearAll) return &kRemoved;
+  }
+  if (auto it = heldBack.find(key); it != heldBack.end()) return &it->second;
+  if (heldBackClearAll) return &kRemoved;
+  return nullptr;
+}
+
+bool SqliteSettingsStore::Hold(std::string_view key, HeldValue value) {
+  if (!SetAllowed()) return false;
+  if (InEvent()) {
+    eventHeld[std::string(key)] = std::move(value);
+    return true;
+  }
+  if (!HoldsBackSaves()) {
+    heldBackSince = std::chrono::steady_clock::now();
+    heldBackReported = false;
+  }
+  heldBack[std::string(key)] = std::move(value);
+  return true;
+}
+
+void SqliteSettingsStore::HoldRemoveAll() {
+  if (InEvent()) {
+    eventHeld.clear();
+    eventClearAll = true;
+    return;
+  }
+  if (!HoldsBackSaves()) {
+    heldBackSince = std::chrono::steady_clock::now();
+    heldBackReported = false;
+  }
+  heldBack.clear();
+  heldBackClearAll = true;
+}
+
+bool SqliteSettingsStore::BindHeld(const std::string& key, const HeldValue& v) {
+  sqlite3_stmt* stmt = v.type == SettingType::None ? deleteKeyStmt : upsertStmt;
+  ResetOnExit reset{stmt};
+  int rc = BindText(stmt, 1, key);
+  if (v.type != SettingType::None) {
+    if (rc == SQLITE_OK) rc = sqlite3_bind_int(stmt, 2, static_cast<int>(v.type));
+    if (rc == SQLITE_OK) {
+      switch (v.type) {
+        case SettingType::Int: rc = sqlite3_bind_int(stmt, 3, v.i); break;
+        case SettingType::Float:
+          rc = std::isnan(v.f) ? sqlite3_bind_null(stmt, 3) : sqlite3_bind_double(stmt, 3, v.f);
+          break;
+        default: rc = BindText(stmt, 3, v.s); break;
+      }
+    }
+  }
+  return rc == SQLITE_OK && sqlite3_step(stmt) == SQLITE_DONE;
+}
+
+bool SqliteSettingsStore::WriteHeldBack(int waitMs) {
+  if (!HoldsBackSaves()) return true;
+  sqlite3_busy_timeout(db, waitMs);
+  const bool begun = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+  const bool lockHeld = !begun && LastWasBusy();
+  sqlite3_busy_timeout(db, writeWaitMs);
+  if (lockHeld) return false;
+  bool ok = begun;
+  if (ok && heldBackClearAll) {
+    ResetOnExit reset{deleteStmt};
+    ok = sqlite3_step(deleteStmt) == SQLITE_DONE;
+  }
+  for (auto it = heldBack.begin(); ok && it != heldBack.end(); ++it) ok = BindHeld(it->first, it->second);
+  std::string why;
+  if (ok) {
+    BeforeCommit();
+    ok = Exec("COMMIT", &why);
+  } else {
+    why = sqlite3_errmsg(db);
+  }
+  if (!ok) {
+    RollbackTransaction();
+    CountFailure("could not save the progress held back in " + file.string() + ": " + why);
+  }
+  // Written, or lost whole: either way nothing is held back any more.
+  heldBack.clear();
+  heldBackClearAll = false;
+  return ok;
+}
+
+void SqliteSettingsStore::RetryHeldBack() {
+  if (!HoldsBackSaves() || InEvent()) return;
+  const auto now = std::chrono::steady_clock::now();
+  if (now - lastRetry < std::chrono::milliseconds(50)) return;  // a try costs a system call, not a wait
+  lastRetry = now;
+  if (WriteHeldBack(0) || !HoldsBackSaves()) return;
+  if (!heldBackReported && now - heldBackSince >= heldBackReportDelay) {
+    heldBackReported = true;
+    CountFailure("could not save the progress in " + file.string() +
+                 ": another program holds its lock (the game keeps trying)");
+  }
+}
+
+bool SqliteSettingsStore::FlushHeldBack(int waitMs) {
+  if (!HoldsBackSaves()) return true;
+  if (WriteHeldBack(waitMs)) return true;
+  if (!HoldsBackSaves()) return false;  // the write failed: counted already
+  // Said once: when the frame loop has reported the lock already, that was it.
+  if (!heldBackReported)
+    CountFailure("could not save the progress in " + file.string() + ": another program held its lock to the end");
+  heldBack.clear();
+  heldBackClearAll = false;
+  return false;
+}
+
 bool SqliteSettingsStore::Commit(std::string_view key, SettingType type) {
+  busy = false;
   if (!SetAllowed() || readOnly) {  // read-only: said once, at open
     sqlite3_clear_bindings(upsertStmt);
     return false;
@@ -390,35 +544,44 @@ bool SqliteSettingsStore::Commit(std::string_view key, SettingType type) {
   // transaction is left to swallow the next sets. Inside an event, the
   // event rolls back as a whole.
   if (single) RollbackTransaction();
+  if (single && (rc & 0xff) == SQLITE_BUSY) {
+    busy = true;  // the caller holds it back
+    return false;
+  }
   FailSet(key, why);
   return false;
 }
 
 bool SqliteSettingsStore::SetInt(std::string_view key, int32_t value) {
+  if (!readOnly && Holding()) return Hold(key, {SettingType::Int, value});
   sqlite3_bind_int(upsertStmt, 3, value);
-  return Commit(key, SettingType::Int);
+  return Commit(key, SettingType::Int) || (busy && Hold(key, {SettingType::Int, value}));
 }
 
 bool SqliteSettingsStore::SetFloat(std::string_view key, float value) {
+  if (!readOnly && Holding()) return Hold(key, {SettingType::Float, 0, value});
   if (std::isnan(value)) sqlite3_bind_null(upsertStmt, 3);
   else sqlite3_bind_double(upsertStmt, 3, value);
-  return Commit(key, SettingType::Float);
+  return Commit(key, SettingType::Float) || (busy && Hold(key, {SettingType::Float, 0, value}));
 }
 
 bool SqliteSettingsStore::SetString(std::string_view key, std::string_view value) {
+  if (!readOnly && Holding()) return Hold(key, {SettingType::String, 0, 0.0f, std::string(value)});
   if (!readOnly && BindText(upsertStmt, 3, value) != SQLITE_OK) {
     FailSet(key, sqlite3_errmsg(db));  // longer than SQLite takes
     return false;
   }
-  return Commit(key, SettingType::String);
+  return Commit(key, SettingType::String) || (busy && Hold(key, {SettingType::String, 0, 0.0f, std::string(value)}));
 }
 
 bool SqliteSettingsStore::HasKey(std::string_view key) {
+  if (const HeldValue* h = Held(key)) return h->type != SettingType::None;
   ResetOnExit reset{selectStmt};
   return Find(key);
 }
 
 SettingType SqliteSettingsStore::Type(std::string_view key) {
+  if (const HeldValue* h = Held(key)) return h->type;
   ResetOnExit reset{selectStmt};
   if (!Find(key)) return SettingType::None;
   int t = sqlite3_column_int(selectStmt, 0);
@@ -451,12 +614,39 @@ std::vector<SettingEntry> SqliteSettingsStore::ListAll() {
     out.push_back(std::move(e));
   }
   if (rc != SQLITE_DONE) ReportFailure("cannot list", "*");
+  if (heldBackClearAll || !heldBack.empty() || eventHeldBack) {
+    // What is held back counts over the file, as a read of one key sees it.
+    std::map<std::string, SettingEntry> merged;
+    if (!heldBackClearAll && !(eventHeldBack && eventClearAll))
+      for (SettingEntry& e : out) merged[e.key] = std::move(e);
+    auto apply = [&](const HeldMap& held) {
+      for (const auto& [key, v] : held) {
+        if (v.type == SettingType::None) {
+          merged.erase(key);
+          continue;
+        }
+        SettingEntry e{key, v.type, ""};
+        e.value = v.type == SettingType::Int     ? SettingValueText(v.i)
+                  : v.type == SettingType::Float ? SettingValueText(v.f)
+                                                 : v.s;
+        merged[key] = std::move(e);
+      }
+    };
+    apply(heldBack);
+    if (eventHeldBack) apply(eventHeld);
+    out.clear();
+    for (auto& [key, e] : merged) out.push_back(std::move(e));
+  }
   return out;
 }
 
 bool SqliteSettingsStore::DeleteAll() {
   ResetOnExit reset{deleteStmt};
   if (!SetAllowed() || readOnly) return false;
+  if (Holding()) {
+    HoldRemoveAll();
+    return true;
+  }
   if (!InEvent()) BeforeCommit();
   if (sqlite3_step(deleteStmt) == SQLITE_DONE) return true;
   ReportFailure("cannot delete", "*");
@@ -467,6 +657,7 @@ bool SqliteSettingsStore::DeleteAll() {
 bool SqliteSettingsStore::DeleteKey(std::string_view key) {
   ResetOnExit reset{deleteKeyStmt};
   if (!SetAllowed() || readOnly) return false;
+  if (Holding()) return Hold(key, {});
   if (!InEvent()) BeforeCommit();
   if (BindText(deleteKeyStmt, 1, key) == SQLITE_OK && sqlite3_step(deleteKeyStmt) == SQLITE_DONE) return true;
   ReportFailure("cannot delete", key);

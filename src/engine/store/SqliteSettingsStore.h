@@ -16,6 +16,16 @@
 //   order from the newest, and the file is never left broken. Syncing every
 //   commit (synchronous=FULL) would close that window at ~170 us per event.
 //
+// Another program holding the store's write lock (a database tool with a
+// transaction open) makes a save wait at most the write wait (SetWriteWait:
+// a few milliseconds in the game, so a frame never stalls on it). Past that
+// the save is held back in memory, whole: reads see it at once, later saves
+// join it, and the frame loop retries without waiting (RetryHeldBack), writing
+// everything held back as one transaction once the lock is free. A lock that
+// stays for two seconds is reported once as progress not saved (a failure
+// FailedEvents counts); at the end of the run FlushHeldBack waits for it a
+// last time, and what is still held back then is lost whole, never in part.
+//
 // FERNCLAW_FAULT_KILL_AT_COMMIT=N (tests): the process kills itself with
 // SIGKILL just before its N-th commit (counting events and single sets).
 //
@@ -23,7 +33,9 @@
 // settings.db.corrupt-<UTC time> (with its -wal and -shm), never deleted, and
 // a fresh store is started with one warning on stderr.
 
+#include <chrono>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -74,6 +86,17 @@ class SqliteSettingsStore final : public SettingsStore {
   bool DeleteAll() override;
   bool DeleteKey(std::string_view key) override;
 
+  void RetryHeldBack() override;
+  bool FlushHeldBack(int waitMs) override;
+  bool HoldsBackSaves() const override { return !heldBack.empty() || heldBackClearAll; }
+  // How long a save waits for another program's write lock before it is
+  // held back: a shell command may wait (the default, 2 s); the game's frame
+  // loop may not (kFrameWriteWaitMs).
+  static constexpr int kFrameWriteWaitMs = 4;
+  void SetWriteWait(int ms);
+  // After how long saves held back are reported as not saved (tests).
+  void SetHeldBackReportDelay(std::chrono::milliseconds delay) { heldBackReportDelay = delay; }
+
  protected:
   bool BeginTransaction(std::string* why) override;
   bool CommitTransaction(std::string* why) override;
@@ -99,6 +122,40 @@ class SqliteSettingsStore final : public SettingsStore {
   // Counts a commit about to happen; the fault injection kills here.
   void BeforeCommit();
   bool Exec(const char* sql, std::string* why);
+
+  // A value held back by another program's lock; type None: removed.
+  struct HeldValue {
+    SettingType type = SettingType::None;
+    int32_t i = 0;
+    float f = 0.0f;
+    std::string s;
+  };
+  using HeldMap = std::map<std::string, HeldValue, std::less<>>;
+  // Saves go to memory now: the open event is held back, or (outside an
+  // event) earlier saves are, which a new one must not overtake.
+  bool Holding() const { return InEvent() ? eventHeldBack : HoldsBackSaves(); }
+  bool Hold(std::string_view key, HeldValue value);
+  void HoldRemoveAll();
+  // The held-back value of key (what a read sees), or null when the file
+  // has the say.
+  const HeldValue* Held(std::string_view key) const;
+  // Writes what is held back as one transaction, waiting up to waitMs for
+  // the lock. False while the lock is held (or when the write failed: what
+  // was held back is then lost, and counted).
+  bool WriteHeldBack(int waitMs);
+  bool BindHeld(const std::string& key, const HeldValue& value);
+  bool LastWasBusy() const;
+
+  int writeWaitMs = 2000;
+  HeldMap heldBack;  // events ended, not yet written
+  bool heldBackClearAll = false;
+  HeldMap eventHeld;  // the open event's sets, when it is held back
+  bool eventClearAll = false;
+  bool eventHeldBack = false;
+  bool busy = false;  // the last single set met another program's lock
+  std::chrono::steady_clock::time_point heldBackSince, lastRetry;
+  bool heldBackReported = false;
+  std::chrono::milliseconds heldBackReportDelay{2000};
 
   std::filesystem::path file;
   std::filesystem::path movedAside;

@@ -389,3 +389,110 @@ TEST(SqliteSettingsStore, ReadOnlyDirectoryStillReadsTheSavedValues) {
 }
 
 }  // namespace
+
+namespace {
+
+// Another program with a write transaction open on the store: a database
+// tool, or a backup, holding the lock as long as it likes.
+class OtherProgramsLock {
+ public:
+  explicit OtherProgramsLock(const fs::path& file) {
+    sqlite3_open(file.c_str(), &db_);
+    Take();
+  }
+  ~OtherProgramsLock() {
+    Release();
+    sqlite3_close(db_);
+  }
+  bool Take() { return held_ = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK; }
+  void Release() {
+    if (held_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    held_ = false;
+  }
+  bool Held() const { return held_; }
+  // What the file holds for key, as a third program reads it now.
+  std::string Saved(const char* key) {
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db_, "SELECT value FROM settings WHERE key = ?1", -1, &st, nullptr);
+    sqlite3_bind_text(st, 1, key, -1, SQLITE_STATIC);
+    std::string v = sqlite3_step(st) == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(st, 0)) : "-";
+    sqlite3_finalize(st);
+    return v;
+  }
+
+ private:
+  sqlite3* db_ = nullptr;
+  bool held_ = false;
+};
+
+}  // namespace
+
+// A save never waits for another program's lock beyond the frame's write
+// wait: it is held back whole (reads see it at once, the file does not), the
+// frame loop's retries write every held-back event as one transaction once
+// the lock is free, and a lock that stays is reported once as not saved.
+TEST(SqliteSettingsStore, AnotherProgramsLockHoldsSavesBackWithoutStallingAFrame) {
+  fctest::TempDir tmp;
+  auto store = SqliteSettingsStore::Open(tmp.Path());
+  ASSERT_NE(store, nullptr);
+  store->SetWriteWait(SqliteSettingsStore::kFrameWriteWaitMs);
+  store->SetHeldBackReportDelay(std::chrono::milliseconds(300));
+  ASSERT_TRUE(store->SetInt("GameCoins", 100));
+  ASSERT_TRUE(store->SetInt("QuestId", 4));
+  ASSERT_TRUE(store->SetString("ProfileName", "Rex"));
+  OtherProgramsLock other(tmp.Path() / SqliteSettingsStore::kFileName);
+  ASSERT_TRUE(other.Held());
+
+  // A won quest, a single set and a removed key, each well under a second
+  // (it took two seconds each, and then failed).
+  const auto start = std::chrono::steady_clock::now();
+  store->BeginEvent("won quest");
+  EXPECT_TRUE(store->SetInt("GameCoins", store->GetInt("GameCoins", 0) + 30));
+  EXPECT_TRUE(store->SetInt("QuestId", 5));
+  EXPECT_TRUE(store->EndEvent());
+  EXPECT_TRUE(store->SetFloat("sfxVolume", 0.25f));
+  EXPECT_TRUE(store->DeleteKey("ProfileName"));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+  EXPECT_EQ(store->FailedEvents(), 0);
+  EXPECT_TRUE(store->HoldsBackSaves());
+
+  // The game reads what it saved; the file still holds what it held.
+  EXPECT_EQ(store->GetInt("GameCoins", 0), 130);
+  EXPECT_EQ(store->GetInt("QuestId", 0), 5);
+  EXPECT_EQ(store->GetFloat("sfxVolume", 0.5f), 0.25f);
+  EXPECT_EQ(store->Type("ProfileName"), fc::SettingType::None);
+  std::vector<std::string> keys;
+  for (const auto& e : store->ListAll()) keys.push_back(e.key + "=" + e.value);
+  EXPECT_EQ(keys, (std::vector<std::string>{"GameCoins=130", "QuestId=5", "sfxVolume=0.25"}));
+  EXPECT_EQ(other.Saved("GameCoins"), "100");
+
+  // The lock stays: the frame loop's retries report it once, then keep trying.
+  for (int i = 0; i < 10; ++i) {
+    store->RetryHeldBack();
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+  }
+  EXPECT_EQ(store->FailedEvents(), 1);
+  EXPECT_NE(store->LastFailure().find("another program holds its lock"), std::string::npos) << store->LastFailure();
+  EXPECT_TRUE(store->HoldsBackSaves());
+
+  // Free again: the next retry writes it all, in one go.
+  other.Release();
+  std::this_thread::sleep_for(std::chrono::milliseconds(60));
+  store->RetryHeldBack();
+  EXPECT_FALSE(store->HoldsBackSaves());
+  EXPECT_EQ(other.Saved("GameCoins"), "130");
+  EXPECT_EQ(other.Saved("QuestId"), "5");
+  EXPECT_EQ(other.Saved("ProfileName"), "-");
+  EXPECT_EQ(other.Saved("sfxVolume"), "0.25");
+  EXPECT_EQ(store->FailedEvents(), 1);
+
+  // A lock held to the end: the last wait gives up, and the held-back saves
+  // are lost whole; the file keeps the state before them.
+  ASSERT_TRUE(other.Take());
+  EXPECT_TRUE(store->SetInt("QuestId", 6));
+  EXPECT_FALSE(store->FlushHeldBack(50));
+  EXPECT_EQ(store->FailedEvents(), 2);
+  other.Release();
+  EXPECT_EQ(other.Saved("QuestId"), "5");
+  EXPECT_EQ(store->GetInt("QuestId", 0), 5);
+}
