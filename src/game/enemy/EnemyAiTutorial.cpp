@@ -92,8 +92,26 @@ void EnemyAiTutorial::SetMapIcon() {
 
 // ---- behaviour ---------------------------------------------------------------------
 
+bool EnemyAiTutorial::PlayerDown() const {
+  fc::Object* target = player.Get();
+  if (!target) return false;
+  auto* pc = target->GetComponent<PlayerController>();
+  return pc && pc->isDead;
+}
+
 void EnemyAiTutorial::Update() {
   if (isDead || !isActive) return;
+  if (PlayerDown()) {
+    // The fight is over: a fallen player is left alone. The enemy drops its
+    // attack and wanders off on its patrol.
+    playerInSightRange = playerInAttackRange = false;
+    CancelInvoke("ResetAttack");
+    ResetAttack();
+    Patroling();
+    if (agent) agent->speed = speed;
+    SetHealthWithLerp();
+    return;
+  }
   const fc::Vec3 p = GetObject().Position();
   const auto playerMask = static_cast<uint32_t>(whatIsPlayer);
   // Decided by collider overlap: the player's collider, not its origin, counts.
@@ -179,6 +197,8 @@ void EnemyAiTutorial::AttackPlayer() {
 }
 
 void EnemyAiTutorial::AttackOnDelay() {
+  // A bite whose swing began before the player fell does not land.
+  if (PlayerDown() || isDead) return;
   if (fc::Object* bite = attackPrefab.Get()) bite->SetActive(true);
   if (audioSource && biteAttackSound) audioSource->PlayOneShot(biteAttackSound);
   Invoke("ResetAttack", timeBetweenAttacks);

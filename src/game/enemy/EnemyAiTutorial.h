@@ -103,5 +103,7 @@ class EnemyAiTutorial : public fc::Component {
   bool deathPending_ = false;
   float patrolTime_ = 0.0f;  // seconds spent walking to the present patrol point
   float PatrolPatience() const;
+  // The player this enemy hunts has fallen: nothing more to attack.
+  bool PlayerDown() const;
   void StopWhereFallen();
 };

@@ -297,6 +297,8 @@ void PlayerController::Eating() {
 // ---- damage --------------------------------------------------------------------------
 
 void PlayerController::Damage(int _damage, fc::Object* biter) {
+  // A fallen dinosaur takes no more bites: no damage figure, no second death.
+  if (isDead) return;
   health -= static_cast<float>(_damage);
   damageTaken += _damage;
   biters.emplace_back(biter);

@@ -109,6 +109,27 @@ TEST_F(EnemyTest, BiteHitsOncePerActivation) {
   EXPECT_FALSE(e->attackPrefab->ActiveSelf());
 }
 
+// A bite volume already on when the player falls (two enemies striking in the
+// same step) hurts the fallen dinosaur no more, and its death is not replayed.
+TEST_F(EnemyTest, ABiteOnAFallenPlayerDoesNothing) {
+  EnemyAiTutorial* e = SpawnEnemy({0, 0, 0});
+  PlayerController* pc = SpawnDino({0, 0, 1.5f});
+  Steps(2);
+  pc->Damage(40);
+  ASSERT_TRUE(pc->isDead);
+  auto* animator = pc->GetObject().GetComponent<fc::Animator>();
+  ASSERT_EQ(animator->CurrentStateName(), "Dead");
+  Steps(20);
+  const float dyingFor = animator->StateTime();
+  damagePanel->SetActive(false);
+  e->attackPrefab->SetActive(true);
+  Steps(5);
+  EXPECT_EQ(pc->health, 0.0f);
+  EXPECT_EQ(pc->damageTaken, 40);
+  EXPECT_FALSE(damagePanel->ActiveSelf());
+  EXPECT_GT(animator->StateTime(), dyingFor);  // the same death going on, not a new one
+}
+
 TEST_F(EnemyTest, DeathHalfASecondAfterSeveralHitsPaysOnce) {
   GameManager* gm = WithQuest({}, R"([{"template": "Test/Enemy", "name": "Raptor", "position": [20, 0, 0]},
                                       {"template": "Test/Enemy", "name": "Raptor", "position": [30, 0, 0]}])");

@@ -1,9 +1,11 @@
 // How a fight feels with the game's own dinosaurs, enemy kinds and animation
-// controllers: a tap bites, a faster attack lands more hits, and an enemy that
-// is being bitten bites back.
+// controllers: a tap bites, a faster attack lands more hits, an enemy that
+// is being bitten bites back, and a dead player is left alone.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <vector>
 
 #include "engine/animation/Animator.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -118,6 +120,54 @@ TEST_F(CombatFeel, EnemiesBiteBackWhileBeingBitten) {
       EXPECT_GE(bites, 3) << "the enemy hardly bit back";
     }
   }
+}
+
+// A ring of enemies of every size bites the player to death; from then on no
+// enemy attacks: no bite lands, the health and the damage tally hold, the
+// death is not played again and no enemy's bite volume or attack pose comes on.
+TEST_F(CombatFeel, NoEnemyAttacksADeadPlayer) {
+  PlayerController* pc = Dino("Raptor");
+  ASSERT_NE(pc, nullptr);
+  std::vector<EnemyAiTutorial*> ring;
+  const char* kinds[] = {"Compy", "Raptor", "Rex", "Trike"};
+  for (int i = 0; i < 4; ++i) {
+    EnemyAiTutorial* e = Foe(kinds[i], 0.8f, true);
+    ASSERT_NE(e, nullptr);
+    const float a = glm::radians(90.0f * static_cast<float>(i));
+    const fc::Vec3 at = fc::Vec3(std::sin(a), 0.0f, std::cos(a)) * e->GetObject().Position().z;
+    e->GetObject().SetPosition(at);
+    e->GetObject().LookAt({0, 0, 0});
+    ring.push_back(e);
+  }
+  Steps(2);
+  for (EnemyAiTutorial* e : ring) e->player = &pc->GetObject();
+  pc->health = 20.0f;
+  float waited = 0.0f;
+  while (!pc->isDead && waited < 20.0f) {
+    Steps(1);
+    waited += world->time.fixedDeltaTime;
+  }
+  ASSERT_TRUE(pc->isDead) << "the ring never killed the player";
+  const float healthAtDeath = pc->health;
+  const int takenAtDeath = pc->damageTaken;
+  auto* playerAnimator = pc->GetObject().GetComponent<fc::Animator>();
+  Steps(10);  // the last bite's volume switches off
+  damagePanel->SetActive(false);
+  float deadFor = 0.0f;
+  for (int step = 0; step < 400; ++step) {  // eight seconds: several bite cycles of every kind
+    Steps(1);
+    ASSERT_EQ(pc->health, healthAtDeath) << "bitten after death, at step " << step;
+    ASSERT_EQ(pc->damageTaken, takenAtDeath);
+    ASSERT_FALSE(damagePanel->ActiveSelf()) << "a damage flash after death, at step " << step;
+    ASSERT_TRUE(playerAnimator->IsInState("Dead"));
+    ASSERT_GE(playerAnimator->StateTime(), deadFor) << "the death played again, at step " << step;
+    deadFor = playerAnimator->StateTime();
+    for (EnemyAiTutorial* e : ring) {
+      SCOPED_TRACE(e->GetObject().Name());
+      ASSERT_FALSE(e->attackPrefab->ActiveSelf()) << "a bite volume on at step " << step;
+    }
+  }
+  for (EnemyAiTutorial* e : ring) EXPECT_FALSE(e->animator->GetBool("attack")) << e->GetObject().Name();
 }
 
 }  // namespace
