@@ -48,13 +48,18 @@ def enemy_template(e, grown_by=None):
             look[k] = shade(look[k], 1.0 - (1.0 - grown_by["darken"]) * by)
         look["eyeColour"] = grown_by["eyeColour"]
     sprite = name + ("Grown" if grown else "")
+    # The fallen body lies on its side, snout to tail tip round its origin. A
+    # player's dinosaur beside any part of it, its head over the body as after
+    # the last bite, is at the meal.
+    lying = look["bodyLength"] + look["neckLength"] + look["headSize"] + look["tailLength"]
+    food_reach = round(max(r, lying / 2.0) + 0.8, 2)
     ai = comp("EnemyAiTutorial",
               enemySprite=sprite, whatIsGround=GROUND_MASK, whatIsPlayer=PLAYER_MASK,
               walkSpeed=walk, runSpeed=round(run, 2), health=health,
               healthImage="HealthBar/Fill", hitScorePrefab="Effects/HitScore", hitScorePosition="HitScore",
               spawnParticle="Effects/GrowthBurst", mapItem="MapItem", foodItem="FoodItem",
               fireEffect="Effects/Burning", biteAttackSound=voiced("Bite", h), dead=voiced("Death", h),
-              walkPointRange=8.0, timeBetweenAttacks=between, attackPrefab="Bite",
+              foodReach=food_reach, walkPointRange=8.0, timeBetweenAttacks=between, attackPrefab="Bite",
               sightRange=round(sight, 2), attackRange=round(reach, 2),
               isActive=grown, lastInBoss=grown)
     comps = [
@@ -76,6 +81,8 @@ def enemy_template(e, grown_by=None):
            "components": [comp("Canvas", renderMode="WorldSpace")], "children": [
         {"name": "Fill", "components": [comp("Image", imageType="Filled", fillAmount=1.0, color="#D83A2A")]}]}
     map_item = {"name": "MapItem", "components": [comp("HudNavigationElement")]}
+    joint = max(0.35, min(1.6, look["bodyLength"] * 0.45))
+    meat = [round(joint, 2), round(joint * 0.45, 2), round(joint * 0.55, 2)]
     children = [
         {"name": "Bite", "active": False, "layer": ENEMY_LAYER, "position": [0, round(h * 0.5, 2), round(reach * 0.6, 2)],
          "components": [comp("SphereCollider", isTrigger=True, radius=round(reach * 0.55, 2)),
@@ -83,8 +90,10 @@ def enemy_template(e, grown_by=None):
         bar,
         {"name": "HitScore", "position": [0, round(h + 1.0, 2), 0]},
         map_item,
-        {"name": "FoodItem", "active": False, "position": [0, round(h + 0.8, 2), 0],
-         "components": [comp("ShapeLook", shape="Sphere", size=[0.5, 0.5, 0.5], colour="#C8462E", castShadow=False)]},
+        # A joint of meat on the fallen body's flank, as big as the kind.
+        {"name": "FoodItem", "active": False, "position": [0, round(look["bodyWidth"] * 1.05, 2), 0],
+         "components": [comp("ShapeLook", shape="Meat", size=meat, colour="#A8322A", secondColour="#EFE6D2",
+                             castShadow=False)]},
     ]
     return {"object": {"name": sprite, "tag": "Enemy", "layer": ENEMY_LAYER, "components": comps, "children": children}}
 

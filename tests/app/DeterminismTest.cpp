@@ -34,7 +34,7 @@ constexpr uint64_t kQuestsHash = 0x5307f856857cbaa1;
 constexpr int kQuestsHashLine = __LINE__ - 1;
 constexpr uint64_t kPersonHash = 0x2b3d42e0cfb6fbca;
 constexpr int kPersonHashLine = __LINE__ - 1;
-constexpr uint64_t kReplayHash = 0x61c143af2b2ed72f;
+constexpr uint64_t kReplayHash = 0xc4fceb2d7041dfa0;
 constexpr int kReplayHashLine = __LINE__ - 1;
 
 // FNV-1a, 64 bits: small, and the same on every machine.

@@ -15,7 +15,10 @@
 #include "engine/store/MemorySettingsStore.h"
 #include "engine/store/Prefs.h"
 #include "game/core/GlobalData.h"
+#include "game/enemy/EnemyAiTutorial.h"
+#include "game/player/PlayerController.h"
 #include "game/quest/GameManager.h"
+#include "game/quest/Quest.h"
 #include "support/RunProgram.h"
 #include "support/TempDir.h"
 
@@ -109,6 +112,112 @@ TEST_F(GameplayScript, RecordedTapsPlayBackThePanelsButtons) {
   EXPECT_TRUE(sawGameplay);
   EXPECT_EQ(again.ActiveScene().Name(), "Menu") << "Home on the pause panel was pressed again";
   fc::Prefs::Use(&store);
+}
+
+// A player's stick and keys: walks the dinosaur towards a point, as a person
+// steers relative to the camera, and holds keys.
+struct Steering : fc::InputSource {
+  fc::World* world = nullptr;
+  fc::Ref<fc::Object> dino;
+  bool walking = false;
+  fc::Vec3 goal{0.0f};
+  std::vector<fc::Key> held;
+  void Sample(fc::InputSample& out) override {
+    for (fc::Key k : held) out.held.set(fc::KeyIndex(k));
+    fc::Object* cam = world->FindWithTag("MainCamera");
+    if (!walking || !dino || !cam) return;
+    fc::Vec3 forward = dino->Position() - cam->Position(), right = cam->Right(), to = goal - dino->Position();
+    forward.y = right.y = to.y = 0.0f;
+    if (glm::length(to) < 1e-3f) return;
+    to = glm::normalize(to);
+    out.Axis(fc::InputAxis::Vertical) = glm::dot(to, glm::normalize(forward));
+    out.Axis(fc::InputAxis::Horizontal) = glm::dot(to, glm::normalize(right));
+    out.stickPressed = true;
+  }
+};
+
+// The Eat button as the window shows it: listed among the controls a finger
+// can press, labelled "Eat".
+bool EatShown(fc::World& world) {
+  for (const fc::app::UiControl& c : fc::app::ListControls(world))
+    if (c.path == "HUD/Controls/FoodButton") return c.interactable && c.text == "Eat";
+  return false;
+}
+
+// After a kill the player walks up to the body: Eat shows as soon as the
+// dinosaur reaches any part of it, stays for as long as the player stands
+// there (well past the five seconds a body lies untouched), and holding E
+// eats: hunger rises bite by bite, the body stays while it is eaten, and the
+// finished meal takes it away.
+TEST_F(GameplayScript, AKillsBodyIsEatenThroughTheEatButton) {
+  GlobalData::SetQuestId(0);
+  ASSERT_EQ(world.LoadSceneNow("Gameplay"), "");
+  ASSERT_EQ(Run("frames 2\ntap \"Start\"\nwait 0.5\n"), "");
+  GameManager* gm = GameManager::instace.Get();
+  ASSERT_NE(gm, nullptr);
+  auto steer = std::make_shared<Steering>();
+  steer->world = &world;
+  steer->dino = gm->currentPlayer;
+  world.System<fc::InputSystem>()->AddSource(steer);
+  auto frame = [&] { world.RunFrame(fc::app::UiScriptRunner::kFrameSeconds); };
+
+  std::vector<fc::Ref<fc::Object>> bodies;
+  for (const fc::Ref<fc::Object>& e : gm->currentQuest->enemiesGo) bodies.push_back(e);
+  ASSERT_GE(bodies.size(), 2u);
+  fc::Object* dino = gm->currentPlayer.Get();
+  auto* pc = dino->GetComponent<PlayerController>();
+  // The first of the roster falls five metres ahead of the player (out of
+  // everyone's way: the others are sent far off).
+  fc::Object* body = bodies[0].Get();
+  for (size_t i = 1; i < bodies.size(); ++i) bodies[i]->SetPosition(body->Position() + fc::Vec3(60, 0, 60));
+  dino->SetPosition(body->Position() + fc::Vec3(0, 0, -5));
+  frame();
+  body->GetComponent<EnemyAiTutorial>()->TakeDamage(1000);
+  for (int i = 0; i < 40; ++i) frame();
+  ASSERT_EQ(body->Tag(), "Food");
+  ASSERT_TRUE(bodies[0]);
+
+  steer->goal = body->Position();
+  steer->walking = true;
+  int walked = 0;
+  while (!EatShown(world) && walked < 300) {
+    frame();
+    ++walked;
+  }
+  steer->walking = false;
+  ASSERT_TRUE(EatShown(world)) << "Eat never showed on the way to the body";
+  fc::Vec3 gap = dino->Position() - body->Position();
+  gap.y = 0.0f;
+  EXPECT_GT(glm::length(gap), 0.9f) << "Eat showed only on top of the body's middle";
+  fc::Object* meat = body->Find("FoodItem");
+  ASSERT_NE(meat, nullptr);
+  EXPECT_TRUE(meat->ActiveInHierarchy()) << "the meat shows on the body";
+  EXPECT_LT(meat->Position().y - body->Position().y, 1.0f) << "the meat lies on the body, not over it";
+
+  // Standing at it, twice as long as a body lies untouched.
+  for (int i = 0; i < 600; ++i) {
+    frame();
+    ASSERT_TRUE(bodies[0]) << "the body went while the player stood at it, frame " << i;
+    ASSERT_TRUE(EatShown(world)) << "Eat went while the player stood at the body, frame " << i;
+  }
+
+  // Holding E: hunger rises as it goes, the body stays.
+  pc->hunger = 30.0f;
+  steer->held = {fc::Key::E};
+  float before = pc->hunger;
+  for (int i = 0; i < 60; ++i) {
+    frame();
+    ASSERT_TRUE(bodies[0]) << "the body went mid-meal, frame " << i;
+    ASSERT_GE(pc->hunger, before);
+    before = pc->hunger;
+  }
+  EXPECT_GT(pc->hunger, 30.0f + 30.0f) << "a second of eating fed the dinosaur";
+  for (int i = 0; i < 120 && bodies[0]; ++i) frame();
+  EXPECT_FALSE(bodies[0]) << "the finished meal takes the body";
+  EXPECT_EQ(pc->hunger, 100.0f);
+  EXPECT_FALSE(EatShown(world));
+  steer->held.clear();
+  world.System<fc::InputSystem>()->RemoveSource(steer);
 }
 
 fctest::ProgramResult Fernclaw(const std::vector<std::string>& args) {

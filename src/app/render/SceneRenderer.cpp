@@ -395,6 +395,22 @@ void SceneRenderer::AddShape(Object& o, const ShapeLook& look, const RenderFrame
       lowSpheres_.push_back({glm::scale(glm::translate(base, {s.x * 0.3f, s.y * 0.3f, s.z * 0.2f}), s * 0.7f),
                              second * glm::vec4(1.1f, 1.1f, 1.0f, 1.0f)});
       break;
+    case ShapeKind::Meat: {
+      // A rounded joint with a paler rim of fat, its bone through it
+      // lengthwise, the bone's knobs showing at both ends.
+      glm::vec4 fat = glm::mix(colour, glm::vec4(0.95f, 0.85f, 0.75f, colour.a), 0.55f);
+      spheres_.push_back({glm::scale(base, {s.x * 0.8f, s.y, s.z}), colour});
+      spheres_.push_back(
+          {glm::scale(glm::translate(base, {0, s.y * 0.12f, 0}), {s.x * 0.84f, s.y * 0.8f, s.z * 0.86f}), fat});
+      glm::mat4 bone = glm::rotate(base, glm::radians(90.0f), {0, 0, 1});
+      cylinders_.push_back(
+          {glm::scale(glm::translate(bone, {0, -s.x * 0.55f, 0}), {s.y * 0.16f, s.x * 1.1f, s.z * 0.16f}), second});
+      for (float end : {-0.56f, 0.56f})
+        for (float side : {-0.07f, 0.07f})
+          spheres_.push_back(
+              {glm::scale(glm::translate(base, {s.x * end, 0, s.z * side}), glm::vec3(s.y * 0.24f)), second});
+      break;
+    }
     case ShapeKind::Coin: AddCoin(base, frame, std::max(s.x, 0.2f)); return;
     case ShapeKind::Water: AddWater(pos, {s.x * o.LossyScale().x, s.z * o.LossyScale().z}); return;
   }

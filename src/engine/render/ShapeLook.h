@@ -23,6 +23,7 @@ enum class ShapeKind {
   Bush,      // a low clump of foliage
   Coin,      // a gold coin standing on its edge, spinning
   Water,     // a water surface of size.x × size.z at the object's origin
+  Meat,      // a joint of meat (`colour`) on its bone (`secondColour`), lying along x
 };
 
 class ShapeLook : public Component {

@@ -51,6 +51,7 @@ void EnemyAiTutorial::Declare(fc::TypeBuilder& t) {
       .Field("mapItem", &EnemyAiTutorial::mapItem)
       .Field("foodItem", &EnemyAiTutorial::foodItem)
       .Field("foodValue", &EnemyAiTutorial::foodValue)
+      .Field("foodReach", &EnemyAiTutorial::foodReach, fc::AtLeast(0.0))
       .Field("fireEffect", &EnemyAiTutorial::fireEffect)
       .Field("biteAttackSound", &EnemyAiTutorial::biteAttackSound)
       .Field("dead", &EnemyAiTutorial::dead)
@@ -274,7 +275,12 @@ void EnemyAiTutorial::SimpleDeadAction() {
   if (auto* body = self.GetComponent<fc::Rigidbody>()) body->SetIsKinematic(true);
   self.SetTag("Food");
   if (animator) animator->Play("Death");
-  if (auto* capsule = self.GetComponent<fc::CapsuleCollider>()) capsule->SetIsTrigger(true);
+  if (auto* capsule = self.GetComponent<fc::CapsuleCollider>()) {
+    capsule->SetIsTrigger(true);
+    // The body lies on its side, head to tail: a player who walks up to any
+    // part of it is at the meal, not only one who stands on its middle.
+    if (foodReach > capsule->radius) capsule->SetRadius(foodReach);
+  }
   if (auto* box = self.GetComponent<fc::BoxCollider>()) box->SetEnabled(true);
   if (fc::Object* food = foodItem.Get()) food->SetActive(true);
   GameManager* gm = GameManager::instace.Get();

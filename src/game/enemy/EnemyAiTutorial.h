@@ -46,6 +46,7 @@ class EnemyAiTutorial : public fc::Component {
   fc::Ref<fc::Object> mapItem;             // HUD navigation element
   fc::Ref<fc::Object> foodItem;            // shown when the body becomes food
   float foodValue = 0.0f;                  // how much of the body has been eaten, 0..100
+  float foodReach = 0.0f;                  // the fallen body is in reach this far round its origin (0: its collider)
   fc::TemplateRef fireEffect;              // effect of a fire hit
   fc::AudioSource* audioSource = nullptr;  // own audio source
   fc::AudioClipRef biteAttackSound;

@@ -281,9 +281,11 @@ void PlayerController::TriggerExit(fc::Collider& other) {
   fc::Object& o = other.GetObject();
   UIManager* hud = UIManager::instance.Get();
   if (o.CompareTag(FOOD)) {
-    if (hud && hud->foodButton) hud->foodButton->SetActive(false);
+    // Leaving one body while standing at another keeps the meal going.
+    const bool atAnother = foodcol && foodcol.Get() != &other;
+    if (hud && hud->foodButton && !atAnother) hud->foodButton->SetActive(false);
     if (auto* d = o.GetComponent<DestroyOnDeath>()) d->SetEnabled(true);
-    foodcol = &other;
+    if (!atAnother) foodcol = &other;
   } else if (o.CompareTag(WATER)) {
     if (hud && hud->waterButton) hud->waterButton->SetActive(false);
     thirstcol = &other;

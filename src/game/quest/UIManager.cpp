@@ -21,6 +21,7 @@
 #include "game/ads/StoreSelector.h"
 #include "game/core/GlobalData.h"
 #include "game/effects/DisableScript.h"
+#include "game/enemy/DestroyOnDeath.h"
 #include "game/enemy/EnemyAiTutorial.h"
 #include "game/menu/SoundManager.h"
 #include "game/player/PlayerController.h"
@@ -289,7 +290,12 @@ void UIManager::FillHungerRoutine(bool n) {
   fc::Object& body = player->foodcol->GetObject();
   auto* b = body.GetComponent<EnemyAiTutorial>();
   if (!b) return;
-  b->foodValue += 50.0f * GetTime().deltaTime;
+  // A body being eaten stays, and each bite of it fills the dinosaur as it
+  // goes: the whole body is a full meal.
+  if (auto* countdown = body.GetComponent<DestroyOnDeath>()) countdown->SetEnabled(false);
+  const float eaten = std::min(50.0f * GetTime().deltaTime, std::max(0.0f, 100.0f - b->foodValue));
+  b->foodValue += eaten;
+  player->hunger = std::min(100.0f, player->hunger + eaten);
   if (foodBar) foodBar->SetFillAmount(b->foodValue / 100.0f);
   if (foodBar && foodBar->FillAmount() >= 0.99f) {
     isEating = false;

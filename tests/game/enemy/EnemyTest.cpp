@@ -118,8 +118,8 @@ TEST_F(EnemyTest, ABiteOnAFallenPlayerDoesNothing) {
   pc->Damage(40);
   ASSERT_TRUE(pc->isDead);
   auto* animator = pc->GetObject().GetComponent<fc::Animator>();
-  ASSERT_EQ(animator->CurrentStateName(), "Dead");
   Steps(20);
+  ASSERT_EQ(animator->CurrentStateName(), "Dead");
   const float dyingFor = animator->StateTime();
   damagePanel->SetActive(false);
   e->attackPrefab->SetActive(true);

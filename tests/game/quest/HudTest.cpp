@@ -136,16 +136,21 @@ TEST_F(HudTest, MealTimings) {
   }
 }
 
+// Hunger rises with every share of the body eaten, so a meal cut short has
+// fed the dinosaur that much; the body keeps what is left of it.
 TEST_F(HudTest, AStoppedMealKeepsItsProgressInTheBody) {
   Load(0, QuestTemplate({"A"}));
   Frames(1);
   EnemyAiTutorial* body = Body(0);
+  player().hunger = 20.0f;
   hud().FillHunger(true);
-  Frames(50);
+  Frames(25);
+  EXPECT_NEAR(player().hunger, 45.0f, 1e-3f) << "hunger rises while the meal goes on";
+  Frames(25);
   hud().FillHunger(false);
   Frames(10);
   EXPECT_NEAR(body->foodValue, 50.0f, 1e-3f);
-  EXPECT_EQ(player().hunger, 50.0f);
+  EXPECT_NEAR(player().hunger, 70.0f, 1e-3f);
   hud().FillHunger(true);
   Frames(1);
   EXPECT_NEAR(Fill("HUD/Controls/FoodButton/FoodBarBg/FoodBar"), 0.51f, 1e-4f) << "the bar shows this body's progress";
