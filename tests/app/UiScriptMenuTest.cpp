@@ -50,11 +50,14 @@ class MenuScript : public ::testing::Test {
 };
 
 TEST_F(MenuScript, WinUnlockUpgradeAndPlayWithTheNewDinosaur) {
+  // A balance the menu scene's file does not hold: the label shows the saved
+  // one from the scene's first frame, which `scene` waits for.
+  GlobalData::SetCoins(120);
   ASSERT_EQ(world.LoadSceneNow(0), "");
-  ASSERT_EQ(Run("scene Menu\nexpect Menu/Main/CoinsBg/Coins \"0\"\n"), "");
+  ASSERT_EQ(Run("scene Menu\nexpect Menu/Main/CoinsBg/Coins \"120\"\n"), "");
   for (int quest = 0; quest < 4; ++quest) WinAndGoHome();
   const int coins = GlobalData::Coins();
-  ASSERT_GE(coins, 3000 + 600) << "four quests pay for the second dinosaur and an upgrade";
+  ASSERT_GE(coins, 120 + 3000 + 600) << "four quests pay for the second dinosaur and an upgrade";
   EXPECT_EQ(Run(R"(
     expect Menu/Main/CoinsBg/Coins ")" +
                 std::to_string(coins) + R"("

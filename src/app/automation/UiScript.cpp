@@ -428,7 +428,9 @@ UiScriptRunner::Step UiScriptRunner::Scene(const UiScriptCommand& c) {
   }
   fc::Scene& active = world_.ActiveScene();
   bool there = byIndex ? active.BuildIndex() == index : active.Name() == want;
-  if (there && !world_.SceneChangePending()) return Step::Done;
+  // Done once the scene has run its first frame: its components have started
+  // and its labels show the saved values, not the scene file's texts.
+  if (there && !world_.SceneChangePending() && active.FramesRun() > 0) return Step::Done;
   if (framesLeft_-- <= 0)
     return Fail(c, "expected scene " + want + " within " + std::to_string(static_cast<int>(kSceneTimeoutSeconds)) +
                        " s, found scene " + active.Name() + " (build index " + std::to_string(active.BuildIndex()) +

@@ -15,6 +15,7 @@
 //   expect-active <path> <0|1>  the object is active (in its hierarchy) or not
 //   expect-pref <key> <value>   the saved value reads so (numbers compared as numbers)
 //   scene <name|index>          wait (up to 30 s) until that scene is the active one
+//                               and has run its first frame
 //
 // A tap is a finger's: it goes down on the control's centre, stays a frame,
 // and comes up, through the same pointer routing as a touch (a key button acts

@@ -2,6 +2,7 @@
 // Scene: a set of root objects loaded together and unloaded together. The
 // World keeps the active scene and one scene of objects that survive scene
 // changes.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +24,9 @@ class Scene {
   Object* FindRoot(const std::string& name) const;
   // The object at "Root/Child/..." or nullptr.
   Object* Find(const std::string& path) const;
+  // Frames run with this scene active: 0 from its loading until the end of
+  // its first frame (a frame that loads a scene counts for the one it ends).
+  uint64_t FramesRun() const { return framesRun_; }
 
  private:
   friend class World;
@@ -33,6 +37,7 @@ class Scene {
   World& world_;
   std::string name_;
   int buildIndex_;
+  uint64_t framesRun_ = 0;
   std::vector<std::unique_ptr<Object>> roots_;
   std::vector<Object*> rootView_;
 };

@@ -94,6 +94,7 @@ void World::RunFrame(float realSeconds) {
   RunPass(kPassLateUpdate);
   // 8. Removals, then a pending scene change.
   FlushRemovals();
+  ++active_->framesRun_;  // this frame ran in the scene active until now
   ApplyPendingScene();
   CompactPasses();
   // 9. End of frame; saves another program's lock held back are tried again
