@@ -204,13 +204,17 @@ void AudioMixer::Limit(float* out, int frames) {
     if (!std::isfinite(l)) l = 0.0f;
     if (!std::isfinite(r)) r = 0.0f;
     const float peak = std::max(std::fabs(l), std::fabs(r));
-    if (peak * limiterGain > kLimiterCeiling) limiterGain = kLimiterCeiling / peak;  // instant attack
-    l *= limiterGain;
-    r *= limiterGain;
-    limiterGain += (1.0f - limiterGain) * kRelease;
-    // The limiter's gain reaches 1 exactly once it is close: an untouched
-    // mix passes bit for bit.
-    if (limiterGain > 0.99999f) limiterGain = 1.0f;
+    if (peak * (1.0f - limiterCut) > kLimiterCeiling) limiterCut = 1.0f - kLimiterCeiling / peak;  // instant attack
+    if (limiterCut > 0.0f) {
+      l *= 1.0f - limiterCut;
+      r *= 1.0f - limiterCut;
+    }
+    // The release shrinks the cut, not the gain: near 1 a float gain cannot
+    // take steps as small as the release's and would stall short of it. Once
+    // the cut is negligible it is dropped, so a mix under the ceiling passes
+    // bit for bit again.
+    limiterCut -= limiterCut * kRelease;
+    if (limiterCut < 1e-5f) limiterCut = 0.0f;
   }
 }
 

@@ -39,7 +39,9 @@ struct VoiceOptions {
 // volume. The sum goes through a limiter on the master bus: a level above
 // kLimiterCeiling is turned down at once to the ceiling and the gain comes
 // back over about a fifth of a second, so a crowded fight never clips and a
-// quiet mix (peaks under the ceiling) passes unchanged.
+// quiet mix (peaks under the ceiling) passes unchanged: bit for bit, from at
+// most two and a half seconds after the last peak, when the gain is back at
+// exactly 1.
 class AudioMixer {
  public:
   using VoiceId = uint32_t;  // 0 is never a voice
@@ -97,7 +99,7 @@ class AudioMixer {
   VoiceId nextId = 1;
   float master = 1.0f;
   bool gameTimeHeld = false;
-  float limiterGain = 1.0f;
+  float limiterCut = 0.0f;  // how far the limiter has the gain turned down: the gain is 1 - cut
   std::shared_ptr<AudioCapture> capture;
 };
 

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -82,6 +83,31 @@ TEST(AudioMixer, TheLimiterKeepsACrowdUnderTheCeilingAndLetsGoAfter) {
   EXPECT_GT(peak, 0.8f);                                   // limited, not squashed to nothing
   EXPECT_NEAR(out[2 * (rate * 3 / 2 - 1)], 0.3f, 0.003f);  // a second after the crowd: the hum alone
   EXPECT_TRUE(mixer.IsPlaying(hum));
+}
+
+// Once a peak has passed the limiter lets go entirely: a quiet mix after it
+// comes out bit for bit as the same mix with no peak before it.
+TEST(AudioMixer, AfterAPeakTheLimiterPassesAQuietMixBitForBit) {
+  const int rate = AudioClip::kSampleRate;
+  std::vector<float> tune(4 * rate);
+  for (size_t n = 0; n < tune.size(); ++n) tune[n] = 0.5f * std::sin(0.01f * static_cast<float>(n));
+  auto quiet = std::make_shared<const AudioClip>("tune", std::move(tune));
+  auto mix = [&](bool peak) {
+    AudioMixer mixer;
+    mixer.Start(quiet, 1, 1, false);
+    if (peak) mixer.Start(Constant(1.0f, rate / 50, "bang"), 1, 1, false);  // 20 ms, far over the ceiling
+    std::vector<float> out(2 * 4 * rate);
+    mixer.Mix(out.data(), 4 * rate);
+    return out;
+  };
+  const std::vector<float> plain = mix(false), afterPeak = mix(true);
+  EXPECT_LE(*std::max_element(afterPeak.begin(), afterPeak.end()), AudioMixer::kLimiterCeiling + 1e-6f);
+  EXPECT_NE(plain[2 * 10], afterPeak[2 * 10]) << "the peak is limited";
+  // Two and a half seconds on, every sample as without the peak.
+  size_t differ = 0;
+  const size_t from = 2 * (5 * rate / 2);
+  for (size_t i = from; i < plain.size(); ++i) differ += plain[i] != afterPeak[i];
+  EXPECT_EQ(differ, 0u) << "of " << plain.size() - from << " samples";
 }
 
 TEST(AudioMixer, AFullMixerMakesWayByPriority) {
@@ -247,6 +273,55 @@ TEST(WavReader, RoundTripsAndResamples) {
     half[28 + i] = static_cast<unsigned char>(byteRate >> (8 * i));
   }
   EXPECT_NEAR(static_cast<double>(fc::WavReader::Read(half, "b", "b.wav").FrameCount()), 2.0 * tone.FrameCount(), 2);
+}
+
+// A mono file at the mixer's rate holding these sample bytes.
+std::vector<unsigned char> MonoWav(uint16_t format, uint16_t bits, const std::vector<unsigned char>& data) {
+  std::vector<unsigned char> out;
+  auto put = [&out](uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<unsigned char>(v >> (8 * i)));
+  };
+  const uint32_t rate = AudioClip::kSampleRate;
+  out.insert(out.end(), {'R', 'I', 'F', 'F'});
+  put(36 + static_cast<uint32_t>(data.size()), 4);
+  out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+  put(16, 4);
+  put(format, 2);
+  put(1, 2);  // mono
+  put(rate, 4);
+  put(rate * bits / 8, 4);
+  put(bits / 8, 2);
+  put(bits, 2);
+  out.insert(out.end(), {'d', 'a', 't', 'a'});
+  put(static_cast<uint32_t>(data.size()), 4);
+  out.insert(out.end(), data.begin(), data.end());
+  return out;
+}
+
+// Every sample format reads its lowest value as -1, its silence as 0 and its
+// highest as just under +1: 8-bit samples are unsigned, offset by 128.
+TEST(WavReader, EachSampleFormatReadsSilenceAsZeroAndFullScaleAsOne) {
+  struct Case {
+    const char* name;
+    uint16_t format, bits;
+    std::vector<unsigned char> data;  // lowest, silence, highest
+    float highest;
+  };
+  const Case cases[] = {
+      {"8-bit", 1, 8, {0, 128, 255}, 127.0f / 128.0f},
+      {"16-bit", 1, 16, {0x00, 0x80, 0, 0, 0xFF, 0x7F}, 32767.0f / 32768.0f},
+      {"24-bit", 1, 24, {0, 0, 0x80, 0, 0, 0, 0xFF, 0xFF, 0x7F}, 8388607.0f / 8388608.0f},
+      {"32-bit", 1, 32, {0, 0, 0, 0x80, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0x7F}, 1.0f},
+      {"float", 3, 32, {0, 0, 0x80, 0xBF, 0, 0, 0, 0, 0, 0, 0x80, 0x3F}, 1.0f},  // -1.0f, 0.0f, 1.0f
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AudioClip clip = fc::WavReader::Read(MonoWav(c.format, c.bits, c.data), "s", "s.wav");
+    ASSERT_EQ(clip.FrameCount(), 3u);
+    EXPECT_FLOAT_EQ(clip.Samples()[0], -1.0f);
+    EXPECT_EQ(clip.Samples()[1], 0.0f);
+    EXPECT_FLOAT_EQ(clip.Samples()[2], c.highest);
+  }
 }
 
 TEST(WavReader, BadFilesAreRefusedWithTheFileName) {
