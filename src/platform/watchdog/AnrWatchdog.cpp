@@ -13,7 +13,7 @@
 namespace fc {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using SteadyClock = std::chrono::steady_clock;
 
 std::string UtcStamp(std::chrono::system_clock::time_point t, const char* format) {
   std::time_t secs = std::chrono::system_clock::to_time_t(t);
@@ -26,7 +26,7 @@ std::string UtcStamp(std::chrono::system_clock::time_point t, const char* format
 
 }  // namespace
 
-AnrWatchdog::AnrWatchdog(HeartbeatSource heartbeat) : heartbeat_(std::move(heartbeat)) {}
+AnrWatchdog::AnrWatchdog(HeartbeatSource heartbeat, Clock clock) : heartbeat_(std::move(heartbeat)), clock_(clock) {}
 
 AnrWatchdog::~AnrWatchdog() {
   {
@@ -47,7 +47,23 @@ void AnrWatchdog::Start(int64_t timeoutMs) {
   timeoutMs_ = timeoutMs;
   if (started_ || dataDir_.empty()) return;
   started_ = true;
+  // The watch begins now, whenever the thread first runs.
+  last_ = heartbeat_();
+  lastChange_ = NowLocked();
+  lookedAt_ = driven_;
   thread_ = std::thread(&AnrWatchdog::Watch, this);
+}
+
+AnrWatchdog::TimePoint AnrWatchdog::NowLocked() const {
+  return clock_ == Clock::Real ? SteadyClock::now() : TimePoint{} + driven_;
+}
+
+void AnrWatchdog::Advance(std::chrono::milliseconds by) {
+  std::unique_lock lock(mutex_);
+  if (clock_ != Clock::Driven) return;
+  driven_ += std::max(by, std::chrono::milliseconds{0});
+  wake_.notify_all();
+  looked_.wait(lock, [this] { return !started_ || stopping_ || lookedAt_ == driven_; });
 }
 
 void AnrWatchdog::SetTimeout(int64_t timeoutMs) {
@@ -73,38 +89,43 @@ std::filesystem::path AnrWatchdog::ReportDir() const {
   return dataDir_ / "anr";
 }
 
-// Polls the heartbeat a few times per time-out. A stall is reported once,
-// when the heartbeat has not moved for the whole time-out; the next report
-// needs the heartbeat to move again first.
+// Looks at the heartbeat a few times per time-out (driven clock: once per
+// move). A stall is reported once, when the heartbeat has not moved for the
+// whole time-out; the next report needs the heartbeat to move again first.
 void AnrWatchdog::Watch() {
   std::unique_lock lock(mutex_);
-  FrameHeartbeat::Beat last = heartbeat_();
-  Clock::time_point lastChange = Clock::now();
   bool reported = false;
   while (!stopping_) {
-    const int64_t timeoutMs = timeoutMs_ > 0 ? timeoutMs_ : 1;
-    const auto poll = std::chrono::milliseconds(std::clamp<int64_t>(timeoutMs / 8, 1, 250));
-    wake_.wait_for(lock, poll, [this] { return stopping_; });
+    if (clock_ == Clock::Driven) {
+      wake_.wait(lock, [this] { return stopping_ || driven_ != lookedAt_; });
+    } else {
+      const int64_t timeoutMs = timeoutMs_ > 0 ? timeoutMs_ : 1;
+      const auto poll = std::chrono::milliseconds(std::clamp<int64_t>(timeoutMs / 8, 1, 250));
+      wake_.wait_for(lock, poll, [this] { return stopping_; });
+    }
     if (stopping_) break;
+    const std::chrono::milliseconds lookingAt = driven_;
     lock.unlock();
     FrameHeartbeat::Beat now = heartbeat_();
     lock.lock();
-    const Clock::time_point t = Clock::now();
-    if (now.count != last.count) {
-      last = now;
-      lastChange = t;
+    const TimePoint t = clock_ == Clock::Real ? SteadyClock::now() : TimePoint{} + lookingAt;
+    if (now.count != last_.count) {
+      last_ = now;
+      lastChange_ = t;
       reported = false;
-      continue;
-    }
-    if (!reported && t - lastChange >= std::chrono::milliseconds(timeoutMs_)) {
+    } else if (!reported && t - lastChange_ >= std::chrono::milliseconds(timeoutMs_)) {
       reported = true;
       ++reports_;
       const int64_t ms = timeoutMs_;
+      const FrameHeartbeat::Beat beat = last_;
       lock.unlock();
-      WriteReport(last, ms);
+      WriteReport(beat, ms);
       lock.lock();
     }
+    lookedAt_ = lookingAt;
+    looked_.notify_all();
   }
+  looked_.notify_all();
 }
 
 void AnrWatchdog::WriteReport(const FrameHeartbeat::Beat& beat, int64_t timeoutMs) {

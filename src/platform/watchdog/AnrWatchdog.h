@@ -13,8 +13,10 @@
 // report once frames have come again. Without an activity it does not watch:
 // there is nowhere to write.
 //
-// The class is usable directly as an instance (tests drive its heartbeat and
-// directory); the phone-side statics forward to one instance per run.
+// The class is usable directly as an instance (tests drive its heartbeat, its
+// directory and its clock); the phone-side statics forward to one instance per
+// run.
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
@@ -32,7 +34,12 @@ class AnrWatchdog {
   static constexpr const char* kClassName = "com.fernclaw.watchdog.AnrWatchdog";
 
   using HeartbeatSource = std::function<FrameHeartbeat::Beat()>;
-  explicit AnrWatchdog(HeartbeatSource heartbeat = &FrameHeartbeat::Read);
+  // Real: the steady clock; the thread looks at the heartbeat a few times per
+  // time-out. Driven (tests): the clock stands still until Advance moves it,
+  // and the thread looks once per move, so a test decides exactly how long a
+  // frame loop has stood still, however loaded the machine is.
+  enum class Clock { Real, Driven };
+  explicit AnrWatchdog(HeartbeatSource heartbeat = &FrameHeartbeat::Read, Clock clock = Clock::Real);
   ~AnrWatchdog();  // stops the thread
   AnrWatchdog(const AnrWatchdog&) = delete;
   AnrWatchdog& operator=(const AnrWatchdog&) = delete;
@@ -45,23 +52,37 @@ class AnrWatchdog {
   // Reports written so far.
   int Reports() const;
   std::filesystem::path ReportDir() const;
+  // Driven clock: moves it on and returns once the thread has looked at the
+  // heartbeat at the new time (and written any report that look calls for);
+  // returns at once while it is not watching.
+  void Advance(std::chrono::milliseconds by);
 
   // Makes the phone-side class findable through the engine's phone bridge
   // (done once at start-up by a static registration).
   static void RegisterPhoneClass();
 
  private:
+  using TimePoint = std::chrono::steady_clock::time_point;
+  TimePoint NowLocked() const;
   void Watch();
   void WriteReport(const FrameHeartbeat::Beat& beat, int64_t timeoutMs);
 
   HeartbeatSource heartbeat_;
+  const Clock clock_;
   mutable std::mutex mutex_;
-  std::condition_variable wake_;
+  std::condition_variable wake_;    // the thread: a clock move, a new time-out or the stop
+  std::condition_variable looked_;  // Advance: the thread has looked at the driven time
   std::filesystem::path dataDir_;
   int64_t timeoutMs_ = 0;
   bool started_ = false;
   bool stopping_ = false;
   int reports_ = 0;
+  // What the thread last saw: the heartbeat, since when it has stood still,
+  // and (driven clock) the time of its last look.
+  FrameHeartbeat::Beat last_;
+  TimePoint lastChange_{};
+  std::chrono::milliseconds driven_{0};
+  std::chrono::milliseconds lookedAt_{0};
   std::thread thread_;
 };
 

@@ -1,5 +1,6 @@
 // The phone-side watchdog's thread: a stalled heartbeat gives one report with
-// its fields, a beating one none.
+// its fields, a beating one none. The tests drive its clock, so a stall lasts
+// exactly as long as a test says.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -49,13 +50,16 @@ class AnrWatchdogTest : public ::testing::Test {
 };
 
 TEST_F(AnrWatchdogTest, AStalledFrameLoopGivesOneReportWithItsFields) {
-  fc::AnrWatchdog w(FrameHeartbeatSource());
+  fc::AnrWatchdog w(FrameHeartbeatSource(), fc::AnrWatchdog::Clock::Driven);
   w.SetContext(dir);
   count = 7;
   w.Start(100);
+  w.Advance(99ms);
+  EXPECT_EQ(w.Reports(), 0) << "within the time-out";
+  w.Advance(1ms);
+  EXPECT_EQ(w.Reports(), 1) << "the whole time-out without a frame";
   // The loop stands still for many time-outs: one report for the one stall.
-  for (int i = 0; i < 100 && w.Reports() == 0; ++i) std::this_thread::sleep_for(20ms);
-  std::this_thread::sleep_for(400ms);
+  for (int i = 0; i < 5; ++i) w.Advance(100ms);
   EXPECT_EQ(w.Reports(), 1);
   auto files = Reports();
   ASSERT_EQ(files.size(), 1u);
@@ -71,41 +75,65 @@ TEST_F(AnrWatchdogTest, AStalledFrameLoopGivesOneReportWithItsFields) {
   EXPECT_NE(s.find("\ntimeout: 100 ms\n"), std::string::npos) << s;
   EXPECT_NE(s.find("\nmain thread stack: "), std::string::npos) << s;
 
-  // Frames come again, then stall again: a second report.
+  // Frames come again, then stall again: a second report, a time-out after
+  // the last frame.
   count = 8;
-  for (int i = 0; i < 100 && w.Reports() < 2; ++i) std::this_thread::sleep_for(20ms);
+  w.Advance(1ms);
+  w.Advance(99ms);
+  EXPECT_EQ(w.Reports(), 1);
+  w.Advance(1ms);
   EXPECT_EQ(w.Reports(), 2);
+  EXPECT_EQ(Reports().size(), 2u);
 }
 
 TEST_F(AnrWatchdogTest, AFrameLoopThatKeepsItsFramesGivesNone) {
-  fc::AnrWatchdog w(FrameHeartbeatSource());
+  fc::AnrWatchdog w(FrameHeartbeatSource(), fc::AnrWatchdog::Clock::Driven);
   w.SetContext(dir);
   w.Start(300);
-  for (int i = 0; i < 60; ++i) {  // about 0.6 s of frames 10 ms apart
+  for (int i = 0; i < 60; ++i) {  // 0.6 s of frames 10 ms apart
     ++count;
-    std::this_thread::sleep_for(10ms);
+    w.Advance(10ms);
+  }
+  for (int i = 0; i < 10; ++i) {  // then slow frames, each just inside the time-out
+    w.Advance(299ms);
+    ++count;
   }
   EXPECT_EQ(w.Reports(), 0);
   EXPECT_TRUE(Reports().empty());
 }
 
 TEST_F(AnrWatchdogTest, ANewTimeoutAppliesToTheStallUnderWay) {
-  fc::AnrWatchdog w(FrameHeartbeatSource());
+  fc::AnrWatchdog w(FrameHeartbeatSource(), fc::AnrWatchdog::Clock::Driven);
   w.SetContext(dir);
   w.Start(60000);
-  std::this_thread::sleep_for(150ms);
+  w.Advance(150ms);
   EXPECT_EQ(w.Reports(), 0);
   w.SetTimeout(50);
   EXPECT_EQ(w.TimeoutMs(), 50);
-  for (int i = 0; i < 100 && w.Reports() == 0; ++i) std::this_thread::sleep_for(20ms);
-  EXPECT_EQ(w.Reports(), 1);
+  w.Advance(1ms);
+  EXPECT_EQ(w.Reports(), 1) << "the loop has stood still 151 ms, past the new 50";
 }
 
 TEST_F(AnrWatchdogTest, WithoutAnActivityItDoesNotWatch) {
-  fc::AnrWatchdog w(FrameHeartbeatSource());
+  fc::AnrWatchdog w(FrameHeartbeatSource(), fc::AnrWatchdog::Clock::Driven);
   w.Start(20);
-  std::this_thread::sleep_for(150ms);
+  w.Advance(150ms);
   EXPECT_EQ(w.Reports(), 0);
+  EXPECT_FALSE(fs::exists(dir));
+}
+
+// On the real clock the thread notices a stall by itself. The wait only
+// bounds how long the test may take: a loaded machine makes it slower, never
+// wrong.
+TEST_F(AnrWatchdogTest, OnTheRealClockAStallIsNoticedByItself) {
+  fc::AnrWatchdog w(FrameHeartbeatSource());
+  w.SetContext(dir);
+  w.Start(20);
+  const auto deadline = std::chrono::steady_clock::now() + 30s;
+  while ((w.Reports() == 0 || Reports().empty()) && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::yield();
+  EXPECT_EQ(w.Reports(), 1);
+  EXPECT_EQ(Reports().size(), 1u);
 }
 
 TEST_F(AnrWatchdogTest, ThePhoneSideClassIsFoundByItsNameAndTakesItsThreeCalls) {
