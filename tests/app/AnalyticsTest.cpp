@@ -16,23 +16,31 @@ using Event = fc::EventLog::Event;
 
 TEST(Analytics, SummaryCountsStartsWinsAndFailsPerQuestAndEveryEvent) {
   EXPECT_EQ(AnalyticsSummary({}), "no analytics events recorded\n");
-  const std::vector<Event> events = {
+  std::vector<Event> events = {
       {.name = "LevelStartEvent", .argument = 0, .quest = 0}, {.name = "LevelFailEvent", .argument = 0, .quest = 0},
       {.name = "LevelStartEvent", .argument = 0, .quest = 0}, {.name = "LevelUpEvent", .argument = 0, .quest = 0},
       {.name = "LevelStartEvent", .argument = 1, .quest = 1}, {.name = "LevelUpEvent", .argument = 1, .quest = 1},
       {.name = "LevelStartEvent", .argument = 2, .quest = 2},  // still playing: no rate yet
       {.name = "WatchVideo_FreeCoins_Clicked_Event"},
   };
+  // Rates round to the nearest whole per cent: 2 of 3 is 67 %, 1 of 3 is 33 %.
+  const std::pair<int, bool> ends[] = {{3, true}, {3, true}, {3, false}, {4, true}, {4, false}, {4, false}};
+  for (const auto& [quest, won] : ends) {
+    events.push_back({.name = "LevelStartEvent", .argument = quest, .quest = quest});
+    events.push_back({.name = won ? "LevelUpEvent" : "LevelFailEvent", .argument = quest, .quest = quest});
+  }
   EXPECT_EQ(AnalyticsSummary(events),
             "quest  starts  wins  fails  win rate\n"
             "0      2       1     1      50%\n"
             "1      1       1     0      100%\n"
             "2      1       0     0      -\n"
+            "3      3       2     1      67%\n"
+            "4      3       1     2      33%\n"
             "\n"
             "event                               count\n"
-            "LevelFailEvent                      1\n"
-            "LevelStartEvent                     4\n"
-            "LevelUpEvent                        2\n"
+            "LevelFailEvent                      4\n"
+            "LevelStartEvent                     10\n"
+            "LevelUpEvent                        5\n"
             "WatchVideo_FreeCoins_Clicked_Event  1\n");
 }
 

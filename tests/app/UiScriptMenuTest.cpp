@@ -98,6 +98,28 @@ TEST_F(MenuScript, WinUnlockUpgradeAndPlayWithTheNewDinosaur) {
   EXPECT_EQ(gm->currentPlayer->GetComponent<PlayerController>()->health, 60.0f) << "with its upgraded health";
 }
 
+// An upgrade bought on a lost quest's panel counts on the profile's
+// upgrades line, as one bought in the park does.
+TEST_F(MenuScript, AnUpgradeBoughtInAQuestShowsOnTheProfile) {
+  GlobalData::SetCoins(500);
+  ASSERT_EQ(world.LoadSceneNow("Menu"), "");
+  ASSERT_EQ(Run("tap Menu/Main/Play\nscene Gameplay\ntap \"Start\"\nwait 0.3\n"), "");
+  ASSERT_NE(GameManager::instace.Get(), nullptr);
+  GameManager::instace->QuestFail();
+  EXPECT_EQ(Run(R"(
+    wait 1.5
+    expect-active HUD/Fail 1
+    tap HUD/Fail/Upgrade
+    expect-pref GameCoins 400
+    expect-pref PlayerUpgrades 1
+    tap HUD/Fail/Home
+    scene Menu
+    tap Menu/Main/ProfileChip
+    expect Menu/Profile/Upgrades "1"
+  )"),
+            "");
+}
+
 TEST_F(MenuScript, ClaimATaskAndSeeTheProfileChange) {
   GlobalData::SetKillCount_Local(6);  // the first kill task asks for 5
   GlobalData::SetCoins(1000);

@@ -80,6 +80,8 @@ const std::string kZeroRadius = One(R"({"type": "SphereCollider", "radius": 0})"
 const std::string kNegativeBox = One(R"({"type": "BoxCollider", "size": [1, -2, 1]})");
 const std::string kFlatCollider = One(R"({"type": "SphereCollider"})", R"("scale": [1, 0, 1], )");
 const std::string kGroundHalfPath = One(R"({"type": "GroundLook", "paths": [0, 0, 10, 10, 20, 20, 30]})");
+// Three points, even in number, are still a segment and a half.
+const std::string kGroundSixNumberPath = One(R"({"type": "GroundLook", "paths": [0, 0, 10, 10, 20, 20]})");
 const std::string kGroundNegativeFerns = One(R"({"type": "GroundLook", "ferns": -1})");
 const std::string kGroundHugeStones = One(R"({"type": "GroundLook", "stones": 1e30})");
 const std::string kGroundHugeCliff = One(R"({"type": "GroundLook", "cliffRocks": 2000000000})");
@@ -167,6 +169,8 @@ INSTANTIATE_TEST_SUITE_P(
              "(SphereCollider): the object's scale (1, 0, 1) must be more than 0 on every axis"},
         Case{"ground_half_path", kGroundHalfPath.c_str(),
              "(GroundLook): \"paths\" holds 7 numbers; each worn path is a segment of 4"},
+        Case{"ground_six_number_path", kGroundSixNumberPath.c_str(),
+             "(GroundLook): \"paths\" holds 6 numbers; each worn path is a segment of 4"},
         Case{"ground_negative_ferns", kGroundNegativeFerns.c_str(), "(GroundLook) / ferns: must be at least 0, got -1"},
         Case{"ground_huge_stones", kGroundHugeStones.c_str(), "\"stones\" must be at most 100, got 1e+30"},
         Case{"ground_huge_cliff", kGroundHugeCliff.c_str(), "\"cliffRocks\" must be at most 1000, got 2e+09"},

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -233,6 +234,53 @@ TEST_F(AdsManagerTest, ABannerThatFailsToLoadLeavesItsSlotAndTheNextRequestLoads
   size_t before = Net().BannerViewsCreated();
   m.ShowSimpleOrMedRecBanner(AdSize::Banner, AdPosition::TopRight);
   EXPECT_EQ(Net().BannerViewsCreated() - before, 3u);
+}
+
+// A slot loaded again while its old view's failure still waits for the frame
+// loop keeps the new view: only the view that failed leaves its slot, and the
+// new view's own failure empties it in its turn.
+TEST_F(AdsManagerTest, ASlotReloadedWhileTheOldViewsFailureIsQueuedKeepsTheNewView) {
+  struct Case {
+    const char* name;
+    const char* idsKey;
+    std::array<std::shared_ptr<fc::ads::BannerView>, 3> AdsManager_new::*slots;
+    // Makes the first view; then, with its failure queued, makes the second
+    // before the queue runs.
+    std::function<void(AdsManager_new&)> first, second;
+  };
+  const Case cases[] = {
+      // The first request finds the slots empty and loads; the start-up's
+      // completion reaches the loop and queues the delayed loading, which runs
+      // (and loads again) just before the old view's failure.
+      {"standard", "bannerID_simple", &AdsManager_new::bannerView_Simple,
+       [this](AdsManager_new& m) {
+         m.ShowSimpleOrMedRecBanner(AdSize::Banner, AdPosition::TopRight);
+         Net().Advance(AdNetwork::kInitialisationDelay);
+         Frame();
+       },
+       [this](AdsManager_new&) { Frame(); }},
+      {"medium rectangle", "bannerID_MedRec", &AdsManager_new::bannerView_MidRec,
+       [](AdsManager_new& m) { m.LoadMRecBanner(); },
+       [this](AdsManager_new& m) {
+         m.LoadMRecBanner();
+         Frame();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AdsManager_new& m = Start(std::string(R"(, ")") + c.idsKey + R"(": )" + Ids(1), {.fill = 0.0, .latency = 0.5});
+    auto& slot = (m.*c.slots)[0];
+    c.first(m);
+    const auto old = slot;
+    ASSERT_TRUE(old);
+    Net().Advance(1.0);  // the old view has failed; its answer waits for the loop
+    c.second(m);
+    ASSERT_TRUE(slot) << "the old view's failure emptied the new view's slot";
+    EXPECT_NE(slot, old);
+    EXPECT_EQ(slot->GetState(), fc::ads::BannerView::State::Loading);
+    Seconds(0.6);
+    EXPECT_FALSE(slot) << "the new view's own failure";
+  }
 }
 
 // ---- interstitials ---------------------------------------------------------------------------

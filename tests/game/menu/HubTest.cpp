@@ -199,6 +199,29 @@ TEST_F(ProfileTest, TheLevelFollowsTheQuestNumber) {
   }
 }
 
+// The profile's statistics are the all-time counts, not the daily tasks' own
+// counters of the same thing (which a claim spends and a loss resets).
+TEST_F(ProfileTest, TheStatisticsAreTheAllTimeCountsNotTheTasksOwn) {
+  struct Case {
+    const char* line;
+    void (*allTime)(int);
+    void (*tasks)(int);
+  } cases[] = {
+      {"WinStreak", [](int v) { GlobalData::SetWinStreak_Global(v); },
+       [](int v) { GlobalData::SetWinStreak_Local(v); }},
+      {"Kills", [](int v) { GlobalData::SetKillCount_Global(v); }, [](int v) { GlobalData::SetKillCount_Local(v); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    FreshSave();
+    c.allTime(7);
+    c.tasks(3);
+    Load();
+    Press("Menu/Main/ProfileChip");
+    EXPECT_EQ(TextAt(std::string("Menu/Profile/") + c.line), "7");
+  }
+}
+
 TEST_F(ProfileTest, RenamingKeepsTheOldNameOnAnEmptyFieldAndShowsTagsAsTyped) {
   Load();
   Press("Menu/Main/ProfileChip");

@@ -49,6 +49,27 @@ TEST_F(TasksTest, ATaskIsDoneAtItsTargetAndTheBoardShowsTheLiveCountEachTimeItOp
   EXPECT_EQ(label->color, fc::Vec4(1.0f));
 }
 
+// The hub's badge tells of a task to claim without the board having been
+// opened in this menu visit: it is how the player learns to open it.
+TEST_F(TasksTest, TheHubsBadgeShowsAClaimableTaskBeforeTheBoardIsOpened) {
+  struct Case {
+    int kills;
+    bool shown;
+  } cases[] = {{0, false}, {6, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kills);
+    FreshSave();
+    GlobalData::SetKillCount_Local(c.kills);
+    Load();
+    OneTask(Type::killAny, 5, 300);
+    Frames(20);  // the badge looks a few times a second
+    ASSERT_FALSE(Active("Menu/Tasks")) << "the board stays closed";
+    auto* badge = Find("Menu/Main/DailyTasks/Badge")->GetComponent<NotifyMark>();
+    ASSERT_NE(badge, nullptr);
+    EXPECT_EQ(badge->Shown(), c.shown);
+  }
+}
+
 TEST_F(TasksTest, AClaimSpendsTheTargetCarriesTheRestOverAndPaysAtOnce) {
   GlobalData::SetKillCount_Local(6);
   GlobalData::SetCoins(50);

@@ -238,6 +238,7 @@ TEST_F(HudTest, InQuestUpgrade) {
     EXPECT_EQ(GlobalData::AttackSpeed(), c.statsAfter);
     EXPECT_EQ(GlobalData::Range(), c.statsAfter);
     EXPECT_EQ(fc::Prefs::GetInt("Health2"), c.statsAfter) << "the selected dinosaur's keys";
+    EXPECT_EQ(GlobalData::TotalUpgrades(), c.refusal ? 0 : 1) << "the profile's upgrades line counts a bought one";
     if (c.refusal) {
       EXPECT_TRUE(Active("HUD/Fail/Refusal"));
       EXPECT_EQ(TextAt("HUD/Fail/Refusal/Message"), c.refusal);

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -133,6 +134,39 @@ TEST(AdNetwork, FailedLoadsCarryAMessage) {
     net.Advance(1.0);
     EXPECT_FALSE(gotAd) << c.message;
     EXPECT_NE(message.find(c.message), std::string::npos) << message;
+  }
+}
+
+// "--ads fail=FORMAT" fails that format's loads and no other: the medium
+// rectangles fail while the standard banners load, and the other way round.
+TEST(AdNetwork, AFormatSetToFailFailsOnlyItsOwnLoads) {
+  for (int f = 0; f < kAdFormatCount; ++f) {
+    const auto format = static_cast<AdFormat>(f);
+    SCOPED_TRACE(FormatName(format));
+    std::string error;
+    auto settings = NetworkSettings::Parse(std::string("fill=1,latency=0,fail=") + FormatName(format), &error);
+    ASSERT_TRUE(settings) << error;
+    AdNetwork net(*settings, 1);
+    std::set<AdFormat> failed;
+    auto note = [&failed](AdFormat which) {
+      return [&failed, which](auto ad, const AdError* e) {
+        if (!ad || e) failed.insert(which);
+      };
+    };
+    auto banner = net.CreateBannerView(kUnit, AdSize::Banner, AdPosition::TopRight);
+    auto mrec = net.CreateBannerView(kUnit, AdSize::MediumRectangle, AdPosition::BottomLeft);
+    banner->LoadAd({});
+    mrec->LoadAd({});
+    net.LoadInterstitial(kUnit, {}, note(AdFormat::Interstitial));
+    net.LoadRewarded(kUnit, {}, note(AdFormat::Rewarded));
+    net.LoadRewardedInterstitial(kUnit, {}, note(AdFormat::RewardedInterstitial));
+    net.LoadAppOpen(kUnit, {}, note(AdFormat::AppOpen));
+    net.Advance(0.0);
+    for (auto [view, which] : {std::pair{banner, AdFormat::Banner}, std::pair{mrec, AdFormat::MRec}}) {
+      EXPECT_NE(view->GetState(), BannerView::State::Loading);
+      if (view->GetState() == BannerView::State::Failed) failed.insert(which);
+    }
+    EXPECT_EQ(failed, std::set<AdFormat>{format});
   }
 }
 

@@ -74,6 +74,13 @@ TEST_F(HudNavigationTest, MarkersAreMeasuredFromThePlayersPositionAndFacing) {
   EXPECT_TRUE(food.inRadarRange);
   nav->radarRange = 40;
   EXPECT_FALSE(nav->Markers()[1].inRadarRange);
+  // The radar's range runs along the ground: a cliff top 30 m off and 30 m up
+  // is on a 40 m radar, though 42 m away in a straight line.
+  world.ActiveScene().Find("Food")->SetPosition({30, 30, 0});
+  food = nav->Markers()[1];
+  EXPECT_NEAR(food.distance, 42.43f, 0.01f);
+  EXPECT_NEAR(food.groundDistance, 30, 1e-3);
+  EXPECT_TRUE(food.inRadarRange);
 }
 
 // With a view (the camera) given, the compass and the radar follow it, not
