@@ -82,6 +82,26 @@ TEST_F(EnemyTest, PatrolPointNeedsGroundWithinTwoUnitsBelow) {
   }
 }
 
+// A patrol point counts as reached once the enemy stands within 1 m of it
+// along the ground, however far above or below it lies: on a slope or a bank
+// the enemy's origin rarely stands at the height of the ground point it walks
+// to. This enemy stands 1.5 m over its point (walkPointRange 0 puts the point
+// straight under it): it reaches each point in the frame it picks it, long
+// before its patience (3 s here) would give the point up.
+TEST_F(EnemyTest, APatrolPointBelowTheEnemyIsReachedAlongTheGround) {
+  EnemyAiTutorial* e = SpawnEnemy({0, 1.5f, 0});
+  e->walkPointRange = 0.0f;
+  e->isActive = true;
+  int picked = 0, reached = 0;
+  for (int i = 0; i < 50; ++i) {  // one second
+    Steps(1);
+    picked += fc::Distance(e->walkPoint, fc::Vec3(0.0f)) < 1e-3f;
+    reached += !e->WalkPointSet();
+  }
+  EXPECT_EQ(picked, 50) << "each frame's point lies on the ground, straight under the enemy";
+  EXPECT_EQ(reached, 50) << "points reached in their own frame";
+}
+
 TEST_F(EnemyTest, BiteHitsOncePerActivation) {
   EnemyAiTutorial* e = SpawnEnemy({0, 0, 0});
   PlayerController* pc = SpawnDino({0, 0, 1.5f});
