@@ -18,6 +18,11 @@ solid), a start point facing +Z at the centre, and an enemy container whose
 children nest the enemy kind templates, named after their kind. The layout is
 drawn from a random source seeded with the quest number, so the output depends
 on the table alone.
+
+The table's threat budget (`threat.health`: [quest, factor] points, straight
+lines between them) multiplies every enemy's health in a quest, the boss's
+included: the one place where the quests' difficulty is tuned against the
+bots (scripts/balance).
 """
 import json
 import math
@@ -175,8 +180,21 @@ def look(biome, skies):
         "sun": True, "sunColour": sun["colour"], "sunIntensity": sun["intensity"], "sunAngles": sun["angles"]}]}
 
 
-def build_quest(row, biomes, skies):
+def threat_scale(threat, q):
+    """The threat budget's factor on enemy health for quest q: straight lines
+    between the table's [quest, factor] points, flat beyond its ends."""
+    points = sorted(threat.get("health", [[0, 1.0]]))
+    if q <= points[0][0]:
+        return points[0][1]
+    for (q0, f0), (q1, f1) in zip(points, points[1:]):
+        if q <= q1:
+            return f0 + (f1 - f0) * (q - q0) / (q1 - q0)
+    return points[-1][1]
+
+
+def build_quest(row, biomes, skies, threat):
     q = row["id"]
+    scale = threat_scale(threat, q)
     rnd = random.Random(q)
     hs = heights_for(q)
     biome = biomes[row["biome"]]
@@ -188,12 +206,12 @@ def build_quest(row, biomes, skies):
         b = row["boss"]
         x, z = place.point(35, 50, 6)
         enemies.append(enemy(b["kind"], b["kind"], x, ground(hs, x, z), z, rnd.randrange(360),
-                             {"health": b["health"], "biggerEnemy": "Enemy/" + b["successor"]}))
+                             {"health": round(b["health"] * scale), "biggerEnemy": "Enemy/" + b["successor"]}))
     for group in row["enemies"]:
         for _ in range(group["count"]):
             x, z = place.point(18, 52, 4)
             enemies.append(enemy(group["kind"], group["kind"], x, ground(hs, x, z), z, rnd.randrange(360),
-                                 {"health": group["health"]}))
+                                 {"health": round(group["health"] * scale)}))
 
     landscape = [{
         "name": "Terrain", "tag": "Ground", "layer": GROUND_LAYER, "position": [-HALF, 0, -HALF],
@@ -291,7 +309,11 @@ def build(content):
         sys.exit("quests.json: the quests must be numbered 0 to 48 in order")
     skies = {b["sky"]: read_table(content, "skies/%s.json" % b["sky"])
              for name, b in table["biomes"].items() if name != "about"}
-    return {"templates/Quests/Quest%d.json" % row["id"]: dump(build_quest(row, table["biomes"], skies)) + "\n"
+    threat = table.get("threat", {})
+    for point in threat.get("health", []):
+        if len(point) != 2 or not 0 <= point[0] <= 48 or not point[1] > 0:
+            sys.exit("quests.json: threat.health takes [quest 0..48, factor above 0] points, not %r" % (point,))
+    return {"templates/Quests/Quest%d.json" % row["id"]: dump(build_quest(row, table["biomes"], skies, threat)) + "\n"
             for row in quests}
 
 
