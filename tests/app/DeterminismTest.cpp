@@ -30,7 +30,7 @@
 namespace {
 
 // The recorded values. Update one when the game changes on purpose.
-constexpr uint64_t kQuestsHash = 0x5307f856857cbaa1;
+constexpr uint64_t kQuestsHash = 0x62edb21dab6e3d92;
 constexpr int kQuestsHashLine = __LINE__ - 1;
 constexpr uint64_t kPersonHash = 0x2b3d42e0cfb6fbca;
 constexpr int kPersonHashLine = __LINE__ - 1;
