@@ -167,7 +167,6 @@ def main():
         x.grid(alpha=0.3)
         if x.get_legend_handles_labels()[0]:
             x.legend()
-    fig.suptitle("Fernclaw quests as the bots meet them")
     fig.tight_layout()
     a.plot.parent.mkdir(parents=True, exist_ok=True)
     fig.savefig(a.plot, dpi=80)
