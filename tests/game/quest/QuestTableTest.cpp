@@ -47,12 +47,17 @@ const std::map<std::string, int>& Tiers() {
   return tiers;
 }
 
-// A quest's threat: the sum over its enemies of health times (tier + 1).
-int Threat(const json& row) {
+// A quest's threat: the sum over the enemies its template places of their
+// health (the table's threat budget applied) times (tier + 1), a boss twice.
+int Threat(int q) {
   int t = 0;
-  for (const json& g : row["enemies"])
-    t += g["count"].get<int>() * g["health"].get<int>() * (Tiers().at(g["kind"]) + 1);
-  if (row.contains("boss")) t += row["boss"]["health"].get<int>() * (Tiers().at(row["boss"]["kind"]) + 1) * 2;
+  const json quest = QuestTemplate(q);
+  const json* enemies = Child(quest["object"], "Enemies");
+  if (!enemies) return 0;
+  for (const json& e : enemies->value("children", json::array()))
+    for (const json& c : e.value("components", json::array()))
+      if (c["type"] == "EnemyAiTutorial")
+        t += c["health"].get<int>() * (Tiers().at(e["name"]) + 1) * (c.contains("biggerEnemy") ? 2 : 1);
   return t;
 }
 
@@ -133,7 +138,7 @@ TEST(QuestTable, TheProgressionRisesAndEveryQuestCanBeWon) {
   // and the loop of quests 15 to 48 mixes at least five kinds.
   auto stretch = [&](int from) {
     int sum = 0;
-    for (int q = from; q < from + 7; ++q) sum += Threat(t[q]);
+    for (int q = from; q < from + 7; ++q) sum += Threat(q);
     return sum;
   };
   for (int s = 7; s + 7 <= 49; s += 7) EXPECT_GT(stretch(s), stretch(s - 7)) << "quests " << s << " to " << s + 6;
