@@ -28,6 +28,26 @@ AudioClipPtr DecodedMusic(const std::filesystem::path& file, const std::string& 
   decoded[key] = clip;
   return clip;
 }
+
+// The built-in clips are made from their names alone (fixed seeds), and a
+// quest's voices and landscape take longer to synthesise than the rest of its
+// load: each is made once for the whole run and shared by every world, as
+// the music is. There are as many as the names the content uses (a kind's
+// voice at its height, a biome's landscape by day or night).
+AudioClipPtr BuiltInClip(const std::string& name) {
+  static std::mutex mutex;
+  static std::map<std::string, AudioClipPtr> made;
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    if (auto it = made.find(name); it != made.end()) return it->second;
+  }
+  bool found = false;
+  AudioClip built = ClipSynth::BuiltIn(name, found);
+  if (!found) return nullptr;
+  auto clip = std::make_shared<const AudioClip>(std::move(built));
+  std::lock_guard<std::mutex> lock(mutex);
+  return made.emplace(name, std::move(clip)).first->second;
+}
 }  // namespace
 
 AudioClipLibrary::AudioClipLibrary(std::string contentDirectoryIn) : contentDirectory(std::move(contentDirectoryIn)) {}
@@ -66,11 +86,8 @@ AudioClipPtr AudioClipLibrary::Find(const std::string& name) {
       return clip;
     }
   }
-  bool found = false;
-  AudioClip built = ClipSynth::BuiltIn(name, found);
-  if (!found) return nullptr;
-  auto clip = std::make_shared<const AudioClip>(std::move(built));
-  clips[name] = clip;
+  AudioClipPtr clip = BuiltInClip(name);
+  if (clip) clips[name] = clip;
   return clip;
 }
 

@@ -11,7 +11,8 @@ namespace fc {
 // Clips by name. A name resolves, in this order, to a clip added in code, to
 // <content>/sounds/<name>.wav, to <content>/music/<name>.ogg (the music,
 // rendered by scripts/gen_music.py), or to a built-in synthesised clip
-// (ClipSynth::BuiltIn). Each clip is made once and then shared.
+// (ClipSynth::BuiltIn). Each clip is made once and then shared; the music and
+// the built-in clips are kept for the whole run, across worlds.
 class AudioClipLibrary {
  public:
   explicit AudioClipLibrary(std::string contentDirectory = {});
