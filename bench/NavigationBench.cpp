@@ -14,6 +14,7 @@
 #include "engine/navigation/NavCrowd.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavMeshCache.h"
 #include "engine/navigation/NavMeshSource.h"
 #include "engine/navigation/NavigationSystem.h"
 
@@ -53,11 +54,13 @@ void BM_NavMeshBuild(benchmark::State& state) {
   const fc::NavMeshGeometry geometry = s.land.Geometry();
   fc::NavMeshSettings settings;
   settings.buildThreads = static_cast<int>(state.range(0));
+  fc::NavMeshCache::SetEnabled(false);  // the build itself, every time
   for (auto _ : state) {
     fc::NavMesh mesh;
     mesh.Build(geometry, settings);
     benchmark::DoNotOptimize(mesh.PolygonCount());
   }
+  fc::NavMeshCache::SetEnabled(true);
 }
 BENCHMARK(BM_NavMeshBuild)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -179,6 +182,7 @@ BENCHMARK(BM_RawDetourCrowdUpdate)->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark
 void BM_NavMeshBuildLarge(benchmark::State& state) {
   const LandscapeFixture land = LandscapeFixture::Make(450.0f, 2);
   const fc::NavMeshGeometry geometry = land.Geometry();
+  fc::NavMeshCache::SetEnabled(false);
   for (auto _ : state) {
     fc::NavMesh mesh;
     mesh.Build(geometry, fc::NavMeshSettings{});
@@ -186,6 +190,7 @@ void BM_NavMeshBuildLarge(benchmark::State& state) {
     state.counters["tiles"] = mesh.TileCount();
     state.counters["polygons"] = mesh.PolygonCount();
   }
+  fc::NavMeshCache::SetEnabled(true);
 }
 BENCHMARK(BM_NavMeshBuildLarge)->Unit(benchmark::kMillisecond)->Iterations(2);
 

@@ -18,6 +18,7 @@
 #include "engine/core/PhoneBridge.h"
 #include "engine/core/Version.h"
 #include "engine/input/ReplayFile.h"
+#include "engine/navigation/NavMeshCache.h"
 #include "engine/store/DataDirLock.h"
 #include "engine/store/EventLog.h"
 #include "engine/store/MemorySettingsStore.h"
@@ -122,6 +123,8 @@ int main(int argc, char** argv) {
   Options options = *parsed.options;
   fc::ads::MobileAds::SetDefaultSettings(options.ads);
   fc::consent::ConsentPlatform::SetDefaultDevice(options.device);
+  // Quests' navigation meshes are kept between runs in the player's cache.
+  fc::NavMeshCache::SetDirectory(fc::NavMeshCache::DefaultDirectory());
   try {
     switch (options.mode) {
       case RunMode::Help: std::fputs(UsageText().c_str(), stdout); return kExitOk;

@@ -1,5 +1,6 @@
 #include "engine/navigation/NavMesh.h"
 
+#include "engine/navigation/NavMeshCache.h"
 #include "engine/navigation/NavMeshGeometry.h"
 
 #include <DetourNavMesh.h>
@@ -10,7 +11,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -62,6 +65,24 @@ struct TileData {
   int polygons = 0;
   std::string error;
 };
+
+// Copies kept tiles into Detour's own buffers (a mesh writes its links into
+// the data it is given, so the kept bytes stay as the build made them).
+// False, with nothing taken, when a kept tile does not fit this grid.
+bool TakeCachedTiles(const NavMeshCache::Tiles& cached, std::vector<TileData>& tiles) {
+  for (const NavMeshTileBytes& c : cached)
+    if (c.index < 0 || static_cast<std::size_t>(c.index) >= tiles.size() || c.data.empty() ||
+        tiles[static_cast<std::size_t>(c.index)].data)
+      return false;
+  for (const NavMeshTileBytes& c : cached) {
+    TileData& t = tiles[static_cast<std::size_t>(c.index)];
+    t.size = static_cast<int>(c.data.size());
+    t.data = static_cast<unsigned char*>(dtAlloc(c.data.size(), DT_ALLOC_PERM));
+    std::memcpy(t.data, c.data.data(), c.data.size());
+    t.polygons = c.polygons;
+  }
+  return true;
+}
 
 struct TileGrid {
   float minX = 0, minZ = 0, maxY = 0, minY = 0;
@@ -378,7 +399,12 @@ void NavMesh::Build(const NavMeshGeometry& geometry, const NavMeshSettings& sett
     tiles[i].x = i % grid.tilesX;
     tiles[i].z = i / grid.tilesX;
   }
-  if (!geometry.Empty()) {
+  // A mesh built before from the same triangles and settings is taken as it
+  // was built (see NavMeshCache); only a new one is built, tile by tile.
+  const NavMeshCache::Key key = geometry.Empty() ? NavMeshCache::Key{} : NavMeshCache::KeyOf(geometry, settings);
+  std::shared_ptr<const NavMeshCache::Tiles> cached = geometry.Empty() ? nullptr : NavMeshCache::Find(key);
+  if (cached && !TakeCachedTiles(*cached, tiles)) cached = nullptr;
+  if (!geometry.Empty() && !cached) {
     std::atomic<int> next{0};
     auto work = [&] {
       for (int i = next++; i < tileCount; i = next++)
@@ -408,6 +434,14 @@ void NavMesh::Build(const NavMeshGeometry& geometry, const NavMeshSettings& sett
       throw std::runtime_error(message);
     }
     maxPolys = std::max(maxPolys, t.polygons);
+  }
+  if (!geometry.Empty() && !cached) {
+    auto built = std::make_shared<NavMeshCache::Tiles>();
+    for (int i = 0; i < tileCount; ++i) {
+      const TileData& t = tiles[static_cast<std::size_t>(i)];
+      if (t.data) built->push_back({i, t.polygons, std::vector<unsigned char>(t.data, t.data + t.size)});
+    }
+    NavMeshCache::Store(key, std::move(built));
   }
 
   dtNavMeshParams params{};
