@@ -96,6 +96,7 @@ int Object::SendMessage(std::string_view name, const MethodArg& arg, bool includ
 
 void Object::AddChild(std::unique_ptr<Object> child, int index) {
   child->parent_ = this;
+  child->TransformChanged();
   Object* raw = child.get();
   if (index < 0 || index > static_cast<int>(children_.size())) index = static_cast<int>(children_.size());
   children_.insert(children_.begin() + index, std::move(child));
@@ -109,6 +110,7 @@ std::unique_ptr<Object> Object::DetachChild(Object* child) {
       children_.erase(children_.begin() + i);
       childView_.erase(childView_.begin() + i);
       out->parent_ = nullptr;
+      out->TransformChanged();
       return out;
     }
   return nullptr;
@@ -167,10 +169,19 @@ int Object::SiblingIndex() const {
 
 // ---- transform ------------------------------------------------------------------
 
+void Object::TransformChanged() {
+  if (!worldMatrixKept_ && !worldRotationKept_) return;
+  worldMatrixKept_ = worldRotationKept_ = false;
+  for (Object* child : childView_) child->TransformChanged();
+}
+
 glm::mat4 Object::LocalToWorld() const {
+  if (worldMatrixKept_) return worldMatrix_;
   glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
                 glm::scale(glm::mat4(1.0f), localScale_);
-  return parent_ ? parent_->LocalToWorld() * m : m;
+  worldMatrix_ = parent_ ? parent_->LocalToWorld() * m : m;
+  worldMatrixKept_ = true;
+  return worldMatrix_;
 }
 
 Vec3 Object::Position() const {
@@ -179,21 +190,23 @@ Vec3 Object::Position() const {
 }
 
 Quat Object::Rotation() const {
-  return parent_ ? glm::normalize(parent_->Rotation() * localRotation_) : localRotation_;
+  if (worldRotationKept_) return worldRotation_;
+  worldRotation_ = parent_ ? glm::normalize(parent_->Rotation() * localRotation_) : localRotation_;
+  worldRotationKept_ = true;
+  return worldRotation_;
 }
 
 Vec3 Object::LossyScale() const { return parent_ ? parent_->LossyScale() * localScale_ : localScale_; }
 
 void Object::SetPosition(const Vec3& p) {
-  if (!parent_) {
-    localPosition_ = p;
-    return;
-  }
-  localPosition_ = Vec3(glm::inverse(parent_->LocalToWorld()) * glm::vec4(p, 1.0f));
+  if (!parent_) localPosition_ = p;
+  else localPosition_ = Vec3(glm::inverse(parent_->LocalToWorld()) * glm::vec4(p, 1.0f));
+  TransformChanged();
 }
 
 void Object::SetRotation(const Quat& r) {
   localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->Rotation()) * r) : glm::normalize(r);
+  TransformChanged();
 }
 
 void Object::LookAt(const Vec3& target, const Vec3& up) {

@@ -65,9 +65,18 @@ class Object {
   const Vec3& LocalPosition() const { return localPosition_; }
   const Quat& LocalRotation() const { return localRotation_; }
   const Vec3& LocalScale() const { return localScale_; }
-  void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
-  void SetLocalRotation(const Quat& r) { localRotation_ = glm::normalize(r); }
-  void SetLocalScale(const Vec3& s) { localScale_ = s; }
+  void SetLocalPosition(const Vec3& p) {
+    localPosition_ = p;
+    TransformChanged();
+  }
+  void SetLocalRotation(const Quat& r) {
+    localRotation_ = glm::normalize(r);
+    TransformChanged();
+  }
+  void SetLocalScale(const Vec3& s) {
+    localScale_ = s;
+    TransformChanged();
+  }
   Vec3 LocalEulerAngles() const { return ToEulerDegrees(localRotation_); }
   void SetLocalEulerAngles(const Vec3& d) { SetLocalRotation(EulerDegrees(d)); }
 
@@ -170,6 +179,16 @@ class Object {
   Vec3 localPosition_{0.0f};
   Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   Vec3 localScale_{1.0f};
+  // The world matrix and rotation, kept from when they were last asked for
+  // until this object's or an ancestor's transform changes (physics reads
+  // every collider's each step). Computed as without the cache, to the bit.
+  // A valid cache here means valid caches up the whole chain of parents, so
+  // a change stops going down at an object whose caches are already stale.
+  void TransformChanged();
+  mutable glm::mat4 worldMatrix_{1.0f};
+  mutable Quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  mutable bool worldMatrixKept_ = false;
+  mutable bool worldRotationKept_ = false;
 };
 
 }  // namespace fc
