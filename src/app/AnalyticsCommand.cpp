@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <map>
 
+#include "app/PrefsCommand.h"
 #include "engine/store/SqliteSettingsStore.h"
 
 namespace {
@@ -56,6 +57,7 @@ std::string AnalyticsSummary(const std::vector<fc::EventLog::Event>& events) {
 
 int RunAnalytics(const Options& options) {
   std::filesystem::path dir = options.dataDir.empty() ? fc::SqliteSettingsStore::DefaultDirectory() : options.dataDir;
+  if (!options.analyticsReset && !dir.empty() && CommandDataDir(options, /*looks=*/true).empty()) return kExitFailure;
   std::string error;
   std::unique_ptr<fc::EventLog> log = fc::EventLog::Open(dir, &error);
   if (!log) {
@@ -70,6 +72,13 @@ int RunAnalytics(const Options& options) {
     std::printf("analytics events cleared\n");
     return kExitOk;
   }
-  std::fputs(AnalyticsSummary(log->ReadAll()).c_str(), stdout);
+  const std::vector<fc::EventLog::Event> events = log->ReadAll(&error);
+  if (!error.empty()) {
+    // Never "no events recorded" for a log that could not be read.
+    std::fprintf(stderr, "fernclaw: cannot read the analytics log %s: %s\n",
+                 (dir / fc::EventLog::kFileName).c_str(), error.c_str());
+    return kExitFailure;
+  }
+  std::fputs(AnalyticsSummary(events).c_str(), stdout);
   return kExitOk;
 }

@@ -533,7 +533,10 @@ class Parser {
         if (!TakesValue(*known)) throw Fail{name + " takes no value"};
         value = a.substr(eq + 1);
       } else if (TakesValue(*known) && !ValueOptional(*known)) {
-        if (i + 1 >= args.size()) throw Fail{name + " needs a value"};
+        // `--quests --data-dir d`: the option before another lacks its value
+        // (a value that looks like an option goes as --name=VALUE).
+        if (i + 1 >= args.size() || IsOptionLike(args[i + 1]))
+          throw Fail{name + " needs a value (" + known->value + ")"};
         value = args[++i];
       } else if (ValueOptional(*known) && i + 1 < args.size() && !IsOptionLike(args[i + 1]) && args[i + 1] != "prefs") {
         value = args[++i];

@@ -119,5 +119,8 @@ constexpr int kExitUsage = 2;    // bad command line
 // args: the arguments after the program name.
 ParseResult ParseCommandLine(const std::vector<std::string>& args);
 
-// The usage text printed by --help and after a command-line error.
+// The usage text printed by --help.
 std::string UsageText();
+
+// The line after a command-line error's own line.
+constexpr const char* kHelpPointer = "Try 'fernclaw --help' for the forms and options.";

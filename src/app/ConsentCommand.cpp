@@ -11,7 +11,7 @@
 using fc::consent::ConsentInformation;
 
 int RunConsent(const Options& o) {
-  auto store = OpenCommandStore(o);
+  auto store = OpenCommandStore(o, /*looks=*/!o.consentReset);
   if (!store) return kExitFailure;
   fc::Prefs::Use(store.get());
   int code = kExitOk;

@@ -40,8 +40,19 @@ bool Save(fc::SettingsStore& store, const Options& o) {
 
 }  // namespace
 
-std::unique_ptr<fc::SqliteSettingsStore> OpenCommandStore(const Options& o) {
+std::filesystem::path CommandDataDir(const Options& o, bool looks) {
   std::filesystem::path dir = o.dataDir.empty() ? fc::SqliteSettingsStore::DefaultDirectory() : o.dataDir;
+  std::error_code ec;
+  if (looks && !dir.empty() && !std::filesystem::is_directory(dir, ec)) {
+    std::fprintf(stderr, "fernclaw: no data directory %s (nothing has been saved there)\n", dir.c_str());
+    return {};
+  }
+  return dir.empty() ? std::filesystem::path() : dir;
+}
+
+std::unique_ptr<fc::SqliteSettingsStore> OpenCommandStore(const Options& o, bool looks) {
+  std::filesystem::path dir = o.dataDir.empty() ? fc::SqliteSettingsStore::DefaultDirectory() : o.dataDir;
+  if (looks && !dir.empty() && CommandDataDir(o, looks).empty()) return nullptr;
   std::string error;
   auto store = fc::SqliteSettingsStore::Open(dir, &error);
   if (!store) std::fprintf(stderr, "fernclaw: %s\n", error.c_str());
@@ -49,7 +60,8 @@ std::unique_ptr<fc::SqliteSettingsStore> OpenCommandStore(const Options& o) {
 }
 
 int RunPrefs(const Options& o) {
-  auto store = OpenCommandStore(o);
+  const bool looks = o.prefsAction == PrefsAction::List || o.prefsAction == PrefsAction::Get;
+  auto store = OpenCommandStore(o, looks);
   if (!store) return kExitFailure;
   switch (o.prefsAction) {
     case PrefsAction::List:

@@ -2,6 +2,7 @@
 // `fernclaw prefs list|get|set|reset`: the saved values of the data
 // directory's settings store, from the shell.
 
+#include <filesystem>
 #include <memory>
 
 #include "app/CommandLine.h"
@@ -16,5 +17,10 @@ int RunPrefs(const Options& options);
 
 // Opens the settings store of the options' data directory (or the default
 // one) for a shell command; when it cannot be opened, prints why on stderr
-// and returns null.
-std::unique_ptr<fc::SqliteSettingsStore> OpenCommandStore(const Options& options);
+// and returns null. A command that only reads (looks) never makes a data
+// directory: one that is not there is said so (a mistyped --data-dir).
+std::unique_ptr<fc::SqliteSettingsStore> OpenCommandStore(const Options& options, bool looks);
+
+// The data directory of a shell command; empty, having said why on stderr,
+// when a command that only looks finds none there.
+std::filesystem::path CommandDataDir(const Options& options, bool looks);

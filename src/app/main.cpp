@@ -75,6 +75,8 @@ int WithSettings(Options options, Run run) {
   // Another program's lock on the store never stalls a frame: saves it holds
   // back are retried from the frame loop.
   if (saved) saved->SetWriteWait(fc::SqliteSettingsStore::kFrameWriteWaitMs);
+  // Where the saves themselves cannot be written, their message says it all.
+  const bool savesWritable = saved && !saved->ReadOnly();
   std::unique_ptr<fc::SettingsStore> store = std::move(saved);
   if (!store && MaybeASave(dir)) {
     // Never a fresh game over a save that is there: it may be whole, only
@@ -92,10 +94,12 @@ int WithSettings(Options options, Run run) {
   fc::PhoneBridge::SetCurrentActivity(std::make_shared<const fc::PhoneActivity>(fc::PhoneActivity{dir.string()}));
   StoreSelector::SetBuildOfRun(options.playStore);
   if (options.stallSeconds > 0) fc::FrameHeartbeat::StallNextFrame(options.stallSeconds);
-  // The analytics hooks record locally; where no log can be opened (a full
-  // disk, a read-only directory) they record nothing, and the game's own
-  // message about its saves says what is wrong.
+  // The analytics hooks record locally; where no log can be opened they
+  // record nothing, and say so once (unless the saves' own message has said
+  // what is wrong: a full disk, a read-only directory).
   std::unique_ptr<fc::EventLog> events = dir.empty() ? nullptr : fc::EventLog::Open(dir, &error);
+  if (!events && savesWritable)
+    std::fprintf(stderr, "fernclaw: analytics: %s; this run's events are not recorded\n", error.c_str());
   fc::EventLog::Use(events.get());
   int code = run(options);
   fc::EventLog::Use(nullptr);
@@ -117,7 +121,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   ParseResult parsed = ParseCommandLine(args);
   if (!parsed.options) {
-    std::fprintf(stderr, "fernclaw: %s\n%s", parsed.error.c_str(), UsageText().c_str());
+    std::fprintf(stderr, "fernclaw: %s\n%s\n", parsed.error.c_str(), kHelpPointer);
     return kExitUsage;
   }
   Options options = *parsed.options;

@@ -2,7 +2,11 @@
 // events a few headless quests leave, against the quests' own lines.
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <array>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <sstream>
 
@@ -85,6 +89,76 @@ TEST(Analytics, HeadlessQuestsLeaveTheirStartsWinsAndFailsThenResetClearsThem) {
   EXPECT_EQ(reset.exitCode, 0) << reset.err;
   EXPECT_EQ(fctest::RunProgram(FERNCLAW_BINARY, {"analytics", "--data-dir", dir}).out,
             "no analytics events recorded\n");
+}
+
+// An event log of 255 rows in `file`, with the given table.
+void WriteLog(const std::filesystem::path& file, const char* table) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, table, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  for (int i = 0; i < 255; ++i) {
+    const std::string row = "INSERT INTO events(time, name) VALUES('2026-12-24T10:42:26Z', '" +
+                            std::string(40, 'a' + i % 26) + "')";
+    ASSERT_EQ(sqlite3_exec(db, row.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  }
+  sqlite3_close(db);
+}
+
+// A damaged analytics.db is moved aside with one warning and a fresh log
+// records the run, as a damaged settings.db is; `fernclaw analytics` never
+// says "no analytics events recorded" of a log it could not read.
+TEST(Analytics, ADamagedLogIsMovedAsideWithOneWarningAndTheRunIsRecorded) {
+  namespace fs = std::filesystem;
+  const char* ours =
+      "CREATE TABLE events (id INTEGER PRIMARY KEY AUTOINCREMENT, time TEXT NOT NULL, name TEXT NOT NULL, "
+      "argument INTEGER, quest INTEGER)";
+  struct Case {
+    const char* what;
+    void (*damage)(const fs::path& file, const char* ours);
+  };
+  const Case cases[] = {
+      {"a bad page",
+       [](const fs::path& file, const char* table) {
+         WriteLog(file, table);
+         std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+         f.seekp(4096 * 2);
+         f << std::string(4096, '\x5a');
+       }},
+      {"a folder in its place", [](const fs::path& file, const char*) { fs::create_directories(file / "x"); }},
+      {"a full device in its place", [](const fs::path& file, const char*) { fs::create_symlink("/dev/full", file); }},
+      {"another program's table", [](const fs::path& file, const char*) {
+         WriteLog(file, "CREATE TABLE events (id INTEGER PRIMARY KEY, time TEXT, name TEXT)");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fctest::TempDir tmp;
+    const fs::path dir = tmp / "data";
+    fs::create_directories(dir);
+    c.damage(dir / "analytics.db", ours);
+    const auto kept = fs::symlink_status(dir / "analytics.db").type();
+
+    auto play = fctest::RunProgram(FERNCLAW_BINARY, {"--headless", "--data-dir", dir.string()});
+    EXPECT_EQ(play.exitCode, 0) << play.err;
+    EXPECT_EQ(std::count(play.err.begin(), play.err.end(), '\n'), 1) << play.err;
+    EXPECT_NE(play.err.find((dir / "analytics.db").string() + " could not be read ("), std::string::npos) << play.err;
+    EXPECT_NE(play.err.find("moved aside as " + (dir / "analytics.db.corrupt-1").string()), std::string::npos)
+        << play.err;
+    EXPECT_EQ(fs::symlink_status(dir / "analytics.db.corrupt-1").type(), kept) << "kept as it was";
+    auto shown = fctest::RunProgram(FERNCLAW_BINARY, {"analytics", "--data-dir", dir.string()});
+    EXPECT_EQ(shown.exitCode, 0) << shown.err;
+    EXPECT_EQ(shown.err, "");
+    EXPECT_NE(shown.out.find("LevelStartEvent  1\n"), std::string::npos) << shown.out;
+  }
+
+  // The command itself on a log it cannot read: it says so, and keeps it.
+  fctest::TempDir tmp;
+  const fs::path dir = tmp / "data";
+  fs::create_directories(dir);
+  WriteLog(dir / "analytics.db", "CREATE TABLE events (id INTEGER PRIMARY KEY, time TEXT, name TEXT)");
+  auto shown = fctest::RunProgram(FERNCLAW_BINARY, {"analytics", "--data-dir", dir.string()});
+  EXPECT_NE(shown.err.find("analytics.db could not be read"), std::string::npos) << shown.err;
+  EXPECT_TRUE(fs::exists(dir / "analytics.db.corrupt-1"));
 }
 
 }  // namespace

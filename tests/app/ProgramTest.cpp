@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <fstream>
 
 #include "support/RunProgram.h"
@@ -23,19 +25,54 @@ TEST(Program, VersionAndHelp) {
   EXPECT_EQ(h.err, "");
 }
 
-TEST(Program, BadCommandLineExitsTwoWithErrorAndUsage) {
-  for (const std::vector<std::string>& args : {std::vector<std::string>{"--quests", "x"},
-                                               {"--headless", "--quests", "-1"},
-                                               {"--screenshot", "a.png", "--size", "big"},
-                                               {"prefs", "reset"},
-                                               {"prefs", "frob"}}) {
-    SCOPED_TRACE(args[0] + " " + args[1]);
-    auto r = Fernclaw(args);
+// A bad command line is its one line and a pointer to --help, as shell
+// tools do, not the whole usage text.
+TEST(Program, BadCommandLineExitsTwoWithItsLineAndAPointerToHelp) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* line;
+  };
+  const Case cases[] = {
+      {{"--quests", "x"}, "fernclaw: --quests cannot be used without --headless"},
+      {{"--headless", "--quests", "-1"}, "fernclaw: --quests needs a whole number from 1 to 1000000, not '-1'"},
+      {{"--screenshot", "a.png", "--size", "big"}, nullptr},
+      {{"prefs", "reset"}, nullptr},
+      {{"prefs", "frob"}, nullptr},
+      {{"--headless", "--quests", "--data-dir", "d"}, "fernclaw: --quests needs a value (N)"},
+      {{"--headless", "--ads", "fill=1,fill=0"}, "fernclaw: --ads gives fill more than once"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+    auto r = Fernclaw(c.args);
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err.rfind("fernclaw: ", 0), 0u) << r.err;
-    EXPECT_NE(r.err.find("\nusage: fernclaw"), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 2) << r.err;
+    const std::string pointer = "\nTry 'fernclaw --help' for the forms and options.\n";
+    EXPECT_EQ(r.err.substr(r.err.size() - std::min(r.err.size(), pointer.size())), pointer) << r.err;
+    if (c.line) EXPECT_EQ(r.err.substr(0, r.err.find('\n')), c.line);
   }
+}
+
+// The commands that only read never make a data directory: a mistyped one is
+// said to be missing, and is still missing afterwards.
+TEST(Program, ReadOnlyCommandsSayAMissingDataDirectoryAndMakeNone) {
+  fctest::TempDir tmp;
+  const std::string typo = (tmp / "fernclwa").string();
+  for (const std::vector<std::string>& form :
+       {std::vector<std::string>{"prefs", "list"}, {"prefs", "get", "QuestId"}, {"analytics"}, {"consent", "status"}}) {
+    SCOPED_TRACE(form[0] + " " + form.back());
+    std::vector<std::string> args = form;
+    args.insert(args.end(), {"--data-dir", typo});
+    auto r = Fernclaw(args);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "fernclaw: no data directory " + typo + " (nothing has been saved there)\n");
+    EXPECT_FALSE(std::filesystem::exists(typo));
+  }
+  // A command that saves makes it, as the game does.
+  EXPECT_EQ(Fernclaw({"prefs", "set", "QuestId", "2", "--data-dir", typo}).exitCode, 0);
+  EXPECT_EQ(Fernclaw({"prefs", "get", "QuestId", "--data-dir", typo}).out, "2\n");
 }
 
 TEST(Program, PrefsRoundTripAcrossProcesses) {

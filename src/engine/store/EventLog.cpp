@@ -2,10 +2,13 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
+#include <filesystem>
 
 namespace fc {
 namespace {
@@ -29,19 +32,79 @@ std::string UtcNow() {
   return buf;
 }
 
+// Runs a one-row query; its first column as text in *out.
+int QueryText(sqlite3* db, const char* sql, std::string* out) {
+  sqlite3_stmt* st = nullptr;
+  int rc = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+  if (rc != SQLITE_OK) return rc;
+  rc = sqlite3_step(st);
+  if (rc == SQLITE_ROW) {
+    const unsigned char* text = sqlite3_column_text(st, 0);
+    *out = text ? reinterpret_cast<const char*>(text) : "";
+    rc = SQLITE_OK;
+  } else if (rc == SQLITE_DONE) {
+    rc = SQLITE_OK;
+  }
+  sqlite3_finalize(st);
+  return rc;
+}
+
+// Something at the log's place that is no event log of ours, judged before
+// SQLite touches it: a folder, a device (/dev/full), a file without the
+// database header.
+bool ForeignFile(const std::filesystem::path& file, std::string* why) {
+  std::error_code ec;
+  const auto st = std::filesystem::status(file, ec);
+  if (st.type() == std::filesystem::file_type::not_found) return false;
+  if (st.type() != std::filesystem::file_type::regular) {
+    *why = ec ? ec.message() : "not a file";
+    return true;
+  }
+  if (std::FILE* f = std::fopen(file.c_str(), "rb")) {
+    char header[16] = {};
+    const size_t n = std::fread(header, 1, sizeof header, f);
+    std::fclose(f);
+    if (n > 0 && (n < 16 || std::memcmp(header, "SQLite format 3", 16) != 0)) {
+      *why = "no database header";
+      return true;
+    }
+  }
+  return false;
+}
+
 sqlite3* OpenDb(const std::filesystem::path& file, std::string* why, int* code) {
+  if (ForeignFile(file, why)) {
+    *code = SQLITE_NOTADB;
+    return nullptr;
+  }
   sqlite3* db = nullptr;
   int rc =
       sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
+  std::string verdict = "ok";
   if (rc == SQLITE_OK) {
+    sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, 2000);
-    rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    // A damaged page deep in the file would lose events later, unseen.
+    rc = QueryText(db, "PRAGMA quick_check(1)", &verdict);
+    if (rc == SQLITE_OK && verdict != "ok") rc = SQLITE_CORRUPT;
+    std::replace(verdict.begin(), verdict.end(), '\n', ' ');  // the warning is one line
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr);
-    if (rc == SQLITE_OK) rc = sqlite3_exec(db, "SELECT count(*) FROM events", nullptr, nullptr, nullptr);
+    // Another program's table under our name: the columns we read and write
+    // must all be there.
+    sqlite3_stmt* st = nullptr;
+    if (rc == SQLITE_OK) {
+      rc = sqlite3_prepare_v2(db, "SELECT id, time, name, argument, quest FROM events LIMIT 1", -1, &st, nullptr);
+      if ((rc & 0xff) == SQLITE_ERROR) rc = SQLITE_NOTADB;  // no such column
+      sqlite3_finalize(st);
+    }
   }
   if (rc != SQLITE_OK) {
     *code = rc & 0xff;
-    *why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    *why = (rc & 0xff) == SQLITE_CORRUPT && verdict != "ok" ? "integrity check: " + verdict
+           : (rc & 0xff) == SQLITE_NOTADB && db             ? std::string("not our event table: ") + sqlite3_errmsg(db)
+           : db                                             ? sqlite3_errmsg(db)
+                                                            : sqlite3_errstr(rc);
     sqlite3_close(db);
     return nullptr;
   }
@@ -57,7 +120,8 @@ std::unique_ptr<EventLog> EventLog::Open(const std::filesystem::path& dir, std::
   const std::filesystem::path file = dir / kFileName;
   int code = SQLITE_OK;
   sqlite3* db = OpenDb(file, &why, &code);
-  if (!db && (code == SQLITE_NOTADB || code == SQLITE_CORRUPT) && std::filesystem::exists(file, ec)) {
+  if (!db && (code == SQLITE_NOTADB || code == SQLITE_CORRUPT) &&
+      std::filesystem::symlink_status(file, ec).type() != std::filesystem::file_type::not_found) {
     // Not an event log we can read: keep it aside, start a fresh one.
     std::filesystem::path aside;
     for (int n = 1; aside.empty() || std::filesystem::exists(aside, ec); ++n)
@@ -147,22 +211,24 @@ bool EventLog::WriteBatch(const std::vector<Event>& batch) {
   return false;
 }
 
-std::vector<EventLog::Event> EventLog::ReadAll() {
+std::vector<EventLog::Event> EventLog::ReadAll(std::string* error) {
   Flush();
   std::lock_guard db(dbMutex_);
   std::vector<Event> out;
   sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v2(db_, "SELECT time, name, argument, quest FROM events ORDER BY id", -1, &st, nullptr) !=
-      SQLITE_OK)
-    return out;
-  while (sqlite3_step(st) == SQLITE_ROW) {
+  int rc = sqlite3_prepare_v2(db_, "SELECT time, name, argument, quest FROM events ORDER BY id", -1, &st, nullptr);
+  while (rc == SQLITE_OK && (rc = sqlite3_step(st)) == SQLITE_ROW) {
     Event e;
-    e.time = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-    e.name = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+    const unsigned char* time = sqlite3_column_text(st, 0);
+    const unsigned char* name = sqlite3_column_text(st, 1);
+    e.time = time ? reinterpret_cast<const char*>(time) : "";
+    e.name = name ? reinterpret_cast<const char*>(name) : "";
     if (sqlite3_column_type(st, 2) != SQLITE_NULL) e.argument = sqlite3_column_int(st, 2);
     if (sqlite3_column_type(st, 3) != SQLITE_NULL) e.quest = sqlite3_column_int(st, 3);
     out.push_back(std::move(e));
+    rc = SQLITE_OK;
   }
+  if (rc != SQLITE_DONE && error) *error = sqlite3_errmsg(db_);
   sqlite3_finalize(st);
   return out;
 }

@@ -8,8 +8,11 @@
 // batch. Flush (and closing the log) waits until every recorded event is
 // written. The log is best effort: where it cannot be opened or written (a
 // full disk, a read-only directory) events are dropped without a word, since
-// the game already says what its saves suffer. A file that is no database is moved aside as
-// analytics.db.corrupt-<n>, never deleted, and a fresh log is started.
+// the game already says what its saves suffer. A file that is not a readable
+// event log (no database, a damaged page, another program's table under our
+// name, a folder or a device in its place) is moved aside as
+// analytics.db.corrupt-<n>, never deleted, with one warning, and a fresh log
+// is started.
 #include <condition_variable>
 #include <filesystem>
 #include <memory>
@@ -45,8 +48,9 @@ class EventLog {
   void Record(Event event);
   // Waits until every event recorded so far is written (or failed to be).
   void Flush();
-  // Every written event, oldest first.
-  std::vector<Event> ReadAll();
+  // Every written event, oldest first; with *error set (to why) when the
+  // log could not be read to its end.
+  std::vector<Event> ReadAll(std::string* error = nullptr);
   // Events that could not be written (the disk refused their batch).
   uint64_t Dropped();
   // Removes every event; false with the reason in *error.

@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -227,6 +228,7 @@ SqliteSettingsStore::OpenResult SqliteSettingsStore::Connect(std::string* why, b
   rc = QueryText("PRAGMA quick_check(1)", &verdict);
   if (rc != SQLITE_OK) return fail(rc);
   if (verdict != "ok") {
+    std::replace(verdict.begin(), verdict.end(), '\n', ' ');  // the warning is one line
     *why = "integrity check: " + verdict;
     Disconnect();
     return OpenResult::Unreadable;

@@ -38,6 +38,7 @@ std::optional<NetworkSettings> NetworkSettings::Parse(std::string_view text, std
       "--ads needs off or fill=F,latency=S[,fail=FORMAT...] (F from 0 to 1, S from 0 to 60, "
       "FORMAT banner, mrec, interstitial, rewarded, rewarded-interstitial or app-open)";
   bool inFail = false;
+  bool fillGiven = false, latencyGiven = false;
   while (true) {
     size_t comma = text.find(',');
     std::string_view item = text.substr(0, comma);
@@ -46,6 +47,12 @@ std::optional<NetworkSettings> NetworkSettings::Parse(std::string_view text, std
     std::string_view value = eq == std::string_view::npos ? item : item.substr(eq + 1);
     AdFormat format{};
     double number = 0;
+    if ((key == "fill" && fillGiven) || (key == "latency" && latencyGiven)) {
+      *error = "--ads gives " + std::string(key) + " more than once";
+      return std::nullopt;
+    }
+    fillGiven = fillGiven || key == "fill";
+    latencyGiven = latencyGiven || key == "latency";
     if (key == "fill" && ParseNumber(value, &number) && number >= 0 && number <= 1) {
       s.fill = number;
       inFail = false;
