@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "engine/content/QuotedInput.h"
+
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -111,7 +113,7 @@ template <int Options::*field, int min, int max>
 void SetCount(const OptionInfo& option, const std::string& value, Options& o) {
   if (!ParseCount(value, min, max, &(o.*field)))
     throw Fail{std::string(option.name) + " needs a whole number from " + std::to_string(min) + " to " +
-               std::to_string(max) + ", not '" + value + "'"};
+               std::to_string(max) + ", not " + fc::QuotedInput(value, '\'')};
 }
 
 // The random source takes 32 bits: a larger seed would play the same game as
@@ -119,13 +121,13 @@ void SetCount(const OptionInfo& option, const std::string& value, Options& o) {
 void SetSeed(const OptionInfo& option, const std::string& value, Options& o) {
   uint32_t seed = 0;
   if (value.empty() || value[0] == '+' || !ParseWhole(std::string_view(value), &seed))
-    throw Fail{std::string(option.name) + " needs a whole number from 0 to 4294967295, not '" + value + "'"};
+    throw Fail{std::string(option.name) + " needs a whole number from 0 to 4294967295, not " + fc::QuotedInput(value, '\'')};
   o.seed = seed;
 }
 
 void SetBot(const OptionInfo& option, const std::string& value, Options& o) {
   std::optional<BotSkill> skill = BotSkillNamed(value);
-  if (!skill) throw Fail{std::string(option.name) + " needs person, human or expert, not '" + value + "'"};
+  if (!skill) throw Fail{std::string(option.name) + " needs person, human or expert, not " + fc::QuotedInput(value, '\'')};
   o.bot = *skill;
 }
 
@@ -134,8 +136,7 @@ void SetSize(const OptionInfo& option, const std::string& text, Options& o) {
   constexpr int kMaxSide = 16384;
   if (x == std::string::npos || !ParseCount(std::string_view(text).substr(0, x), 1, kMaxSide, &o.width) ||
       !ParseCount(std::string_view(text).substr(x + 1), 1, kMaxSide, &o.height) || text[0] == '+' || text[x + 1] == '+')
-    throw Fail{std::string(option.name) + " needs WIDTHxHEIGHT, each from 1 to 16384 (like 1280x720), not '" + text +
-               "'"};
+    throw Fail{std::string(option.name) + " needs WIDTHxHEIGHT, each from 1 to 16384 (like 1280x720), not " + fc::QuotedInput(text, '\'')};
 }
 
 void SetUiDump(const OptionInfo&, const std::string&, Options& o) {
@@ -169,26 +170,26 @@ constexpr int kManyTimes = 1000000;
 
 void SetStore(const OptionInfo& option, const std::string& value, Options& o) {
   if (value != "play" && value != "other")
-    throw Fail{std::string(option.name) + " needs play or other, not '" + value + "'"};
+    throw Fail{std::string(option.name) + " needs play or other, not " + fc::QuotedInput(value, '\'')};
   o.playStore = value == "play";
 }
 
 void SetDeviceId(const OptionInfo& option, const std::string& value, Options& o) {
   std::string why;
   if (!fc::consent::DeviceSettings::ValidDeviceId(value, &why))
-    throw Fail{std::string(option.name) + " needs " + why + ", not '" + value + "'"};
+    throw Fail{std::string(option.name) + " needs " + why + ", not " + fc::QuotedInput(value, '\'')};
   o.device.deviceId = value;
 }
 
 void SetRegion(const OptionInfo& option, const std::string& value, Options& o) {
   if (!fc::consent::ParseRegion(value, &o.device.region))
-    throw Fail{std::string(option.name) + " needs eea or other, not '" + value + "'"};
+    throw Fail{std::string(option.name) + " needs eea or other, not " + fc::QuotedInput(value, '\'')};
 }
 
 void SetStall(const OptionInfo& option, const std::string& value, Options& o) {
   float seconds = 0;
   if (!ParseFiniteFloat(value, &seconds) || seconds <= 0 || seconds > 3600)
-    throw Fail{std::string(option.name) + " needs a number of seconds above 0 and up to 3600, not '" + value + "'"};
+    throw Fail{std::string(option.name) + " needs a number of seconds above 0 and up to 3600, not " + fc::QuotedInput(value, '\'')};
   o.stallSeconds = seconds;
 }
 
@@ -454,6 +455,15 @@ std::string WhyNot(const OptionInfo& option, Form form) {
   return name + " cannot be used here";
 }
 
+// A word as typed (an option's name, a command), echoed as it is when it is
+// short and plain, else quoted shortened.
+std::string Echoed(std::string_view word) {
+  bool plain = !word.empty() && word.size() <= fc::kQuotedInputMax;
+  for (char c : word)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_') plain = false;
+  return plain ? std::string(word) : fc::QuotedInput(word, '\'');
+}
+
 // "-5" and "-.5" are values (prefs set KEY -5), not options.
 bool IsOptionLike(std::string_view a) {
   if (a.size() < 2 || a[0] != '-') return false;
@@ -487,7 +497,7 @@ class Parser {
       o.consentReset = positional[1] == "reset";
       form = o.consentReset ? kConsentReset : kConsentStatus;
     } else if (!positional.empty()) {
-      if (positional[0] != "prefs") throw Fail{"unknown argument: " + positional[0]};
+      if (positional[0] != "prefs") throw Fail{"unknown argument: " + Echoed(positional[0])};
       prefs = FindPrefsCommand();
       form = prefs->form;
       o.mode = RunMode::Prefs;
@@ -525,7 +535,7 @@ class Parser {
       size_t eq = a.find('=');
       std::string name = a.substr(0, eq);
       const OptionInfo* known = FindOption(name);
-      if (!known) throw Fail{"unknown option: " + name};
+      if (!known) throw Fail{"unknown option: " + Echoed(name)};
       name = known->name;
       if (given.count(known)) throw Fail{name + " given more than once"};
       std::string value;
@@ -571,7 +581,7 @@ class Parser {
     if (positional.size() < 2) throw Fail{"prefs needs one of: " + JoinOr(actions, ", ")};
     for (const PrefsCommandInfo& c : kPrefsCommands)
       if (positional[1] == c.action) return &c;
-    throw Fail{"unknown prefs command: " + positional[1] + " (use " + JoinOr(actions) + ")"};
+    throw Fail{"unknown prefs command: " + Echoed(positional[1]) + " (use " + JoinOr(actions) + ")"};
   }
 
   void ParsePrefs(const PrefsCommandInfo& command) {
@@ -597,20 +607,20 @@ class Parser {
     float f = 0;
     if (o.prefsType != SettingType::None) {  // given explicitly
       if (o.prefsType == SettingType::Int && !ParseWhole(std::string_view(v), &i))
-        throw Fail{"not a 32-bit integer: '" + v + "'"};
+        throw Fail{"not a 32-bit integer: " + fc::QuotedInput(v, '\'')};
       if (o.prefsType == SettingType::Float && !ParseFiniteFloat(v, &f))
-        throw Fail{"not a finite 32-bit float: '" + v + "'"};
+        throw Fail{"not a finite 32-bit float: " + fc::QuotedInput(v, '\'')};
     } else if (ParseWhole(std::string_view(v), &i)) {
       o.prefsType = SettingType::Int;
     } else if (IsIntegerText(v)) {
       // See below: an integer too big for 32 bits is not silently rounded.
-      throw Fail{"integer out of range for 32 bits: '" + v + "' (add --float or --string to save it anyway)"};
+      throw Fail{"integer out of range for 32 bits: " + fc::QuotedInput(v, '\'') + " (add --float or --string to save it anyway)"};
     } else if (ParseFiniteFloat(v, &f)) {
       o.prefsType = SettingType::Float;
     } else if (LooksNumeric(v)) {
       // Saving "1e50" as an infinite float or as text would silently change
       // what was asked for; so would saving "99999999999" as a rounded float.
-      throw Fail{"number out of range for a 32-bit int or float: '" + v + "' (add --string to save it as text)"};
+      throw Fail{"number out of range for a 32-bit int or float: " + fc::QuotedInput(v, '\'') + " (add --string to save it as text)"};
     } else {
       o.prefsType = SettingType::String;
     }

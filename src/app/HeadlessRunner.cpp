@@ -7,6 +7,7 @@
 #include "app/Campaign.h"
 #include "app/QuestRun.h"
 #include "app/automation/UiRun.h"
+#include "engine/content/QuotedInput.h"
 #include "app/person/BiteWatch.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/World.h"
@@ -60,7 +61,12 @@ int RunReplay(const Options& options) {
   if (!startScene.empty()) QuestRun::StartServices(world);  // no start screen before it
   const std::string error = startScene.empty() ? world.LoadSceneNow(0) : world.LoadSceneNow(startScene);
   if (!error.empty()) {
-    std::fprintf(stderr, "fernclaw: %s\n", error.c_str());
+    // The scene the replay names is the replay's fault: say which replay.
+    if (!startScene.empty())
+      std::fprintf(stderr, "fernclaw: %s: begins in scene %s, which cannot be loaded: %s\n",
+                   options.replayFile.c_str(), fc::QuotedInput(startScene).c_str(), error.c_str());
+    else
+      std::fprintf(stderr, "fernclaw: %s\n", error.c_str());
     return kExitFailure;
   }
   const int failedBefore = fc::Prefs::Current().FailedEvents();

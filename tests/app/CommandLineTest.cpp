@@ -241,13 +241,18 @@ TEST(CommandLine, PrefsSetInfersIntThenFloatThenString) {
 TEST(CommandLine, BadArgumentListsGiveOneLineError) {
   struct BadCase {
     Args args;
-    const char* says;  // part of the error
+    std::string says;  // part of the error
   };
   const BadCase cases[] = {
       {{"--bogus"}, "unknown option: --bogus"},
       {{"--stall", "0"}, "--stall needs a number of seconds above 0"},
       {{"--stall", "ten"}, "--stall needs"},
       {{"--store", "apple"}, "--store needs play or other, not 'apple'"},
+      // Bad input is quoted shortened: never a megabyte or a NUL echoed.
+      {{"--store", std::string(1 << 20, 'x')},
+       "--store needs play or other, not '" + std::string(64, 'x') + "...' (1048576 bytes)"},
+      {{"--region", std::string("e\0a", 3)}, "--region needs eea or other, not 'e\\x00a'"},
+      {{"--bogus\x01"}, "unknown option: '--bogus\\x01'"},
       {{"--region", "eu"}, "--region needs eea or other, not 'eu'"},
       {{"--region", "EEA"}, "--region needs eea or other, not 'EEA'"},
       {{"--device-id", "two words"}, "--device-id needs 1 to 64 letters, digits, '.', '_' or '-', not 'two words'"},

@@ -88,10 +88,23 @@ TEST(HeadlessReplay, ABrokenReplayIsOneLineAndExitOne) {
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err.rfind("fernclaw: " + replay + ": line 3: ", 0), 0u) << r.err;
   EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
-  auto missing =
-      Fernclaw({"--headless", "--replay", (tmp / "none.replay").string(), "--data-dir", (tmp / "d").string()});
-  EXPECT_EQ(missing.exitCode, 1);
-  EXPECT_NE(missing.err.find("cannot be read"), std::string::npos) << missing.err;
+  // Every error of a replay names it: one that is not there, a folder in
+  // its place, one that begins in a scene the game does not have.
+  const std::string folder = (tmp / "folder.replay").string(), scene = (tmp / "scene.replay").string();
+  std::filesystem::create_directories(folder);
+  std::ofstream(scene) << "# fernclaw input replay 1\n# scene: Nowhere\nv=1\n";
+  const std::pair<std::string, std::string> named[] = {
+      {(tmp / "none.replay").string(), ": file not found"},
+      {folder, ": cannot be read: not a file"},
+      {scene, ": begins in scene \"Nowhere\", which cannot be loaded: "},
+  };
+  for (const auto& [file, says] : named) {
+    auto r = Fernclaw({"--headless", "--replay", file, "--data-dir", (tmp / "d").string()});
+    EXPECT_EQ(r.exitCode, 1) << file;
+    EXPECT_EQ(r.out, "") << file;
+    EXPECT_EQ(r.err.rfind("fernclaw: " + file + says, 0), 0u) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  }
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "app/automation/UiScript.h"
 
+#include "engine/content/Content.h"
+#include "engine/content/QuotedInput.h"
+
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -55,7 +58,7 @@ bool ParseInt(const std::string& s, long long* out) {
   return ec == std::errc() && end == s.data() + s.size();
 }
 
-std::string Quote(const std::string& s) { return "\"" + s + "\""; }
+std::string Quote(const std::string& s) { return QuotedInput(s); }
 
 // Splits a line into words; "..." keeps blanks; '#' outside quotes ends the line.
 void Split(const std::string& line, const std::string& where, UiScriptCommand& c) {
@@ -103,22 +106,22 @@ void Check(const UiScriptCommand& c, const std::string& where) {
   for (const Verb& v : kVerbs)
     if (c.verb == v.name) verb = &v;
   if (!verb)
-    throw std::runtime_error(where + "unknown command '" + c.verb +
-                             "' (use tap, drag, type, wait, frames, expect, expect-active, expect-pref or scene)");
+    throw std::runtime_error(where + "unknown command " + QuotedInput(c.verb, '\'') +
+                             " (use tap, drag, type, wait, frames, expect, expect-active, expect-pref or scene)");
   if (c.args.size() != verb->args) throw std::runtime_error(where + "usage: " + verb->usage);
   double d = 0;
   long long n = 0;
   if (c.verb == "swipe" && (!ParseFloat(c.args[1], &d) || !ParseFloat(c.args[2], &d)))
-    throw std::runtime_error(where + "swipe needs two numbers of pixels (right, up), not '" + c.args[1] + " " +
-                             c.args[2] + "'");
+    throw std::runtime_error(where + "swipe needs two numbers of pixels (right, up), not " +
+                             QuotedInput(c.args[1] + " " + c.args[2], '\''));
   if (c.verb == "drag" && !ParseFloat(c.args[1], &d))
-    throw std::runtime_error(where + "drag needs a number for the value, not '" + c.args[1] + "'");
+    throw std::runtime_error(where + "drag needs a number for the value, not " + fc::QuotedInput(c.args[1], '\''));
   if (c.verb == "wait" && (!ParseFloat(c.args[0], &d) || d < 0 || d > 3600))
-    throw std::runtime_error(where + "wait needs seconds from 0 to 3600, not '" + c.args[0] + "'");
+    throw std::runtime_error(where + "wait needs seconds from 0 to 3600, not " + fc::QuotedInput(c.args[0], '\''));
   if (c.verb == "frames" && (!ParseInt(c.args[0], &n) || n < 0 || n > 1000000))
-    throw std::runtime_error(where + "frames needs a whole number from 0 to 1000000, not '" + c.args[0] + "'");
+    throw std::runtime_error(where + "frames needs a whole number from 0 to 1000000, not " + fc::QuotedInput(c.args[0], '\''));
   if (c.verb == "expect-active" && c.args[1] != "0" && c.args[1] != "1")
-    throw std::runtime_error(where + "expect-active needs 0 or 1, not '" + c.args[1] + "'");
+    throw std::runtime_error(where + "expect-active needs 0 or 1, not " + fc::QuotedInput(c.args[1], '\''));
   if ((c.verb == "drag" || c.verb == "expect" || c.verb == "expect-active") && c.quoted[0])
     throw std::runtime_error(where + c.verb + " needs an object path, not a quoted label");
 }
@@ -150,11 +153,10 @@ UiScript UiScript::Parse(const std::string& text, const std::string& fileName) {
 }
 
 UiScript UiScript::ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error(path + ": cannot be read (missing file?)");
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  return Parse(buffer.str(), path);
+  std::string error;
+  std::optional<std::string> text = ReadContentFile(path, error);  // a folder is no script
+  if (!text) throw std::runtime_error(error);
+  return Parse(*text, path);
 }
 
 UiScriptRunner::UiScriptRunner(World& world, PointerRouter& router, UiScript script)

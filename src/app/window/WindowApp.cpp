@@ -1,5 +1,7 @@
 #include "app/window/WindowApp.h"
 
+#include "engine/content/QuotedInput.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -231,6 +233,9 @@ bool WindowApp::StartWorld(std::string& error) {
   } else if (!replayScene.empty()) {  // a headless bot's recording begins in the gameplay scene
     startServices();
     sceneError = world_->LoadSceneNow(replayScene);
+    if (!sceneError.empty())
+      sceneError = settings_.replayFile + ": begins in scene " + QuotedInput(replayScene) +
+                   ", which cannot be loaded: " + sceneError;
   } else {
     sceneError = world_->LoadSceneNow(0);
   }

@@ -1,5 +1,8 @@
 #include "engine/input/ReplayFile.h"
 
+#include "engine/content/Content.h"
+#include "engine/content/QuotedInput.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -115,11 +118,11 @@ std::vector<InputSample> ReplayFile::Parse(const std::string& text, const std::s
         const char* last = token.data() + token.size();
         auto [end, ec] = std::from_chars(first, last, repeat);
         if (ec != std::errc() || end != last || repeat < 1 || repeat > kMaxFrames)
-          fail("\"" + token + "\" is not a repeat count (*1 to *" + std::to_string(kMaxFrames) + ")");
+          fail(QuotedInput(token) + " is not a repeat count (*1 to *" + std::to_string(kMaxFrames) + ")");
         continue;
       }
       auto eq = token.find('=');
-      if (eq == std::string::npos || eq + 1 == token.size()) fail("\"" + token + "\" is not name=value");
+      if (eq == std::string::npos || eq + 1 == token.size()) fail(QuotedInput(token) + " is not name=value");
       std::string name = token.substr(0, eq), value = token.substr(eq + 1);
       if (name == "keys" || name == "tap") {
         KeySet& set = name == "keys" ? s.held : s.tapped;
@@ -128,7 +131,7 @@ std::vector<InputSample> ReplayFile::Parse(const std::string& text, const std::s
           size_t plus = value.find('+', start);
           std::string keyName = value.substr(start, plus == std::string::npos ? std::string::npos : plus - start);
           Key k = KeyFromName(keyName);
-          if (k == Key::None) fail("unknown key \"" + keyName + "\"");
+          if (k == Key::None) fail("unknown key " + QuotedInput(keyName));
           set.set(KeyIndex(k));
           if (plus == std::string::npos) break;
           start = plus + 1;
@@ -157,7 +160,7 @@ std::vector<InputSample> ReplayFile::Parse(const std::string& text, const std::s
           e.v = std::strtof(v.c_str(), &end);
           ok = ok && !v.empty() && end == v.c_str() + v.size() && std::isfinite(e.v);
         }
-        if (!ok) fail("\"" + token + "\" is not ui=down|move|up:PATH@U,V");
+        if (!ok) fail(QuotedInput(token) + " is not ui=down|move|up:PATH@U,V");
         s.ui.push_back(std::move(e));
         continue;
       }
@@ -168,10 +171,10 @@ std::vector<InputSample> ReplayFile::Parse(const std::string& text, const std::s
         char* end = nullptr;
         float v = std::strtof(value.c_str(), &end);
         if (end != value.c_str() + value.size() || !std::isfinite(v))
-          fail("\"" + value + "\" is not a number for " + name);
+          fail(QuotedInput(value) + " is not a number for " + name);
         s.axes[a] = v;
       }
-      if (!known) fail("unknown entry \"" + name + "\" (axes h, v, drag, mx, my, wheel; keys=, tap=, ui=, stick, *N)");
+      if (!known) fail("unknown entry " + QuotedInput(name) + " (axes h, v, drag, mx, my, wheel; keys=, tap=, ui=, stick, *N)");
     }
     if (static_cast<long>(frames.size()) + repeat > kMaxFrames)
       fail("more than " + std::to_string(kMaxFrames) + " frames");
@@ -196,11 +199,10 @@ std::string ReplayFile::Format(const std::vector<InputSample>& frames, const std
 
 namespace {
 std::string ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error(path + ": cannot be read (missing file?)");
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  return buffer.str();
+  std::string error;
+  std::optional<std::string> text = ReadContentFile(path, error);  // a folder is no replay
+  if (!text) throw std::runtime_error(error);
+  return std::move(*text);
 }
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "platform/ads/AdNetwork.h"
 
+#include "engine/content/QuotedInput.h"
+
 #include <algorithm>
 #include <charconv>
 #include <chrono>
@@ -64,7 +66,7 @@ std::optional<NetworkSettings> NetworkSettings::Parse(std::string_view text, std
       s.failing.insert(format);
       inFail = true;
     } else {
-      *error = usage + ", not '" + std::string(item) + "'";
+      *error = usage + ", not " + QuotedInput(item, '\'');
       return std::nullopt;
     }
     if (comma == std::string_view::npos) break;

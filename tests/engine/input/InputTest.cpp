@@ -175,6 +175,29 @@ TEST(ReplayFile, BadLinesNameTheFileAndLine) {
   }
 }
 
+// Bad input is quoted shortened: a 1 MB token or NUL bytes are never echoed
+// whole, and the message stays one line.
+TEST(ReplayFile, BadInputIsQuotedShortenedAndReadable) {
+  struct Case {
+    std::string text;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"v=1 h=" + std::string("\0\0abc", 5), "run.replay: line 1: \"\\x00\\x00abc\" is not a number for h"},
+      {"v=" + std::string(1 << 20, '9') + "x",
+       "run.replay: line 1: \"" + std::string(64, '9') + "...\" (1048577 bytes) is not a number for v"},
+      {"keys=L+Bad\x01Key\x7f", "run.replay: line 1: unknown key \"Bad\\x01Key\\x7f\""},
+  };
+  for (const auto& c : cases) {
+    try {
+      fc::ReplayFile::Parse(c.text, "run.replay");
+      ADD_FAILURE() << "accepted";
+    } catch (const std::runtime_error& e) {
+      EXPECT_EQ(std::string(e.what()), c.message);
+    }
+  }
+}
+
 struct InputWorldTest : ::testing::Test {
   fctest::TempContent content;
   fc::World world{{content.Root(), 1, true}};
