@@ -97,8 +97,9 @@ int WithSettings(Options options, Run run) {
   // The analytics hooks record locally; where no log can be opened they
   // record nothing, and say so once (unless the saves' own message has said
   // what is wrong: a full disk, a read-only directory).
-  std::unique_ptr<fc::EventLog> events = dir.empty() ? nullptr : fc::EventLog::Open(dir, &error);
-  if (!events && savesWritable)
+  bool diskRefused = false;
+  std::unique_ptr<fc::EventLog> events = dir.empty() ? nullptr : fc::EventLog::Open(dir, &error, &diskRefused);
+  if (!events && savesWritable && !diskRefused)
     std::fprintf(stderr, "fernclaw: analytics: %s; this run's events are not recorded\n", error.c_str());
   fc::EventLog::Use(events.get());
   int code = run(options);

@@ -113,7 +113,7 @@ sqlite3* OpenDb(const std::filesystem::path& file, std::string* why, int* code) 
 
 }  // namespace
 
-std::unique_ptr<EventLog> EventLog::Open(const std::filesystem::path& dir, std::string* error) {
+std::unique_ptr<EventLog> EventLog::Open(const std::filesystem::path& dir, std::string* error, bool* diskRefused) {
   std::string why;
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
@@ -134,6 +134,7 @@ std::unique_ptr<EventLog> EventLog::Open(const std::filesystem::path& dir, std::
     db = OpenDb(file, &why, &code);
   }
   if (!db) {
+    if (diskRefused) *diskRefused = code == SQLITE_FULL || code == SQLITE_IOERR;
     if (error) *error = "cannot open " + file.string() + ": " + why;
     return nullptr;
   }

@@ -38,8 +38,11 @@ class EventLog {
   };
 
   // Opens dir/analytics.db, creating it as needed; null with the reason in
-  // *error when no log can be opened there.
-  static std::unique_ptr<EventLog> Open(const std::filesystem::path& dir, std::string* error = nullptr);
+  // *error when no log can be opened there, and *diskRefused true when the
+  // reason is the disk's (full, or an input/output error), which the game's
+  // saves will say themselves.
+  static std::unique_ptr<EventLog> Open(const std::filesystem::path& dir, std::string* error = nullptr,
+                                        bool* diskRefused = nullptr);
   ~EventLog();  // writes what is queued, then closes
   EventLog(const EventLog&) = delete;
   EventLog& operator=(const EventLog&) = delete;
