@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <regex>
 #include <sstream>
 
@@ -19,15 +20,29 @@ fctest::ProgramResult Fernclaw(const std::vector<std::string>& args) {
   return fctest::RunProgram(FERNCLAW_BINARY, args);
 }
 
+// A quest of one enemy on a flat landscape 40 m square round the origin,
+// with the player's start there and, if given, one more object.
+std::string OnALandscape(const std::string& enemy, const std::string& start = "[0, 0, 0]",
+                         const std::string& more = "") {
+  return R"({"object": {"name": "Q", "components": [{"type": "Quest", "enemiesTransform": "Enemies",
+                                                     "playerPosition": "Start"}],
+           "children": [{"name": "Start", "position": )" +
+         start + R"(},
+                        {"name": "Ground", "position": [-20, 0, -20], "components": [{"type": "TerrainCollider",
+                         "columns": 2, "rows": 2, "cellSize": 40, "heights": [0, 0, 0, 0]}]},
+                        {"name": "Enemies", "children": [)" +
+         enemy + "]}" + (more.empty() ? "" : ", " + more) + "]}}";
+}
+
 TEST(Headless, UnplayableQuestFailsAndTouchesNothing) {
   struct Case {
     const char* what;
     int questId;
-    const char* questFile;  // Quest0's text, or nullptr for none
-    const char* message;    // part of the error line
+    std::optional<std::string> questFile;  // Quest0's text, or none
+    const char* message;                   // part of the error line
   };
   const Case cases[] = {
-      {"no template for the saved quest", 99, nullptr, "quest 99"},
+      {"no template for the saved quest", 99, std::nullopt, "quest 99"},
       {"a broken quest template", 0, "{\"object\": {\"components\": [}", "Quest0.json"},
       {"a number too large", 0, "{\"object\": {\"name\": \"Q\", \"position\": [0, 1e400, 0]}}",
        "Quest0.json: line 1, column 42: a number too large to hold (1e400)"},
@@ -35,13 +50,26 @@ TEST(Headless, UnplayableQuestFailsAndTouchesNothing) {
        R"({"object": {"name": "Q", "components": [{"type": "Quest", "enemiesTransform": "Enemies"}],
                       "children": [{"name": "Enemies"}]}})",
        "Quest0.json: object / \"Q\" / (Quest): \"enemiesTransform\" holds no enemies"},
+      // What a quest needs stands on its landscape (here 40 m square, flat at 0).
+      {"an enemy far off the map", 0, OnALandscape(R"({"name": "Raptor", "position": [5000, 0, 0]})"),
+       "Quest0.json: object / \"Q\" / (Quest): enemy \"Raptor\" at (5000, 0, 0) does not stand on the quest's "
+       "landscape (x -20 to 20, z -20 to 20, height -50 to 50)"},
+      {"an enemy high above it", 0, OnALandscape(R"({"name": "Raptor", "position": [0, 1e38, 0]})"),
+       "enemy \"Raptor\" at (0, 1e+38, 0) does not stand on the quest's landscape"},
+      {"a coin off it", 0,
+       OnALandscape(R"({"name": "Raptor", "position": [1, 0, 1]})", "[0, 0, 0]",
+                    R"({"name": "Coin", "tag": "Coin", "position": [0, 0, -21]})"),
+       "coin \"Coin\" at (0, 0, -21) does not stand on the quest's landscape"},
+      {"the player's start off it", 0,
+       OnALandscape(R"({"name": "Raptor", "position": [1, 0, 1]})", R"([25, 0, 0])"),
+       "the player's start \"Start\" at (25, 0, 0) does not stand on the quest's landscape"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     fctest::TempDir tmp;
     const std::string dir = (tmp / "data").string();
     fctest::TempContent content;
-    if (c.questFile) content.Write("templates/Quests/Quest0.json", c.questFile);
+    if (c.questFile) content.Write("templates/Quests/Quest0.json", *c.questFile);
     ASSERT_EQ(Fernclaw({"--data-dir", dir, "prefs", "set", "QuestId", std::to_string(c.questId)}).exitCode, 0);
     ASSERT_EQ(Fernclaw({"--data-dir", dir, "prefs", "set", "GameCoins", "250"}).exitCode, 0);
     const auto before = Fernclaw({"--data-dir", dir, "prefs", "list"});

@@ -1,8 +1,15 @@
 #include "game/quest/Quest.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+#include <optional>
+#include <vector>
+
 #include "engine/content/Content.h"
 #include "engine/core/Declare.h"
 #include "engine/core/World.h"
+#include "engine/physics/TerrainCollider.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/enemy/EnemyAiTutorial.h"
@@ -24,9 +31,78 @@ int CountTagged(const fc::Object& o, const std::string& tag) {
   for (const fc::Object* c : o.Children()) n += CountTagged(*c, tag);
   return n;
 }
+
+void CollectTagged(const fc::Object& o, const std::string& tag, std::vector<const fc::Object*>& out) {
+  if (o.CompareTag(tag)) out.push_back(&o);
+  for (const fc::Object* c : o.Children()) CollectTagged(*c, tag, out);
+}
+
+// Where a quest's landscape lies: its ground's square, and the band of
+// heights round it that something standing on it can be at.
+struct LandscapeBounds {
+  float minX, maxX, minZ, maxZ, minY, maxY;
+  bool Holds(const fc::Vec3& p) const {
+    // NaN fails every comparison, so it is never held.
+    return p.x >= minX && p.x <= maxX && p.z >= minZ && p.z <= maxZ && p.y >= minY && p.y <= maxY;
+  }
+};
+
+// Something placed more than this above or below the ground's highest or
+// lowest point does not stand on it (an enemy could never reach the
+// navigation mesh, and the quest could never be won).
+constexpr float kStandingBand = 50.0f;
+
+std::optional<LandscapeBounds> BoundsOf(const fc::Object& quest) {
+  const auto* ground = quest.GetComponentInChildren<fc::TerrainCollider>(true);
+  if (!ground || ground->columns < 2 || ground->rows < 2) return std::nullopt;
+  const fc::Vec3 corner = ground->GetObject().Position();
+  LandscapeBounds b{corner.x,
+                    corner.x + static_cast<float>(ground->columns - 1) * ground->cellSize,
+                    corner.z,
+                    corner.z + static_cast<float>(ground->rows - 1) * ground->cellSize,
+                    -std::numeric_limits<float>::max(),
+                    std::numeric_limits<float>::max()};
+  if (!ground->heights.empty()) {
+    auto [lo, hi] = std::minmax_element(ground->heights.begin(), ground->heights.end());
+    b.minY = corner.y + *lo - kStandingBand;
+    b.maxY = corner.y + *hi + kStandingBand;
+  }
+  return b;
+}
+
+std::string Place(const fc::Vec3& p) {
+  char buf[160];
+  std::snprintf(buf, sizeof buf, "(%g, %g, %g)", p.x, p.y, p.z);
+  return buf;
+}
+
+// The first of the objects a quest needs (the player's start, its enemies,
+// its coins) that does not stand on its landscape, as the reason; "" if all do.
+std::string OffTheLandscape(const Quest& q) {
+  const std::optional<LandscapeBounds> bounds = BoundsOf(q.GetObject());
+  if (!bounds) return "";  // a quest without a landscape of its own: nothing to stand on to check
+  char area[160];
+  std::snprintf(area, sizeof area, "x %g to %g, z %g to %g, height %g to %g", bounds->minX, bounds->maxX,
+                bounds->minZ, bounds->maxZ, bounds->minY, bounds->maxY);
+  auto off = [&](const fc::Object& o, const std::string& what) {
+    return what + " \"" + o.Name() + "\" at " + Place(o.Position()) + " does not stand on the quest's landscape (" +
+           area + ")";
+  };
+  if (const fc::Object* start = q.playerPosition.Get(); start && !bounds->Holds(start->Position()))
+    return off(*start, "the player's start");
+  if (q.enemiesTransform)
+    for (const fc::Object* enemy : q.enemiesTransform->Children())
+      if (!bounds->Holds(enemy->Position())) return off(*enemy, "enemy");
+  std::vector<const fc::Object*> coins;
+  CollectTagged(q.GetObject(), "Coin", coins);
+  for (const fc::Object* coin : coins)
+    if (!bounds->Holds(coin->Position())) return off(*coin, "coin");
+  return "";
+}
 }  // namespace
 
 std::string Quest::CheckSettings() const {
+  if (std::string off = OffTheLandscape(*this); !off.empty()) return off;
   const int count = enemiesTransform ? static_cast<int>(enemiesTransform->Children().size()) : 0;
   if (count > kMaxEnemies)
     return "\"enemiesTransform\" holds " + std::to_string(count) + " enemies; a quest holds at most " +
