@@ -254,7 +254,7 @@ TEST(UiAutomationProgram, AScriptPassesOrStopsAtItsFirstFailedLine) {
 
   auto missing = Fernclaw({"--headless", "--ui-script", (tmp / "none.ui").string(), "--data-dir", dir});
   EXPECT_EQ(missing.exitCode, 1);
-  EXPECT_NE(missing.err.find("none.ui: cannot be read"), std::string::npos) << missing.err;
+  EXPECT_NE(missing.err.find("none.ui: file not found"), std::string::npos) << missing.err;
   auto noScene = Fernclaw({"--headless", "--ui-dump", "--scene", "Nowhere", "--data-dir", dir});
   EXPECT_EQ(noScene.exitCode, 1);
   EXPECT_NE(noScene.err.find("Nowhere"), std::string::npos) << noScene.err;
