@@ -74,7 +74,7 @@ int WithSettings(Options options, Run run) {
   std::unique_ptr<fc::SqliteSettingsStore> saved = fc::SqliteSettingsStore::Open(dir, &error);
   // Another program's lock on the store never stalls a frame: saves it holds
   // back are retried from the frame loop.
-  if (saved) saved->SetWriteWait(fc::SqliteSettingsStore::kFrameWriteWaitMs);
+  if (saved) saved->NeverStallFrames();
   // Where the saves themselves cannot be written, their message says it all.
   const bool savesWritable = saved && !saved->ReadOnly();
   std::unique_ptr<fc::SettingsStore> store = std::move(saved);

@@ -372,7 +372,7 @@ bool SqliteSettingsStore::BeginTransaction(std::string* why) {
   // IMMEDIATE takes the write lock now, so a prefs command beside the game
   // waits (the write wait) rather than failing the event at its commit.
   if (Exec("BEGIN IMMEDIATE", why)) return true;
-  if (!LastWasBusy()) return false;
+  if (!holdBackWhenLocked || !LastWasBusy()) return false;
   eventHeldBack = true;  // another program holds the lock: held back, whole
   return true;
 }
@@ -410,9 +410,10 @@ void SqliteSettingsStore::RollbackTransaction() {
 
 bool SqliteSettingsStore::LastWasBusy() const { return db && (sqlite3_errcode(db) & 0xff) == SQLITE_BUSY; }
 
-void SqliteSettingsStore::SetWriteWait(int ms) {
-  writeWaitMs = ms;
-  if (db) sqlite3_busy_timeout(db, ms);
+void SqliteSettingsStore::NeverStallFrames() {
+  holdBackWhenLocked = true;
+  writeWaitMs = kFrameWriteWaitMs;
+  if (db) sqlite3_busy_timeout(db, writeWaitMs);
 }
 
 const SqliteSettingsStore::HeldValue* SqliteSettingsStore::Held(std::string_view key) const {
@@ -546,7 +547,7 @@ bool SqliteSettingsStore::Commit(std::string_view key, SettingType type) {
   // transaction is left to swallow the next sets. Inside an event, the
   // event rolls back as a whole.
   if (single) RollbackTransaction();
-  if (single && (rc & 0xff) == SQLITE_BUSY) {
+  if (single && holdBackWhenLocked && (rc & 0xff) == SQLITE_BUSY) {
     busy = true;  // the caller holds it back
     return false;
   }

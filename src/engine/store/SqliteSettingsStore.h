@@ -17,8 +17,8 @@
 //   commit (synchronous=FULL) would close that window at ~170 us per event.
 //
 // Another program holding the store's write lock (a database tool with a
-// transaction open) makes a save wait at most the write wait (SetWriteWait:
-// a few milliseconds in the game, so a frame never stalls on it). Past that
+// transaction open) makes a game's save (NeverStallFrames) wait a few
+// milliseconds at most, so a frame never stalls on it. Past that
 // the save is held back in memory, whole: reads see it at once, later saves
 // join it, and the frame loop retries without waiting (RetryHeldBack), writing
 // everything held back as one transaction once the lock is free. A lock that
@@ -89,11 +89,12 @@ class SqliteSettingsStore final : public SettingsStore {
   void RetryHeldBack() override;
   bool FlushHeldBack(int waitMs) override;
   bool HoldsBackSaves() const override { return !heldBack.empty() || heldBackClearAll; }
-  // How long a save waits for another program's write lock before it is
-  // held back: a shell command may wait (the default, 2 s); the game's frame
-  // loop may not (kFrameWriteWaitMs).
+  // A save waits up to 2 s for another program's write lock and then fails,
+  // as a shell command's may. The game's frame loop may not wait: after
+  // NeverStallFrames a save waits at most kFrameWriteWaitMs and is then held
+  // back (above).
   static constexpr int kFrameWriteWaitMs = 4;
-  void SetWriteWait(int ms);
+  void NeverStallFrames();
   // After how long saves held back are reported as not saved (tests).
   void SetHeldBackReportDelay(std::chrono::milliseconds delay) { heldBackReportDelay = delay; }
 
@@ -147,6 +148,7 @@ class SqliteSettingsStore final : public SettingsStore {
   bool LastWasBusy() const;
 
   int writeWaitMs = 2000;
+  bool holdBackWhenLocked = false;  // NeverStallFrames
   HeldMap heldBack;  // events ended, not yet written
   bool heldBackClearAll = false;
   HeldMap eventHeld;  // the open event's sets, when it is held back

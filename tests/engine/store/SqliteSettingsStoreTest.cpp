@@ -435,7 +435,7 @@ TEST(SqliteSettingsStore, AnotherProgramsLockHoldsSavesBackWithoutStallingAFrame
   fctest::TempDir tmp;
   auto store = SqliteSettingsStore::Open(tmp.Path());
   ASSERT_NE(store, nullptr);
-  store->SetWriteWait(SqliteSettingsStore::kFrameWriteWaitMs);
+  store->NeverStallFrames();
   store->SetHeldBackReportDelay(std::chrono::milliseconds(300));
   ASSERT_TRUE(store->SetInt("GameCoins", 100));
   ASSERT_TRUE(store->SetInt("QuestId", 4));
@@ -495,4 +495,14 @@ TEST(SqliteSettingsStore, AnotherProgramsLockHoldsSavesBackWithoutStallingAFrame
   other.Release();
   EXPECT_EQ(other.Saved("QuestId"), "5");
   EXPECT_EQ(store->GetInt("QuestId", 0), 5);
+
+  // A shell command's store waits its two seconds and then says the set
+  // failed: nothing is held back for a process about to end.
+  auto command = SqliteSettingsStore::Open(tmp.Path());
+  ASSERT_TRUE(other.Take());
+  EXPECT_FALSE(command->SetInt("QuestId", 9));
+  EXPECT_FALSE(command->HoldsBackSaves());
+  EXPECT_EQ(command->FailedEvents(), 1);
+  other.Release();
+  EXPECT_EQ(other.Saved("QuestId"), "5");
 }
