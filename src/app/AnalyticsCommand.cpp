@@ -75,8 +75,8 @@ int RunAnalytics(const Options& options) {
   const std::vector<fc::EventLog::Event> events = log->ReadAll(&error);
   if (!error.empty()) {
     // Never "no events recorded" for a log that could not be read.
-    std::fprintf(stderr, "fernclaw: cannot read the analytics log %s: %s\n",
-                 (dir / fc::EventLog::kFileName).c_str(), error.c_str());
+    std::fprintf(stderr, "fernclaw: cannot read the analytics log %s: %s\n", (dir / fc::EventLog::kFileName).c_str(),
+                 error.c_str());
     return kExitFailure;
   }
   std::fputs(AnalyticsSummary(events).c_str(), stdout);

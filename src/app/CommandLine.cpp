@@ -121,13 +121,15 @@ void SetCount(const OptionInfo& option, const std::string& value, Options& o) {
 void SetSeed(const OptionInfo& option, const std::string& value, Options& o) {
   uint32_t seed = 0;
   if (value.empty() || value[0] == '+' || !ParseWhole(std::string_view(value), &seed))
-    throw Fail{std::string(option.name) + " needs a whole number from 0 to 4294967295, not " + fc::QuotedInput(value, '\'')};
+    throw Fail{std::string(option.name) + " needs a whole number from 0 to 4294967295, not " +
+               fc::QuotedInput(value, '\'')};
   o.seed = seed;
 }
 
 void SetBot(const OptionInfo& option, const std::string& value, Options& o) {
   std::optional<BotSkill> skill = BotSkillNamed(value);
-  if (!skill) throw Fail{std::string(option.name) + " needs person, human or expert, not " + fc::QuotedInput(value, '\'')};
+  if (!skill)
+    throw Fail{std::string(option.name) + " needs person, human or expert, not " + fc::QuotedInput(value, '\'')};
   o.bot = *skill;
 }
 
@@ -136,7 +138,8 @@ void SetSize(const OptionInfo& option, const std::string& text, Options& o) {
   constexpr int kMaxSide = 16384;
   if (x == std::string::npos || !ParseCount(std::string_view(text).substr(0, x), 1, kMaxSide, &o.width) ||
       !ParseCount(std::string_view(text).substr(x + 1), 1, kMaxSide, &o.height) || text[0] == '+' || text[x + 1] == '+')
-    throw Fail{std::string(option.name) + " needs WIDTHxHEIGHT, each from 1 to 16384 (like 1280x720), not " + fc::QuotedInput(text, '\'')};
+    throw Fail{std::string(option.name) + " needs WIDTHxHEIGHT, each from 1 to 16384 (like 1280x720), not " +
+               fc::QuotedInput(text, '\'')};
 }
 
 void SetUiDump(const OptionInfo&, const std::string&, Options& o) {
@@ -189,7 +192,8 @@ void SetRegion(const OptionInfo& option, const std::string& value, Options& o) {
 void SetStall(const OptionInfo& option, const std::string& value, Options& o) {
   float seconds = 0;
   if (!ParseFiniteFloat(value, &seconds) || seconds <= 0 || seconds > 3600)
-    throw Fail{std::string(option.name) + " needs a number of seconds above 0 and up to 3600, not " + fc::QuotedInput(value, '\'')};
+    throw Fail{std::string(option.name) + " needs a number of seconds above 0 and up to 3600, not " +
+               fc::QuotedInput(value, '\'')};
   o.stallSeconds = seconds;
 }
 
@@ -614,13 +618,15 @@ class Parser {
       o.prefsType = SettingType::Int;
     } else if (IsIntegerText(v)) {
       // See below: an integer too big for 32 bits is not silently rounded.
-      throw Fail{"integer out of range for 32 bits: " + fc::QuotedInput(v, '\'') + " (add --float or --string to save it anyway)"};
+      throw Fail{"integer out of range for 32 bits: " + fc::QuotedInput(v, '\'') +
+                 " (add --float or --string to save it anyway)"};
     } else if (ParseFiniteFloat(v, &f)) {
       o.prefsType = SettingType::Float;
     } else if (LooksNumeric(v)) {
       // Saving "1e50" as an infinite float or as text would silently change
       // what was asked for; so would saving "99999999999" as a rounded float.
-      throw Fail{"number out of range for a 32-bit int or float: " + fc::QuotedInput(v, '\'') + " (add --string to save it as text)"};
+      throw Fail{"number out of range for a 32-bit int or float: " + fc::QuotedInput(v, '\'') +
+                 " (add --string to save it as text)"};
     } else {
       o.prefsType = SettingType::String;
     }

@@ -7,9 +7,9 @@
 #include "app/Campaign.h"
 #include "app/QuestRun.h"
 #include "app/automation/UiRun.h"
-#include "engine/content/QuotedInput.h"
 #include "app/person/BiteWatch.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/content/QuotedInput.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/ReplayFile.h"
@@ -63,10 +63,9 @@ int RunReplay(const Options& options) {
   if (!error.empty()) {
     // The scene the replay names is the replay's fault: say which replay.
     if (!startScene.empty())
-      std::fprintf(stderr, "fernclaw: %s: begins in scene %s, which cannot be loaded: %s\n",
-                   options.replayFile.c_str(), fc::QuotedInput(startScene).c_str(), error.c_str());
-    else
-      std::fprintf(stderr, "fernclaw: %s\n", error.c_str());
+      std::fprintf(stderr, "fernclaw: %s: begins in scene %s, which cannot be loaded: %s\n", options.replayFile.c_str(),
+                   fc::QuotedInput(startScene).c_str(), error.c_str());
+    else std::fprintf(stderr, "fernclaw: %s\n", error.c_str());
     return kExitFailure;
   }
   const int failedBefore = fc::Prefs::Current().FailedEvents();

@@ -97,8 +97,8 @@ void WriteLog(const std::filesystem::path& file, const char* table) {
   ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(db, table, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
   for (int i = 0; i < 255; ++i) {
-    const std::string row = "INSERT INTO events(time, name) VALUES('2026-12-24T10:42:26Z', '" +
-                            std::string(40, 'a' + i % 26) + "')";
+    const std::string row =
+        "INSERT INTO events(time, name) VALUES('2026-12-24T10:42:26Z', '" + std::string(40, 'a' + i % 26) + "')";
     ASSERT_EQ(sqlite3_exec(db, row.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
   }
   sqlite3_close(db);
@@ -126,7 +126,8 @@ TEST(Analytics, ADamagedLogIsMovedAsideWithOneWarningAndTheRunIsRecorded) {
        }},
       {"a folder in its place", [](const fs::path& file, const char*) { fs::create_directories(file / "x"); }},
       {"a full device in its place", [](const fs::path& file, const char*) { fs::create_symlink("/dev/full", file); }},
-      {"another program's table", [](const fs::path& file, const char*) {
+      {"another program's table",
+       [](const fs::path& file, const char*) {
          WriteLog(file, "CREATE TABLE events (id INTEGER PRIMARY KEY, time TEXT, name TEXT)");
        }},
   };

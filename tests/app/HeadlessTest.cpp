@@ -60,8 +60,7 @@ TEST(Headless, UnplayableQuestFailsAndTouchesNothing) {
        OnALandscape(R"({"name": "Raptor", "position": [1, 0, 1]})", "[0, 0, 0]",
                     R"({"name": "Coin", "tag": "Coin", "position": [0, 0, -21]})"),
        "coin \"Coin\" at (0, 0, -21) does not stand on the quest's landscape"},
-      {"the player's start off it", 0,
-       OnALandscape(R"({"name": "Raptor", "position": [1, 0, 1]})", R"([25, 0, 0])"),
+      {"the player's start off it", 0, OnALandscape(R"({"name": "Raptor", "position": [1, 0, 1]})", R"([25, 0, 0])"),
        "the player's start \"Start\" at (25, 0, 0) does not stand on the quest's landscape"},
   };
   for (const Case& c : cases) {
@@ -135,8 +134,7 @@ TEST(Headless, AContentFileThatCannotBeReadIsOneLineNamingIt) {
     c.arrange(content);
     const std::vector<std::string> args = {"--headless", "--data-dir", (tmp / "data").string(), "--content-dir",
                                            content.Root()};
-    auto r = c.asOrdinaryUser ? fctest::RunProgramWith(FERNCLAW_BINARY, args, fctest::AsOrdinaryUser)
-                              : Fernclaw(args);
+    auto r = c.asOrdinaryUser ? fctest::RunProgramWith(FERNCLAW_BINARY, args, fctest::AsOrdinaryUser) : Fernclaw(args);
     fs::permissions(fs::path(content.Root()) / "templates/Quests", fs::perms::owner_all);  // to clean up
     EXPECT_EQ(r.exitCode, 1) << r.err;
     EXPECT_EQ(r.out, "");

@@ -78,10 +78,8 @@ class SmallDisk {
     ASSERT_NE(f, nullptr);
     std::setvbuf(f, nullptr, _IONBF, 0);
     const std::string block(512, '\0');
-    while (std::fwrite(block.data(), 1, block.size(), f) == block.size()) {
-    }
-    while (std::fputc(0, f) != EOF) {
-    }
+    while (std::fwrite(block.data(), 1, block.size(), f) == block.size()) {}
+    while (std::fputc(0, f) != EOF) {}
     std::fclose(f);
   }
   void Free() { fs::remove(path_ / "filler"); }
@@ -209,8 +207,8 @@ TEST(SaveFailure, ASecondGameOnTheSameDataDirectoryIsTurnedAway) {
     const fs::path capture = tmp / "running.wav", recording = tmp / "running.replay";
     std::ofstream(capture) << "the running game's capture";
     std::ofstream(recording) << "the running game's replay";
-    auto turnedAway = Fernclaw({"--headless", "--data-dir", dir.string(), "--audio-out", capture.string(), "--record",
-                                recording.string()});
+    auto turnedAway = Fernclaw(
+        {"--headless", "--data-dir", dir.string(), "--audio-out", capture.string(), "--record", recording.string()});
     EXPECT_EQ(turnedAway.exitCode, 1) << turnedAway.err;
     EXPECT_EQ(fs::file_size(capture), std::string("the running game's capture").size());
     EXPECT_EQ(fs::file_size(recording), std::string("the running game's replay").size());

@@ -19,9 +19,7 @@ namespace fctest {
 constexpr uid_t kOrdinaryUser = 65534;
 
 // In a child about to run the program: act as the ordinary user when root.
-inline bool AsOrdinaryUser() {
-  return geteuid() != 0 || (setgid(kOrdinaryUser) == 0 && setuid(kOrdinaryUser) == 0);
-}
+inline bool AsOrdinaryUser() { return geteuid() != 0 || (setgid(kOrdinaryUser) == 0 && setuid(kOrdinaryUser) == 0); }
 
 // Whether the ordinary user may open path with access mode `mode` (R_OK, X_OK).
 inline bool OrdinaryUserCan(const std::filesystem::path& path, int mode) {

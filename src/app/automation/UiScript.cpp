@@ -119,7 +119,8 @@ void Check(const UiScriptCommand& c, const std::string& where) {
   if (c.verb == "wait" && (!ParseFloat(c.args[0], &d) || d < 0 || d > 3600))
     throw std::runtime_error(where + "wait needs seconds from 0 to 3600, not " + fc::QuotedInput(c.args[0], '\''));
   if (c.verb == "frames" && (!ParseInt(c.args[0], &n) || n < 0 || n > 1000000))
-    throw std::runtime_error(where + "frames needs a whole number from 0 to 1000000, not " + fc::QuotedInput(c.args[0], '\''));
+    throw std::runtime_error(where + "frames needs a whole number from 0 to 1000000, not " +
+                             fc::QuotedInput(c.args[0], '\''));
   if (c.verb == "expect-active" && c.args[1] != "0" && c.args[1] != "1")
     throw std::runtime_error(where + "expect-active needs 0 or 1, not " + fc::QuotedInput(c.args[1], '\''));
   if ((c.verb == "drag" || c.verb == "expect" || c.verb == "expect-active") && c.quoted[0])

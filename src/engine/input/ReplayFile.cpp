@@ -3,10 +3,10 @@
 #include "engine/content/Content.h"
 #include "engine/content/QuotedInput.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -174,7 +174,8 @@ std::vector<InputSample> ReplayFile::Parse(const std::string& text, const std::s
           fail(QuotedInput(value) + " is not a number for " + name);
         s.axes[a] = v;
       }
-      if (!known) fail("unknown entry " + QuotedInput(name) + " (axes h, v, drag, mx, my, wheel; keys=, tap=, ui=, stick, *N)");
+      if (!known)
+        fail("unknown entry " + QuotedInput(name) + " (axes h, v, drag, mx, my, wheel; keys=, tap=, ui=, stick, *N)");
     }
     if (static_cast<long>(frames.size()) + repeat > kMaxFrames)
       fail("more than " + std::to_string(kMaxFrames) + " frames");
@@ -223,7 +224,8 @@ std::string ReplayFile::ReadStartScene(const std::string& path) { return StartSc
 
 void ReplayFile::CheckWritable(const std::string& path) {
   std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) throw std::runtime_error(path + ": cannot be written: a folder is there");
+  if (std::filesystem::is_directory(path, ec))
+    throw std::runtime_error(path + ": cannot be written: a folder is there");
   // WriteFile writes path.part beside it and renames it over path: try the
   // first half of that, and take the file away again.
   const std::string temporary = path + ".part";

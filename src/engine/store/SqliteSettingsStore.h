@@ -149,7 +149,7 @@ class SqliteSettingsStore final : public SettingsStore {
 
   int writeWaitMs = 2000;
   bool holdBackWhenLocked = false;  // NeverStallFrames
-  HeldMap heldBack;  // events ended, not yet written
+  HeldMap heldBack;                 // events ended, not yet written
   bool heldBackClearAll = false;
   HeldMap eventHeld;  // the open event's sets, when it is held back
   bool eventClearAll = false;

@@ -82,8 +82,8 @@ std::string OffTheLandscape(const Quest& q) {
   const std::optional<LandscapeBounds> bounds = BoundsOf(q.GetObject());
   if (!bounds) return "";  // a quest without a landscape of its own: nothing to stand on to check
   char area[160];
-  std::snprintf(area, sizeof area, "x %g to %g, z %g to %g, height %g to %g", bounds->minX, bounds->maxX,
-                bounds->minZ, bounds->maxZ, bounds->minY, bounds->maxY);
+  std::snprintf(area, sizeof area, "x %g to %g, z %g to %g, height %g to %g", bounds->minX, bounds->maxX, bounds->minZ,
+                bounds->maxZ, bounds->minY, bounds->maxY);
   auto off = [&](const fc::Object& o, const std::string& what) {
     return what + " \"" + o.Name() + "\" at " + Place(o.Position()) + " does not stand on the quest's landscape (" +
            area + ")";
