@@ -18,7 +18,8 @@ bool Fix(std::string& source, const std::string& declaration, const std::string&
 }  // namespace
 
 bool ModeShader::Build(const char* vertexSource, const char* fragmentSource, int modes,
-                       const std::vector<std::string>& switches, std::string& error) {
+                       const std::vector<std::string>& switches, std::string& error,
+                       const std::vector<std::pair<std::string, int>>& constants) {
   programs_.clear();
   uniforms_.clear();
   switches_ = switches;
@@ -31,6 +32,16 @@ bool ModeShader::Build(const char* vertexSource, const char* fragmentSource, int
       if (!Fix(fs, kModeDeclaration, mode) && modes > 1) {
         error = "fragment shader: no \"uniform int uMode;\" to fix the mode in";
         return false;
+      }
+      for (const auto& [name, value] : constants) {
+        const std::string declaration = "uniform int " + name + ";";
+        const std::string constant = "const int " + name + " = " + std::to_string(value) + ";";
+        const bool inVertex = Fix(vs, declaration, constant);
+        const bool inFragment = Fix(fs, declaration, constant);
+        if (!inVertex && !inFragment) {
+          error = "no \"" + declaration + "\" to fix";
+          return false;
+        }
       }
       for (size_t i = 0; i < switches.size(); ++i) {
         std::string value = (bits >> i) & 1u ? "true" : "false";

@@ -12,6 +12,7 @@
 // is next used), so they agree whatever program draws next.
 #include <memory>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -27,9 +28,11 @@ class ModeShader {
   // mode in each of the `modes` programs, modes 0 to modes - 1; needed in
   // the fragment source when modes > 1) and, for each name in `switches`,
   // `uniform bool <name>;` (replaced by a constant false or true; needed in
-  // the fragment source). modes x 2^switches programs are built.
+  // the fragment source). modes x 2^switches programs are built. Each of
+  // `constants` turns its `uniform int <name>;` (in either source) into a
+  // constant of that value in every program.
   bool Build(const char* vertexSource, const char* fragmentSource, int modes, const std::vector<std::string>& switches,
-             std::string& error);
+             std::string& error, const std::vector<std::pair<std::string, int>>& constants = {});
   // Makes the current mode's and switches' program the one in use.
   void Use();
   void Set(const char* name, int v);

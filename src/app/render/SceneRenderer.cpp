@@ -10,6 +10,7 @@
 #include "app/render/PropFade.h"
 #include "app/render/Shaders.h"
 #include "engine/animation/Animator.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/effects/EnvironmentSystem.h"
 #include "engine/effects/ParticleEffect.h"
@@ -48,8 +49,18 @@ SceneRenderer::~SceneRenderer() {
   if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
 }
 
+bool SceneRenderer::BuildLit(int groundDetail, std::string& error) {
+  ModeShader built;
+  if (!built.Build(shaders::kLitVertex, shaders::kLitFragment, 6, {"uSeeThrough", "uShadows"}, error,
+                   {{"uGroundDetail", groundDetail}}))
+    return false;
+  lit_ = std::move(built);
+  litGroundDetail_ = groundDetail;
+  return true;
+}
+
 bool SceneRenderer::Init(std::string& error) {
-  if (!lit_.Build(shaders::kLitVertex, shaders::kLitFragment, 6, {"uSeeThrough", "uShadows"}, error)) return false;
+  if (!BuildLit(RenderQuality::ForLevel(0).groundDetail, error)) return false;
   if (!sky_.Build(shaders::kSkyVertex, shaders::kSkyFragment, 1, {"uNight"}, error)) return false;
   if (!depth_.Build(shaders::kShadowVertex, shaders::kShadowFragment, error)) return false;
   glGenVertexArrays(1, &skyVao_);
@@ -604,7 +615,6 @@ void SceneRenderer::SetCommonUniforms(const RenderFrame& frame) {
   lit_.Set("uCameraPos", cameraPos_);
   lit_.Set("uTime", frame.time);
   lit_.Set("uWaterOffset", waterOffset_);
-  lit_.Set("uGroundDetail", frame.quality.groundDetail);
   lit_.Set("uShadows", shadows_ ? 1 : 0);
   lit_.Set("uShadowMap", 1);
   if (shadows_) {
@@ -632,6 +642,14 @@ bool SceneRenderer::InShadowReach(const glm::vec3& p) const {
 // and last what blends over them (blob shadows, water, glowing particles).
 void SceneRenderer::Render(World& world, const RenderFrame& frame) {
   ++frameIndex_;
+  if (frame.quality.groundDetail != litGroundDetail_) {
+    // A change of quality: the lit programs are built for its ground detail.
+    std::string error;
+    if (!BuildLit(frame.quality.groundDetail, error)) {
+      Log::Error("renderer: the ground's detail stays as it was: " + error);
+      litGroundDetail_ = frame.quality.groundDetail;  // not tried again every frame
+    }
+  }
   stats_ = {};
   SetupCamera(world, frame);
   // The light's picture covers the near view; blob shadows stand in past it.

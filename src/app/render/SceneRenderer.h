@@ -143,7 +143,9 @@ class SceneRenderer {
   void DrawBatch(GpuMesh& mesh, const std::vector<Instance>& list);
   void DrawLit(GpuMesh& mesh, const std::vector<Instance>& list);
 
-  ModeShader lit_;  // the lit models, one program per mode (see Shaders.h)
+  ModeShader lit_;            // the lit models, one program per mode (see Shaders.h)
+  int litGroundDetail_ = -1;  // the ground detail lit_ was built for
+  bool BuildLit(int groundDetail, std::string& error);
   ModeShader sky_;  // the sky, by day and by night
   ShaderProgram depth_;
   ShadowMap shadowMap_;

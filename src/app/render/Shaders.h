@@ -61,7 +61,11 @@ uniform float uFogDensity;
 uniform vec3 uCameraPos;
 uniform float uTime;
 uniform vec2 uWaterOffset;
-uniform int uGroundDetail;  // octaves of the ground's detail noise
+// Octaves of the ground's detail noise: a constant of each program (built
+// again when the quality changes), so the loop below is unrolled; a software
+// renderer would otherwise run a loop whose bound is a uniform on every
+// pixel of the ground.
+uniform int uGroundDetail;
 // The light's depth picture (quality levels with shadows; false: off).
 uniform bool uShadows;
 uniform sampler2DShadow uShadowMap;
