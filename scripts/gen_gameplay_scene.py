@@ -316,7 +316,8 @@ def tutorial(t, roots):
                                            {"type": "Animator", "controller": pulse}],
                             [pointer, hint], active=False))
     steps = [{"interact": s["interact"] or None, "instruction": s["instruction"], "tryIt": s["tryIt"],
-              "onboarding": "Tutorial/Onboarding/" + s["name"] if s.get("overlay") else None} for s in tut["steps"]]
+              "onboarding": "Tutorial/Onboarding/" + s["name"] if s.get("overlay") else None}
+             | ({"action": s["action"]} if s.get("action") else {}) for s in tut["steps"]]
     # Each taught control pulses while its step shows (the tutorial switches
     # its animator on and off; it starts off).
     for s in tut["steps"]:

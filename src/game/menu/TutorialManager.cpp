@@ -1,5 +1,7 @@
 #include "game/menu/TutorialManager.h"
 
+#include <algorithm>
+
 #include "engine/animation/Animator.h"
 #include "engine/core/Declare.h"
 #include "engine/core/Object.h"
@@ -13,11 +15,16 @@
 #include "game/menu/Labels.h"
 #include "game/quest/GameManager.h"
 
+FC_ENUM_NAMES(TutorialManager::Action, {"None", TutorialManager::Action::None}, {"Look", TutorialManager::Action::Look},
+              {"Walk", TutorialManager::Action::Walk}, {"Sprint", TutorialManager::Action::Sprint},
+              {"Attack", TutorialManager::Action::Attack})
+
 void TutorialManager::Step::Declare(fc::RecordBuilder<Step>& r) {
   r.Field("interact", &Step::interact)
       .Field("instruction", &Step::instruction)
       .Field("tryIt", &Step::tryIt)
-      .Field("onboarding", &Step::onboarding);
+      .Field("onboarding", &Step::onboarding)
+      .Field("action", &Step::action);
 }
 
 void TutorialManager::Declare(fc::TypeBuilder& t) {
@@ -65,38 +72,54 @@ void TutorialManager::Start() {
 }
 
 void TutorialManager::Update() {
-  if (GlobalData::TutorialLevel() == 1) return;
+  if (GlobalData::TutorialLevel() == 1 || !running_) return;
   const fc::InputSystem* input = GetWorld().System<fc::InputSystem>();
   if (!input) return;
-  if (!cameraRotated && input->GetAxis("Mouse X") > 0.5f) {
-    NextStep();
-    cameraRotated = true;
-  }
-  if (!playerMoved && input->GetAxis("Vertical") > 0.0f) {
-    NextStep();
-    playerMoved = true;
-  }
-  if (!playerSprinted && input->GetKeyDown(fc::Key::LeftShift)) {
-    NextStep();
-    playerSprinted = true;
-  }
+  // Looking round: a drag to the right, however slow, adding up to half a unit.
+  lookedRight_ += std::max(0.0f, input->GetAxis("Mouse X"));
+  auto did = [this](Action a) { done_[static_cast<int>(a)] = true; };
+  if (lookedRight_ > 0.5f) did(Action::Look);
+  if (input->GetAxis("Vertical") > 0.0f) did(Action::Walk);
+  if (input->GetKeyDown(fc::Key::LeftShift)) did(Action::Sprint);
   // The attack: fire (M), or the bite (L) of a dinosaur that breathes no fire,
   // like the first quest's own, whose Fire button is hidden.
-  if (!playerAttacked && (input->GetKeyDown(fc::Key::M) || input->GetKeyDown(fc::Key::L))) {
-    NextStep();
-    playerAttacked = true;
+  if (input->GetKeyDown(fc::Key::M) || input->GetKeyDown(fc::Key::L)) did(Action::Attack);
+  if (lesson_ < 0 || lesson_ >= static_cast<int>(tutorialStep.size())) return;
+  const Action waited = tutorialStep[static_cast<size_t>(lesson_)].action;
+  // A lesson without an action of its own is done once tried.
+  if (waited == Action::None ? stepNO > lesson_ : Done(waited)) CompleteLesson();
+}
+
+void TutorialManager::CompleteLesson() {
+  const int lesson = lesson_;
+  lesson_ = -1;
+  // Done before its try-it was pressed: the lesson counts as tried.
+  if (stepNO == lesson) {
+    for (const Step& each : tutorialStep) menu::SetActive(each.onboarding, false);
+    ++stepNO;
   }
+  NextStep();
 }
 
 void TutorialManager::NextStep() {
-  if (stepNO < static_cast<int>(tutorialStep.size())) {
-    const bool tryIt = tutorialStep[static_cast<size_t>(stepNO)].tryIt;
+  while (stepNO < static_cast<int>(tutorialStep.size())) {
+    const Step& step = tutorialStep[static_cast<size_t>(stepNO)];
+    const bool tryIt = step.tryIt;
     menu::SetActive(tutorialGO, true);
     WithoutTryTutorial(tryIt ? 0 : 1);
     if (continueBtn) continueBtn->GetObject().SetActive(!tryIt);
     if (tryItBtn) tryItBtn->GetObject().SetActive(tryIt);
-    return;
+    if (!tryIt) {
+      lesson_ = -1;
+      return;
+    }
+    lesson_ = stepNO;
+    // Its action was done already: the control is shown, and on at once.
+    if (step.action == Action::None || !Done(step.action)) return;
+    lesson_ = -1;
+    ++stepNO;
   }
+  lesson_ = -1;
   running_ = false;
   {
     // A game event of its own: saved, or reported like any other that fails.

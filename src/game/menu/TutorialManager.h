@@ -4,10 +4,13 @@
 // one control (it stays visible from then on) with an instruction. An
 // ordinary step waits for the continue button; a try-it step shows the try-it
 // button, whose press shows the step's overlay and waits for the player to do
-// it: turn the camera, walk forward, sprint, attack. The first time each of
-// those four happens it moves the tutorial on by one step, whichever step is
-// showing. After the last step the tutorial stores "TutorialLevel" 1, closes
-// and starts the quest (the enemies and the controls).
+// the step's action: turn the camera, walk forward, sprint, attack. An action
+// counts for its own lesson whenever it happens: done while its lesson shows
+// (tried or not) it moves the tutorial on; done before, its lesson moves on as
+// soon as it comes, so no lesson waits for an action already used up. A
+// try-it step without an action moves on with its try-it button. After the
+// last step the tutorial stores "TutorialLevel" 1, closes and starts the
+// quest (the enemies and the controls).
 //
 // Scene wiring around the steps: `briefing` (the quest's own start panel) is
 // hidden while the tutorial runs, since the tutorial's end starts the quest;
@@ -32,11 +35,16 @@ class RecordBuilder;
 
 class TutorialManager : public fc::Component {
  public:
+  // What a try-it step waits for the player to do.
+  enum class Action { None, Look, Walk, Sprint, Attack };
+  static constexpr int kActions = 5;
+
   struct Step {
     fc::Ref<fc::Object> interact;
     std::string instruction;
     bool tryIt = false;
     fc::Ref<fc::Object> onboarding;
+    Action action = Action::None;
     static void Declare(fc::RecordBuilder<Step>& r);
   };
 
@@ -59,6 +67,8 @@ class TutorialManager : public fc::Component {
   // is the scene's own state: a save that failed (a full disk, a read-only
   // data directory) leaves "TutorialLevel" at 0 after the tutorial's end.
   bool Running() const { return running_; }
+  // The player has done this action since the tutorial began.
+  bool Done(Action a) const { return done_[static_cast<int>(a)]; }
 
   static void Declare(fc::TypeBuilder& t);
 
@@ -68,12 +78,12 @@ class TutorialManager : public fc::Component {
   void Update() override;
 
  private:
-  bool cameraRotated = false;
-  bool playerMoved = false;
-  bool playerSprinted = false;
-  bool playerAttacked = false;
+  bool done_[kActions] = {};
+  float lookedRight_ = 0.0f;  // the rightward drag so far, in drag units
+  int lesson_ = -1;           // the try-it step shown or being tried, -1 for none
   bool running_ = false;
   std::vector<fc::Vec3> restScale_;  // each step's control's own size, from the start
 
   void SetAnimatorEnabled(size_t step, bool enabled);
+  void CompleteLesson();
 };

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 
 #include "engine/animation/Animator.h"
@@ -38,9 +39,12 @@ class TutorialTest : public ::testing::Test {
  protected:
   void SetUp() override { fc::Prefs::Use(&store); }
   void TearDown() override { fc::Prefs::Use(nullptr); }
+  // A fresh save, for a table whose cases each start the scene over.
+  void Reset() { GlobalData::SetTutorialLevel(0); }
   void Load() {
     ASSERT_EQ(world.LoadSceneNow("Gameplay"), "");
-    world.System<fc::InputSystem>()->AddSource(input);
+    if (!inputAdded_) world.System<fc::InputSystem>()->AddSource(input);
+    inputAdded_ = true;
     Frame();
   }
   void Frame() { world.RunFrame(0.02f); }
@@ -75,6 +79,7 @@ class TutorialTest : public ::testing::Test {
   void WalkOnce() { Walk(); }
   void SprintOnce() { Tap(fc::Key::LeftShift); }
   void AttackOnce() { Tap(fc::Key::M); }
+  void BiteOnce() { Tap(fc::Key::L); }
 
  protected:
   bool EnemiesStarted() { return Active("HUD/Controls/Pause") && GlobalData::TutorialLevel() == 1; }
@@ -82,6 +87,7 @@ class TutorialTest : public ::testing::Test {
   fc::MemorySettingsStore store;
   fc::World world{{FERNCLAW_SOURCE_CONTENT_DIR, 1, true}};
   std::shared_ptr<NextFrame> input = std::make_shared<NextFrame>();
+  bool inputAdded_ = false;
 };
 
 TEST_F(TutorialTest, AFreshSaveLearnsCameraMovementSprintAndAttackAndThenTheQuestStarts) {
@@ -138,37 +144,95 @@ TEST_F(TutorialTest, AFreshSaveLearnsCameraMovementSprintAndAttackAndThenTheQues
   }
 }
 
-TEST_F(TutorialTest, EachActionMovesTheTutorialOnOnceWhateverStepShows) {
-  Load();
-  Press("Tutorial/Window/Continue");  // step 0 (camera, try-it) shows; stepNO stays 0
-  ASSERT_EQ(tutorial().stepNO, 0);
-  Tap(fc::Key::LeftShift);  // a sprint during the camera step still counts, once
-  EXPECT_EQ(Instruction(), tutorial().tutorialStep[0].instruction) << "a try-it step shows again until tried";
-  Press("Tutorial/Window/TryIt");
-  EXPECT_EQ(tutorial().stepNO, 1);
-  Tap(fc::Key::LeftShift);  // a second sprint does nothing
-  EXPECT_EQ(tutorial().stepNO, 1);
-  EXPECT_FALSE(Active("Tutorial/Window"));
-  Turn(0.5f);   // exactly 0.5 does not count
-  Turn(-1.0f);  // nor does turning left
-  Walk(-1.0f);  // nor walking backwards
-  EXPECT_EQ(tutorial().stepNO, 1);
-  EXPECT_FALSE(Active("Tutorial/Window"));
-  // Two actions in one frame move it on twice, in the table's order.
-  input->next.Axis(fc::InputAxis::CameraDrag) = 0.6f;
-  input->next.tapped.set(fc::KeyIndex(fc::Key::M));
-  Frame();
-  EXPECT_TRUE(Active("Tutorial/Window"));
-  EXPECT_EQ(tutorial().stepNO, 1) << "both displays were of step 1, a try-it step";
-  Press("Tutorial/Window/TryIt");
-  EXPECT_EQ(tutorial().stepNO, 2);
-  // A list that ends on a try-it step (the shipped one ends on a last word).
-  tutorial().tutorialStep.resize(4);
-  for (int step = 2; step < 4; ++step) {  // the continue button's call, then the try
-    tutorial().NextStep();
-    Press("Tutorial/Window/TryIt");
+// An action done before its lesson (a drag, a walk, a sprint or a bite at the
+// welcome, or while another lesson is being tried) counts for its own lesson:
+// that lesson moves on at once, reveals its control and is never waited for;
+// every other lesson still waits for its own action; the quest starts.
+TEST_F(TutorialTest, AnEarlyActionCountsForItsOwnLessonAndNothingLocks) {
+  using A = TutorialManager::Action;
+  struct Case {
+    const char* what;
+    A early;
+    void (TutorialTest::*act)();
+    bool duringAnotherLesson;  // done while the camera lesson is being tried, not at the welcome
+  };
+  const Case cases[] = {
+      {"early drag", A::Look, &TutorialTest::TurnOnce, false},
+      {"early walk", A::Walk, &TutorialTest::WalkOnce, false},
+      {"early sprint", A::Sprint, &TutorialTest::SprintOnce, false},
+      {"early bite", A::Attack, &TutorialTest::BiteOnce, false},
+      {"sprint while looking round is tried", A::Sprint, &TutorialTest::SprintOnce, true},
+      {"bite while looking round is tried", A::Attack, &TutorialTest::BiteOnce, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Reset();
+    Load();
+    std::string earlyLesson;
+    for (const TutorialManager::Step& st : tutorial().tutorialStep)
+      if (st.action == c.early) earlyLesson = st.instruction;
+    ASSERT_FALSE(earlyLesson.empty());
+    if (c.duringAnotherLesson) {
+      Press("Tutorial/Window/Continue");
+      Press("Tutorial/Window/TryIt");
+      Frame();
+      ASSERT_TRUE(Active("Tutorial/Onboarding/Camera"));
+      (this->*c.act)();
+      EXPECT_TRUE(Active("Tutorial/Onboarding/Camera")) << "the camera lesson still waits for a drag";
+      EXPECT_FALSE(Active("Tutorial/Window"));
+      TurnOnce();
+    } else {
+      (this->*c.act)();
+      EXPECT_TRUE(Active("Tutorial/Window/Continue")) << "the welcome still shows";
+      Press("Tutorial/Window/Continue");
+    }
+    // Played on as a player would: read, try, do what the lesson says.
+    std::set<std::string> shown;
+    for (int press = 0; press < 20 && !EnemiesStarted(); ++press) {
+      ASSERT_TRUE(Active("Tutorial/Window")) << "the tutorial waits with nothing to press, at press " << press;
+      shown.insert(Instruction());
+      if (Active("Tutorial/Window/Continue")) {
+        Press("Tutorial/Window/Continue");
+        continue;
+      }
+      ASSERT_TRUE(Active("Tutorial/Window/TryIt"));
+      const A waited = tutorial().tutorialStep[static_cast<size_t>(tutorial().stepNO)].action;
+      EXPECT_NE(waited, c.early) << "the lesson whose action was done shows again";
+      Press("Tutorial/Window/TryIt");
+      Frame();
+      EXPECT_FALSE(Active("Tutorial/Window"));
+      switch (waited) {
+        case A::Look: TurnOnce(); break;
+        case A::Walk: WalkOnce(); break;
+        case A::Sprint: SprintOnce(); break;
+        default: AttackOnce(); break;
+      }
+    }
+    EXPECT_TRUE(EnemiesStarted()) << "the quest never started";
+    if (!c.duringAnotherLesson) EXPECT_EQ(shown.count(earlyLesson), 0u) << "its lesson was waited for";
+    for (const char* taught : {"HUD/Controls/Joystick", "HUD/Controls/Sprint", "HUD/Controls/Bite"})
+      EXPECT_TRUE(Active(taught)) << taught << " is shown, its lesson passed early or not";
   }
-  EXPECT_EQ(tutorial().stepNO, 4);
+}
+
+// What does not count as the lesson's action: a drag of half a unit or to the
+// left, a walk backwards; a second sprint after the sprint lesson changes nothing.
+TEST_F(TutorialTest, OnlyTheLessonsOwnActionMovesItOn) {
+  Load();
+  Press("Tutorial/Window/Continue");
+  Press("Tutorial/Window/TryIt");
+  ASSERT_EQ(tutorial().stepNO, 1);
+  Turn(0.5f);   // exactly half a unit does not count
+  Turn(-1.0f);  // nor does turning left
+  Walk(-1.0f);  // nor walking backwards, for the walk lesson to come
+  EXPECT_FALSE(Active("Tutorial/Window"));
+  EXPECT_FALSE(tutorial().Done(TutorialManager::Action::Walk));
+  Turn(0.1f);  // a slow drag adds up
+  EXPECT_TRUE(Active("Tutorial/Window"));
+  EXPECT_EQ(Instruction(), tutorial().tutorialStep[1].instruction);
+  // A list that ends on a try-it step (the shipped one ends on a last word).
+  tutorial().tutorialStep.resize(2);
+  Press("Tutorial/Window/TryIt");
   EXPECT_EQ(GlobalData::TutorialLevel(), 0) << "the last step is a try-it step: it waits for its action";
   Walk();
   EXPECT_EQ(GlobalData::TutorialLevel(), 1);
