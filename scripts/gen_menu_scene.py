@@ -348,11 +348,11 @@ def settings_button():
                   [call(SETTINGS, "MenuScreen", "Open"), click()], pivot=[0, 0], font=36)
 
 
-def settings_slider(name, y, caption, method):
+def settings_slider(name, y, caption, method, lowest=0):
     return obj(name + "Row", [rect([0.5, 0.5], [0, y], [1200, 110])], [
         label("Caption", [0, 0.5], [0, 0], [380, 80], caption, 44, "#D8D8E8", "MiddleLeft", [0, 0.5]),
         obj("Slider", [rect([0, 0.5], [400, 0], [620, 80], [0, 0.5]), image(colour="#00000001", raycast=True),
-                       {"type": "Slider", "minValue": 0, "maxValue": 1, "value": 0.5,
+                       {"type": "Slider", "minValue": lowest, "maxValue": 1, "value": 0.5,
                         "onValueChanged": [call(SETTINGS, "Settings", method)]}]),
         label("Percent", [1, 0.5], [0, 0], [160, 80], "50%", 44, "#FFFFFF", "MiddleRight", [1, 0.5]),
     ])
@@ -370,7 +370,11 @@ def settings_panel():
             obj("Levels", [rect([0.5, 0.5], [190, 0], [900, 100])], quality)]),
         settings_slider("Music", 90, "Music", "SetMusic"),
         settings_slider("Sfx", -40, "Effects", "SetSFX"),
-        settings_slider("Sensitivity", -170, "Camera", "SetSensitivity"),
+        # The camera's turning speed never goes to nothing: its floor, a tenth
+        # of the middle setting, still turns the view.
+        settings_slider("Sensitivity", -170, "Camera", "SetSensitivity", lowest=0.05),
+        label("CameraHelp", [0.5, 0.5], [0, -250], [1200, 50], "Camera: how fast a drag on the screen turns the view",
+              32, "#D8D8E8"),
     ]
     q = SETTINGS + "/QualityRow/Levels/"
     comps = [{"type": "MenuScreen", "hide": "Menu/Main"},

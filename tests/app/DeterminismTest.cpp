@@ -30,11 +30,11 @@
 namespace {
 
 // The recorded values. Update one when the game changes on purpose.
-constexpr uint64_t kQuestsHash = 0x62edb21dab6e3d92;
+constexpr uint64_t kQuestsHash = 0x0;
 constexpr int kQuestsHashLine = __LINE__ - 1;
-constexpr uint64_t kPersonHash = 0x2b3d42e0cfb6fbca;
+constexpr uint64_t kPersonHash = 0x416701842866d0c7;
 constexpr int kPersonHashLine = __LINE__ - 1;
-constexpr uint64_t kReplayHash = 0xc4fceb2d7041dfa0;
+constexpr uint64_t kReplayHash = 0xb88e0b1e278f23c9;
 constexpr int kReplayHashLine = __LINE__ - 1;
 
 // FNV-1a, 64 bits: small, and the same on every machine.

@@ -14,9 +14,11 @@
 #include "engine/input/ScriptedInput.h"
 #include "engine/store/MemorySettingsStore.h"
 #include "engine/store/Prefs.h"
+#include "engine/ui/UiSystem.h"
 #include "game/core/GlobalData.h"
 #include "game/enemy/EnemyAiTutorial.h"
 #include "game/player/PlayerController.h"
+#include "game/player/SmoothFollow.h"
 #include "game/quest/GameManager.h"
 #include "game/quest/Quest.h"
 #include "support/RunProgram.h"
@@ -218,6 +220,45 @@ TEST_F(GameplayScript, AKillsBodyIsEatenThroughTheEatButton) {
   EXPECT_FALSE(EatShown(world));
   steer->held.clear();
   world.System<fc::InputSystem>()->RemoveSource(steer);
+}
+
+// The same drag on open ground turns the view by the same angle at 30, 60 and
+// 144 frames a second, dragged over a sixth of a second, half a second or a
+// second and a half: 600 pixels, through the window's touch routing.
+TEST_F(GameplayScript, TheSameDragTurnsTheViewAlikeAtAnyFrameRateAndSpeed) {
+  struct Result {
+    int fps;
+    float seconds, degrees;
+  };
+  std::vector<Result> results;
+  for (int fps : {30, 60, 144}) {
+    for (float seconds : {1.0f / 6.0f, 0.5f, 1.5f}) {
+      ASSERT_EQ(world.LoadSceneNow("Gameplay"), "");
+      ASSERT_EQ(Run("frames 2\ntap \"Start\"\nwait 0.3\n"), "");
+      // Nothing to chase: the view is the drag's alone.
+      for (const fc::Ref<fc::Object>& e : GameManager::instace->currentQuest->enemiesGo)
+        if (e) e->SetActive(false);
+      fc::Object* cam = world.FindWithTag("MainCamera");
+      ASSERT_NE(cam, nullptr);
+      const float dt = 1.0f / static_cast<float>(fps);
+      const float before = cam->EulerAngles().y;
+      const glm::vec2 screen = world.System<fc::UiSystem>()->ScreenSize();
+      glm::vec2 at(screen.x * 0.3f, screen.y * 0.35f);  // open ground, clear of every control
+      router.Down(7, at);
+      const int frames = std::max(1, static_cast<int>(std::lround(seconds * static_cast<float>(fps))));
+      for (int i = 0; i < frames; ++i) {
+        at.x += 600.0f / static_cast<float>(frames);
+        router.Move(7, at);
+        world.RunFrame(dt);
+      }
+      router.Up(7, at);
+      world.RunFrame(dt);
+      results.push_back({fps, seconds, fc::DeltaAngle(before, cam->EulerAngles().y)});
+    }
+  }
+  const float expected = SmoothFollow::TurnDegrees(600.0f / fc::app::PointerRouter::kDragPixelsPerUnit);
+  for (const Result& r : results)
+    EXPECT_NEAR(r.degrees, expected, 0.1f * expected) << r.fps << " fps, " << r.seconds << " s";
 }
 
 fctest::ProgramResult Fernclaw(const std::vector<std::string>& args) {

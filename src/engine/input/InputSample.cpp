@@ -14,10 +14,15 @@ void InputSample::Merge(const InputSample& other) {
 }
 
 void InputSample::ClampVirtualAxes() {
-  for (InputAxis a : {InputAxis::Horizontal, InputAxis::Vertical, InputAxis::CameraDrag}) {
+  for (InputAxis a : {InputAxis::Horizontal, InputAxis::Vertical}) {
     float& v = Axis(a);
     v = std::isfinite(v) ? std::clamp(v, -1.0f, 1.0f) : 0.0f;
   }
+  // The drag is how far the finger or mouse went this frame: a fast drag
+  // moves several units in one frame, and all of it turns the view (clamped
+  // to one unit, a fast drag would turn the view less than a slow one).
+  float& drag = Axis(InputAxis::CameraDrag);
+  drag = std::isfinite(drag) ? std::clamp(drag, -kMaxDragPerFrame, kMaxDragPerFrame) : 0.0f;
   for (InputAxis a : {InputAxis::MouseX, InputAxis::MouseY, InputAxis::MouseScrollWheel})
     if (!std::isfinite(Axis(a))) Axis(a) = 0.0f;
 }

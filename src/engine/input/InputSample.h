@@ -32,7 +32,8 @@ struct UiPointerEvent {
 
 // What one input source contributes to one frame. The input system merges
 // the samples of all sources: keys held or tapped by any source count,
-// axes add up (stick axes and the drag clamped to -1..1 afterwards).
+// axes add up (stick axes clamped to -1..1 afterwards, the drag to
+// kMaxDragPerFrame).
 struct InputSample {
   std::array<float, kAxisCount> axes{};
   KeySet held;                     // keys down at the end of the frame
@@ -44,6 +45,8 @@ struct InputSample {
   float Axis(InputAxis a) const { return axes[static_cast<size_t>(a)]; }
   void Merge(const InputSample& other);
   void ClampVirtualAxes();
+  // A drag across a whole wide screen in one frame, in drag units.
+  static constexpr float kMaxDragPerFrame = 400.0f;
   bool operator==(const InputSample& other) const = default;
 };
 

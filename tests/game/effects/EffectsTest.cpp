@@ -223,11 +223,11 @@ TEST_F(SmoothFollowScene, PlacementBehindTheDinosaurAtADampedHeight) {
   cam->SetPosition(fc::Vec3(0, 1, 0));
   cam->SetEulerAngles(fc::Vec3(15, 0, 0));
   world.RunFrame(1.0f / 60.0f);
-  // 60 fps, defaults: orbit 5 % of the way from 0 to 40, height closes 3.3 %.
-  const float f = 3.0f / 60.0f, g = 2.0f / 60.0f;
-  const float angle = glm::radians(40.0f * f);
-  EXPECT_NEAR(cam->Position().x, 10 - std::sin(angle) * 10, 1e-3f);
-  EXPECT_NEAR(cam->Position().z, 20 - std::cos(angle) * 10, 1e-3f);
+  // 60 fps, defaults: behind the dinosaur along the view's own heading (0,
+  // not the dinosaur's 40), the height closing 3.3 %.
+  const float g = 2.0f / 60.0f;
+  EXPECT_NEAR(cam->Position().x, 10, 1e-3f);
+  EXPECT_NEAR(cam->Position().z, 20 - 10, 1e-3f);
   EXPECT_NEAR(cam->Position().y, 1 + (7 - 1) * g, 1e-4f);
   EXPECT_NEAR(cam->EulerAngles().x, 15.0f, 1e-3f) << "pitch is the scene's";
   EXPECT_NEAR(cam->EulerAngles().y, 0.0f, 1e-3f) << "only the drag turns the heading";
@@ -248,15 +248,15 @@ TEST_F(SmoothFollowScene, TheDragAxisTurnsTheHeadingAndAGoneTargetStopsThePlacem
   auto script = std::make_shared<DragSource>();
   input->AddSource(script);
   script->drag = 1.0f;
-  world.RunFrame(0.02f);  // one physics step at 50 Hz: +3 degrees
-  EXPECT_NEAR(cam->EulerAngles().y, 3.0f, 1e-2f);
+  world.RunFrame(0.02f);  // one frame's drag of one unit: +1.5 degrees at the middle sensitivity
+  EXPECT_NEAR(cam->EulerAngles().y, SmoothFollow::kDegreesPerDragUnit, 1e-2f);
   script->drag = 0.0f;
   world.Remove(gm().currentPlayer.Get());
   world.RunFrame(0.02f);
   const fc::Vec3 at = cam->Position();
   Frames(5);
   EXPECT_EQ(cam->Position(), at);
-  EXPECT_NEAR(cam->EulerAngles().y, 3.0f, 1e-2f);
+  EXPECT_NEAR(cam->EulerAngles().y, SmoothFollow::kDegreesPerDragUnit, 1e-2f);
 }
 
 // After a drag the view stays where it was put while the dinosaur stands,
@@ -269,7 +269,7 @@ TEST_F(SmoothFollowScene, AfterADragTheViewEasesBackBehindAWalkingDinosaur) {
   auto script = std::make_shared<DragSource>();
   world.System<fc::InputSystem>()->AddSource(script);
   script->drag = 1.0f;
-  for (int i = 0; i < 30; ++i) world.RunFrame(0.02f);  // 90 degrees round
+  for (int i = 0; i < 60; ++i) world.RunFrame(0.02f);  // 90 degrees round
   script->drag = 0.0f;
   EXPECT_NEAR(cam->EulerAngles().y, 90.0f, 0.5f);
   Frames(100);  // standing: the view stays

@@ -67,6 +67,18 @@ TEST_F(SettingsTest, EachSliderSavesItsValueAndShowsAWholePercentage) {
   }
 }
 
+// The camera slider stops at a floor that still turns the view (dragged to
+// its left end it saves 5 %), and the screen says what "Camera" means.
+TEST_F(SettingsTest, TheCameraSliderHasAFloorAndSaysWhatItSets) {
+  Open();
+  SliderAt("Sensitivity").SetValue(0.0f);
+  EXPECT_FLOAT_EQ(GlobalData::sensitivity(), SmoothFollow::kSensitivityFloor);
+  EXPECT_EQ(TextAt(std::string(kS) + "SensitivityRow/Percent"), "5%");
+  EXPECT_GT(SmoothFollow::TurnDegrees(1.0f), 0.0f);
+  EXPECT_TRUE(Active(std::string(kS) + "CameraHelp"));
+  EXPECT_NE(TextAt(std::string(kS) + "CameraHelp").find("turns the view"), std::string::npos);
+}
+
 TEST_F(SettingsTest, TheMusicSliderSetsTheSoundPlayersVolume) {
   Open();
   SliderAt("Music").SetValue(0.3f);
@@ -120,11 +132,14 @@ TEST_F(SettingsTest, AnEffectPlaysAtTheSourcesVolumeTimesTheEffectsVolume) {
   EXPECT_NEAR(ClickPeak(world, 1.0f, 0.5f) / full, 0.5f, 1e-3f) << "the effects volume is read at each play";
 }
 
+// In proportion to the sensitivity, down to a floor (a tenth of the middle
+// setting) that still turns: a saved 0 does not freeze the camera.
 TEST_F(SettingsTest, TheCameraTurnsInProportionToTheSensitivity) {
   struct Case {
     float sensitivity, degreesPerUnit;
   };
-  for (const Case& c : {Case{0.5f, 3.0f}, Case{1.0f, 6.0f}, Case{0.25f, 1.5f}, Case{0.0f, 0.0f}}) {
+  for (const Case& c :
+       {Case{0.5f, 1.5f}, Case{1.0f, 3.0f}, Case{0.25f, 0.75f}, Case{0.05f, 0.15f}, Case{0.0f, 0.15f}}) {
     GlobalData::Setsensitivity(c.sensitivity);
     EXPECT_FLOAT_EQ(SmoothFollow::TurnDegrees(1.0f), c.degreesPerUnit) << c.sensitivity;
     EXPECT_FLOAT_EQ(SmoothFollow::TurnDegrees(-0.5f), -0.5f * c.degreesPerUnit) << c.sensitivity;
