@@ -29,7 +29,7 @@ def screen(t, entry):
                          {"type": "Button"},
                          {"type": "CrossPromo", "image": "Loading/Promo/Picture",
                           "showRandomGame": promo["showRandomGame"], "defaultSprite": promo["defaultSprite"],
-                          "defaultLink": promo["defaultLink"],
+                          "defaultLink": promo["defaultLink"], "ownStorePage": promo["ownStorePage"],
                           "games": [{"sprite": g["sprite"], "link": g["link"]} for g in promo["games"]]},
                          {"type": "StoreSelector", "isPlayStore": True,
                           "playStoreAds": "Loading/Promo/HintPlay", "glaxyStoreAds": "Loading/Promo/HintOther"}], [

@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"
+#include "game/ads/StoreSelector.h"
 
 void CrossPromo::Games::Declare(fc::RecordBuilder<Games>& r) {
   r.Field("sprite", &Games::sprite).Field("link", &Games::link);
@@ -18,6 +19,7 @@ void CrossPromo::Declare(fc::TypeBuilder& t) {
       .Field("showRandomGame", &CrossPromo::showRandomGame)
       .Field("defaultSprite", &CrossPromo::defaultSprite)
       .Field("defaultLink", &CrossPromo::defaultLink)
+      .Field("ownStorePage", &CrossPromo::ownStorePage)
       .Field("games", &CrossPromo::games)
       .Method("OpenLink", &CrossPromo::OpenLink);
 }
@@ -49,7 +51,7 @@ void CrossPromo::Enabled() {
 }
 
 std::string CrossPromo::Link() const {
-  if (!showRandomGame) return defaultLink;
+  if (!showRandomGame) return ownStorePage ? StoreSelector::StorePageAddress() : defaultLink;
   if (randomGameNumber_ < 0 || randomGameNumber_ >= static_cast<int>(games.size())) return "";
   return games[static_cast<size_t>(randomGameNumber_)].link;
 }

@@ -3,7 +3,9 @@
 // draws a game (or, in default mode, one of its default pictures) and shows a
 // picture of it; a tap on the tile's button opens that game's store address.
 // In default mode the tap opens defaultLink, the address the default pictures
-// stand for.
+// stand for; with ownStorePage set it opens the game's own page on the run's
+// store instead (the Play store's or the other store's, as Rate us does), so
+// the tile's "on the store" line and the page it opens agree.
 #include <string>
 #include <vector>
 
@@ -32,6 +34,7 @@ class CrossPromo : public fc::Component {
   bool showRandomGame = false;
   std::vector<const fc::Sprite*> defaultSprite;
   std::string defaultLink;
+  bool ownStorePage = false;  // default mode: the run's store page instead of defaultLink
   std::vector<Games> games;
 
   void OpenLink();

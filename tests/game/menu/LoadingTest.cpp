@@ -16,6 +16,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/ads/StoreSelector.h"
 #include "game/menu/CrossPromo.h"
 #include "game/menu/Loading.h"
 
@@ -135,6 +136,14 @@ TEST_F(LoadingTest, TheTileOpensTheDefaultLinkInDefaultModeAndTheDrawnGamesOther
   EXPECT_EQ(opened[0], promo->defaultLink);
   EXPECT_EQ(opened[0], std::string("https://play.google.com/store/apps/details?id=") + fc::ApplicationIdentifier())
       << "the game's own store page, the one Rate us opens";
+  // The other store's build: the tile says "on the store" and opens that page.
+  StoreSelector::SetBuildOfRun(false);
+  opened.clear();
+  ASSERT_TRUE(Find("Loading/Promo")->GetComponent<fc::Button>()->Click());
+  StoreSelector::SetBuildOfRun(std::nullopt);
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_NE(opened[0].find("fernclaw-store"), std::string::npos) << opened[0];
+  EXPECT_NE(opened[0].find(fc::ApplicationIdentifier()), std::string::npos);
 
   // Random mode: the drawn game's picture shows and its link opens.
   promo->showRandomGame = true;
