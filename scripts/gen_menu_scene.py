@@ -109,8 +109,7 @@ def main_panel():
         label("Tagline", [0, 0.5], [126, 50], [980, 70], "49 quests. One hungry dinosaur.", 44, "#E8F0E0",
               "MiddleLeft", [0, 0.5]),
         side(0, "Play", "Play", [call(ROSTER_CTL, "PlayerSelection", "ResetOnBack"),
-                                call(ROSTER_CTL, "PlayerSelection", "SelectPlayer"),
-                                call(HUB, "SceneLoader", "Load")], sprite="PlayButton"),
+                                call(ROSTER_CTL, "PlayerSelection", "Play")], sprite="PlayButton"),
         side(1, "DinoPark", "Dino Park", park_open, [badge("park")]),
         side(2, "DailyTasks", "Daily Tasks", [call(BOARD, "DailyTaskManager", "OpenTasks")], [badge("quest")]),
         side(3, "QuestMap", "Quest Map", [call("Menu/Map", "MenuScreen", "Open")]),
@@ -315,8 +314,11 @@ def park():
                        label("Step", [0, 0.5], [200, 0], [80, 80], "+10", 40, "#9BE37A", "MiddleLeft", [0, 0.5]),
                        obj("CoinIcon", [rect([0, 0.5], [280, 0], [48, 48], [0, 0.5]), image("Coin")]),
                        label("Price", [0, 0.5], [336, 0], [120, 80], "0", 36, "#FFE38A", "MiddleLeft", [0, 0.5])]),
+            # In the upgrade button's place once the dinosaur is at its stat limit.
+            obj("FullyUpgraded", [rect([0.5, 1], [0, 0], [460, 120], [0.5, 1]), image("Tile")], [
+                label("Text", [0.5, 0.5], [0, 0], [440, 100], "Fully upgraded", 40, "#9BE37A")], active=False),
             button("Play", [0.5, 0], [0, 20], [460, 120], "Play", [
-                call(ROSTER_CTL, ctl, "SelectPlayer"), call(HUB, "SceneLoader", "Load")],
+                call(ROSTER_CTL, ctl, "Play")],
                 sprite="PlayButton", pivot=[0.5, 0], font=48),
         ]),
     ])
@@ -404,10 +406,15 @@ def calendar_panel():
             label("Day", [0.5, 1], [0, -20], [180, 50], "Day %d" % (i + 1), 36, "#FFE38A", "MiddleCenter", [0.5, 1]),
             obj("Icon", [rect([0.5, 0.5], [0, 10], [110, 110]), image(CALENDAR_TABLE["rewards"][i]["sprite"])]),
             label("Prize", [0.5, 0], [0, 20], [180, 70], "", 30, "#FFFFFF", "MiddleCenter", [0.5, 0]),
-            obj("Claimed", [rect([0.5, 0.5], [48, -22], [52, 52]), image("MarkYes")], active=False),
+            # A claimed day: the card veiled, with a band that says so.
+            obj("Claimed", [rect(None, None, None, stretch=True), image(colour="#000000A0")], [
+                obj("Band", [rect([0.5, 0.5], [0, 10], [190, 60]), image("ClaimButton")], [
+                    label("Text", [0.5, 0.5], [0, 0], [180, 56], "Claimed", 34, "#FFFFFF")])], active=False),
         ]))
     return panel("Calendar", "Daily Reward", [
         back(CALENDAR, [call(CALENDAR, "MenuScreen", "Close")]),
+        # The balance, so a coin prize shows where it went.
+        coins_counter("CoinsBg", [1, 1], [-30, -30], [1, 1]),
         obj("Days", [rect(None, None, None, stretch=True)], cards),
         label("Status", [0.5, 0], [0, 190], [1200, 60], "", 40, "#9BE37A", "MiddleCenter", [0.5, 0]),
         button("Claim", [0.5, 0], [0, 60], [380, 110], "Claim", [call("DailyRewards", "DailyRewards", "Claim")],
@@ -439,10 +446,11 @@ def hub():
     p = "Park/Side/"
     refs = {
         "buyButtons": p + "Buy", "playButton": p + "Owned", "upgradeBtn": p + "Owned/Upgrade",
+        "fullyUpgraded": p + "Owned/FullyUpgraded",
         "priceTxt": p + "Buy/Coins/Price", "adsTxt": p + "Buy/Video/Count", "playerNameTxt": p + "Name",
         "upgradeFectorTxt": [p + "Owned/Upgrade/Step"], "upgradePriceTxt": p + "Owned/Upgrade/Price",
         "healthTxt": p + "Health", "damageTxt": p + "Damage", "attackSpeedTxt": p + "AttackSpeed",
-        "rangeTxt": p + "Range", "coinsTxt": ["Menu/Main/CoinsBg/Coins", "Park/CoinsBg/Coins"],
+        "rangeTxt": p + "Range", "coinsTxt": ["Menu/Main/CoinsBg/Coins", "Park/CoinsBg/Coins", CALENDAR + "/CoinsBg/Coins"],
         "mapProgressTxt": "Menu/Map/Progress", "locationIcon": "Menu/Map/Location", "lockMarker": "MarkerLocked",
         "unlockMarker": "MarkerUnlocked", "completedColor": "#FFD040", "mapData": map_data(),
         "albumImage": "Menu/Album/Picture", "notice": "Overlay/Notice", "noticeTxt": "Overlay/Notice/Text",

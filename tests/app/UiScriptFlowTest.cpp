@@ -76,7 +76,8 @@ TEST_F(FlowScript, FromTheLoadingScreenThroughTheMenuToAQuestAndBack) {
     expect Menu/Calendar/Status "Day 1's prize is ready"
     tap "Claim"
     expect-pref GameCoins 100
-    expect Menu/Calendar/Status "Claimed today. Come back tomorrow!"
+    expect Menu/Calendar/Status "Day 1: 100 Coins claimed. Come back tomorrow!"
+    expect Menu/Calendar/CoinsBg/Coins "100"
     tap "Claim"
     expect-pref GameCoins 100
     tap Menu/Calendar/Back

@@ -34,23 +34,26 @@ void DailyRewardHandler::Disabled() {
 void DailyRewardHandler::OnClaimPrizeDailyRewards(int day) {
   DailyRewards* calendar = DailyRewards::instance.Get();
   const int amount = calendar ? calendar->GetReward(day).reward : 0;
-  auto payCoins = [](int coins) {
+  Menu_UI_Manager* hub = Menu_UI_Manager::ins.Get();
+  // Every prize says what was won: coins with the new balance, or the dinosaur.
+  auto payCoins = [hub](int coins, const std::string& why) {
     GlobalData::AddCoins(coins);
-    if (Menu_UI_Manager* hub = Menu_UI_Manager::ins.Get()) hub->UpdateCoinsTxt();
+    if (!hub) return;
+    hub->UpdateCoinsTxt();
+    hub->ShowNotice(why + std::to_string(coins) + " coins: you have " + std::to_string(GlobalData::Coins()));
   };
   if (amount != 0) {
-    payCoins(amount);
+    payCoins(amount, "+");
   } else if (PlayerSelection* roster = PlayerSelection::ins.Get()) {
     const size_t at = day == 4 ? 4 : 3;
     if (at < roster->playerBtn.size() && roster->playerBtn[at]) {
       Player& entry = *roster->playerBtn[at];
       if (entry.unlocked() == 1) {
-        payCoins(ownedDinoCoins);
-        if (Menu_UI_Manager* hub = Menu_UI_Manager::ins.Get())
-          hub->ShowNotice("You own that dinosaur already: " + std::to_string(ownedDinoCoins) + " coins instead");
+        payCoins(ownedDinoCoins, "You own " + entry.name + " already: +");
       } else {
         entry.Setunlocked(1);
         entry.UpdateLockUI();
+        if (hub) hub->ShowNotice(entry.name + " is yours: play it from the Dino Park");
       }
     }
   }

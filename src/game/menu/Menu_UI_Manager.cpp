@@ -29,6 +29,7 @@ void Menu_UI_Manager::Declare(fc::TypeBuilder& t) {
       .Field("buyButtons", &Menu_UI_Manager::buyButtons)
       .Field("playButton", &Menu_UI_Manager::playButton)
       .Field("upgradeBtn", &Menu_UI_Manager::upgradeBtn)
+      .Field("fullyUpgraded", &Menu_UI_Manager::fullyUpgraded)
       .Field("priceTxt", &Menu_UI_Manager::priceTxt)
       .Field("adsTxt", &Menu_UI_Manager::adsTxt)
       .Field("playerNameTxt", &Menu_UI_Manager::playerNameTxt)

@@ -50,6 +50,7 @@ class Menu_UI_Manager : public fc::Component {
   fc::Ref<fc::Object> buyButtons;
   fc::Ref<fc::Object> playButton;
   fc::Ref<fc::Object> upgradeBtn;
+  fc::Ref<fc::Object> fullyUpgraded;  // shown in the upgrade button's place at the stat limit
   fc::Ref<fc::Text> priceTxt;
   fc::Ref<fc::Text> adsTxt;
   fc::Ref<fc::Text> playerNameTxt;

@@ -70,14 +70,15 @@ void Player::Upgrade() {
   SetattackSpeed_pref(attackSpeed_pref() + 10);
   Setrange_pref(range_pref() + 10);
   UpdateStats();
-  // Only an exact hit hides the button here; a limit that is not a multiple
-  // of 10 away is caught by UpdateLockUI the next time the entry is shown.
-  if (health_pref() == maxSpecs) {
-    if (Menu_UI_Manager* hub = Hub()) {
-      hub->ShowUpgrade("");
-      menu::SetActive(hub->upgradeBtn, false);
-    }
-  }
+  if (Menu_UI_Manager* hub = Hub()) ShowUpgradeState(*hub);
+}
+
+void Player::ShowUpgradeState(Menu_UI_Manager& hub) const {
+  // At the stat limit the button gives way to a line that says so.
+  const bool more = CanUpgrade();
+  menu::SetActive(hub.upgradeBtn, more);
+  menu::SetActive(hub.fullyUpgraded, !more);
+  hub.ShowUpgrade(more ? "+10" : "");
 }
 
 void Player::OnPlayerClick(bool status) {
@@ -99,17 +100,12 @@ void Player::UpdateLockUI() {
     if (hub) {
       menu::SetActive(hub->buyButtons, false);
       menu::SetActive(hub->playButton, true);
-      if (health_pref() < maxSpecs) {
-        menu::SetActive(hub->upgradeBtn, true);
-        hub->ShowUpgrade("+10");
-      } else {
-        menu::SetActive(hub->upgradeBtn, false);
-        hub->ShowUpgrade("");
-      }
+      ShowUpgradeState(*hub);
     }
   } else {
     // Locked: the upgrade button and its text are left as they were.
     menu::SetActive(locker, true);
+    if (hub) menu::SetActive(hub->fullyUpgraded, false);
     if (hub) {
       menu::SetActive(hub->buyButtons, true);
       menu::SetActive(hub->playButton, false);

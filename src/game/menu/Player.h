@@ -20,6 +20,8 @@ class Object;
 class TypeBuilder;
 }  // namespace fc
 
+class Menu_UI_Manager;
+
 class Player : public fc::Component {
  public:
   std::string name;
@@ -60,6 +62,11 @@ class Player : public fc::Component {
 
  protected:
   void Created() override;
+
+ private:
+  // The upgrade button while another upgrade may be bought, "Fully upgraded"
+  // in its place at the limit.
+  void ShowUpgradeState(Menu_UI_Manager& hub) const;
   void Start() override;
 
  private:

@@ -11,6 +11,7 @@
 #include "game/menu/Menu_UI_Manager.h"
 #include "game/menu/Player.h"
 #include "game/menu/SoundManager.h"
+#include "game/quest/SceneLoader.h"
 
 fc::Ref<PlayerSelection> PlayerSelection::ins;
 
@@ -26,6 +27,7 @@ void PlayerSelection::Declare(fc::TypeBuilder& t) {
       .Method("UpgradePlayer", &PlayerSelection::UpgradePlayer)
       .Method("ResetOnBack", &PlayerSelection::ResetOnBack)
       .Method("SelectPlayer", &PlayerSelection::SelectPlayer)
+      .Method("Play", &PlayerSelection::Play)
       .Method("ShowAlbum", &PlayerSelection::ShowAlbum);
 }
 FC_COMPONENT(PlayerSelection)
@@ -161,6 +163,18 @@ void PlayerSelection::SelectPlayer() {
   }
   PlaySound(&SoundManager::click_clip);
   if (auto* album = p->GetObject().GetComponent<Album>()) album->SetAlbum();
+}
+
+void PlayerSelection::Play() {
+  Player* p = Displayed();
+  if (!p) return;
+  if (p->unlocked() == 0) {
+    if (Hub()) Hub()->ShowNotice(p->name + " is locked: unlock it in the Dino Park first");
+    return;
+  }
+  SelectPlayer();
+  if (Hub())
+    if (auto* loader = Hub()->GetObject().GetComponent<SceneLoader>()) loader->Load();
 }
 
 void PlayerSelection::ShowAlbum() {

@@ -40,6 +40,10 @@ class PlayerSelection : public fc::Component {
   void UpgradePlayer();
   void ResetOnBack();
   void SelectPlayer();
+  // Play (the hub's and the park's): selects the dinosaur on display and loads
+  // the quest through the hub's scene loader. A locked dinosaur (an edited
+  // save may name one) is refused with a notice, and nothing is saved.
+  void Play();
   // The album button: fills the album panel from the card of the entry on display.
   void ShowAlbum();
 

@@ -1,5 +1,6 @@
 #include "platform/calendar/DailyRewards.h"
 
+#include <algorithm>
 #include <ctime>
 
 #include "engine/core/Declare.h"
@@ -88,15 +89,35 @@ bool DailyRewards::Claim() {
     fc::Prefs::SetInt(kNextDayKey, day % kDays + 1);
     onClaimPrize.Invoke(day);
   }
+  claimedDay_ = day;
   Refresh();
   return true;
 }
+
+int DailyRewards::DaysUntilOpen() const {
+  if (CanClaim()) return 0;
+  // The next claim needs a day later than the last one claimed; a clock set
+  // back leaves that more than a day away.
+  const long long last = fc::Prefs::GetInt(kLastClaimKey, kNeverClaimed);
+  return static_cast<int>(std::max<long long>(1, last + 1 - Today()));
+}
+
+std::string DailyRewards::PrizeText(int day) const {
+  const Reward r = GetReward(day);
+  return r.reward != 0 ? std::to_string(r.reward) + " " + r.unit : r.unit;
+}
+
+namespace {
+std::string WhenOpen(int days) { return days <= 1 ? "tomorrow" : "in " + std::to_string(days) + " days"; }
+}  // namespace
 
 void DailyRewards::ClaimFromButton() {
   if (Claim() || !statusTxt) return;
   // The press is refused: the line says so in other words than the screen's
   // own, so the press shows an answer.
-  statusTxt->SetText("Already claimed today: Day " + std::to_string(NextDay()) + "'s prize opens tomorrow");
+  const int days = DaysUntilOpen();
+  statusTxt->SetText(days <= 1 ? "Already claimed today: Day " + std::to_string(NextDay()) + "'s prize opens tomorrow"
+                               : "Not yet: Day " + std::to_string(NextDay()) + "'s prize opens " + WhenOpen(days));
 }
 
 void DailyRewards::Refresh() {
@@ -105,10 +126,8 @@ void DailyRewards::Refresh() {
   for (int i = 0; i < kDays; ++i) {
     const int day = i + 1;
     const auto at = static_cast<size_t>(i);
-    const Reward r = GetReward(day);
     if (at < dayTexts.size() && dayTexts[at]) dayTexts[at]->SetText("Day " + std::to_string(day));
-    if (at < prizeTexts.size() && prizeTexts[at])
-      prizeTexts[at]->SetText(r.reward != 0 ? std::to_string(r.reward) + " " + r.unit : r.unit);
+    if (at < prizeTexts.size() && prizeTexts[at]) prizeTexts[at]->SetText(PrizeText(day));
     // This cycle's days before the next one are claimed (all seven on the
     // day that closed a cycle).
     const bool claimed = day < next || (!open && next == 1 && fc::Prefs::HasKey(kLastClaimKey));
@@ -120,7 +139,17 @@ void DailyRewards::Refresh() {
   if (claimButton)
     if (auto* look = claimButton->GetObject().GetComponent<fc::Image>())
       look->color = open ? fc::Vec4(1.0f) : fc::Vec4(0.55f, 0.55f, 0.55f, 1.0f);
-  if (statusTxt)
-    statusTxt->SetText(open ? "Day " + std::to_string(next) + "'s prize is ready"
-                            : "Claimed today. Come back tomorrow!");
+  if (!statusTxt) return;
+  const int days = DaysUntilOpen();
+  if (open) {
+    statusTxt->SetText("Day " + std::to_string(next) + "'s prize is ready");
+  } else if (claimedDay_ != 0 && days <= 1) {
+    // Just claimed on this screen: the line says what was won.
+    statusTxt->SetText("Day " + std::to_string(claimedDay_) + ": " + PrizeText(claimedDay_) +
+                       " claimed. Come back tomorrow!");
+  } else if (days <= 1) {
+    statusTxt->SetText("Claimed today. Come back tomorrow!");
+  } else {
+    statusTxt->SetText("Day " + std::to_string(next) + "'s prize opens " + WhenOpen(days));
+  }
 }

@@ -8,7 +8,9 @@
 // tests set with SetClock.
 //
 // A clock set backwards never allows a claim: a claim needs a local day later
-// than the last day claimed.
+// than the last day claimed. The status line says when the next claim opens
+// (tomorrow, or in so many days after the clock was set back), and after a
+// claim on the screen what was won.
 //
 // Offered to the game: the single instance, the claim event (the day number
 // claimed, 1 to 7) and the prize of a day. Its screen (seven day cards, the
@@ -63,6 +65,11 @@ class DailyRewards : public fc::Component {
   // The day (1 to 7) the next claim pays.
   int NextDay() const;
   bool CanClaim() const;
+  // Days until the next claim opens: 0 while one is open, 1 tomorrow, more
+  // when the clock was set back behind the last claim.
+  int DaysUntilOpen() const;
+  // A day's prize as its card shows it ("100 Coins", "Spinosaurus").
+  std::string PrizeText(int day) const;
   // Claims today's prize: saves the calendar's state and raises the claim
   // event, in one save event. False (and nothing changes) when today is claimed.
   bool Claim();
@@ -83,4 +90,7 @@ class DailyRewards : public fc::Component {
  protected:
   void Created() override;
   void Start() override;
+
+ private:
+  int claimedDay_ = 0;  // the day claimed on this screen, for its status line
 };

@@ -49,7 +49,11 @@ TEST_F(CalendarTest, ACoinPrizeOfAHundredPaysUpdatesTheCountersAndLogsTheDay) {
   EXPECT_NE(std::find(log.begin(), log.end(), "Reward day:1"), log.end());
   EXPECT_TRUE(Active("Menu/Calendar/Days/Day1/Claimed"));
   EXPECT_FALSE(Active("Menu/Calendar/Days/Day1/Today"));
-  EXPECT_EQ(TextAt("Menu/Calendar/Status"), "Claimed today. Come back tomorrow!");
+  EXPECT_EQ(TextAt("Menu/Calendar/Status"), "Day 1: 100 Coins claimed. Come back tomorrow!");
+  EXPECT_EQ(TextAt("Menu/Calendar/CoinsBg/Coins"), "100") << "the balance shows on the calendar";
+  EXPECT_TRUE(Active("Overlay/Notice"));
+  EXPECT_EQ(TextAt("Overlay/Notice/Text"), "+100 coins: you have 100");
+  EXPECT_EQ(TextAt("Menu/Calendar/Days/Day1/Claimed/Band/Text"), "Claimed");
   // A second press the same day pays nothing and says why, in words the line
   // did not show before the press.
   Press("Menu/Calendar/Claim");
@@ -75,6 +79,7 @@ TEST_F(CalendarTest, TheDinosaurPrizesUnlockEntryFourOnDayFourAndEntryThreeOnDay
     EXPECT_FALSE(Active(std::string(kSide) + "Buy")) << "the play button replaces the buy buttons";
     EXPECT_TRUE(Active(std::string(kSide) + "Owned"));
     EXPECT_NE(std::find(log.begin(), log.end(), "Reward day:" + std::to_string(c.day)), log.end());
+    EXPECT_EQ(TextAt("Overlay/Notice/Text"), entry(c.entry).name + " is yours: play it from the Dino Park");
   }
 }
 
@@ -84,6 +89,26 @@ TEST_F(CalendarTest, ADinosaurPrizeForAnOwnedDinosaurPaysCoinsInstead) {
   calendar().onClaimPrize.Invoke(4);
   EXPECT_EQ(GlobalData::Coins(), Find("Menu")->GetComponent<DailyRewardHandler>()->ownedDinoCoins);
   EXPECT_TRUE(Active("Overlay/Notice"));
+  EXPECT_EQ(TextAt("Overlay/Notice/Text"), "You own " + entry(4).name + " already: +500 coins: you have 500");
+}
+
+// After the clock was set back behind the last claim, the screen says when
+// the next claim opens, not "tomorrow".
+TEST_F(CalendarTest, AfterTheClockWasSetBackTheScreenSaysWhenTheNextClaimOpens) {
+  Load();
+  Press("Menu/Main/Calendar");
+  Press("Menu/Calendar/Claim");
+  today -= 3;
+  Load();
+  Press("Menu/Main/Calendar");
+  EXPECT_EQ(TextAt("Menu/Calendar/Status"), "Day 2's prize opens in 4 days");
+  Press("Menu/Calendar/Claim");
+  EXPECT_EQ(GlobalData::Coins(), 100);
+  EXPECT_EQ(TextAt("Menu/Calendar/Status"), "Not yet: Day 2's prize opens in 4 days");
+  today += 3;
+  Load();
+  Press("Menu/Main/Calendar");
+  EXPECT_EQ(TextAt("Menu/Calendar/Status"), "Claimed today. Come back tomorrow!");
 }
 
 TEST_F(CalendarTest, AClaimWhileTheHookIsInactiveHandsOutNothingThroughIt) {

@@ -97,11 +97,12 @@ TEST_F(ParkTest, CoinsUnlockAndUpgradeAtExactlyThePriceAndNotOneBelow) {
   }
 }
 
+// At the limit the upgrade button gives way to a line that says the dinosaur
+// is fully upgraded, at once and whenever the entry shows again.
 TEST_F(ParkTest, TheUpgradeButtonStopsAtTheLimitEvenWhenTheGapIsNotAMultipleOfTen) {
   struct Case {
     int minSpecs, maxSpecs;
-    bool shownAfterLastUpgrade;  // before the entry is shown again
-  } cases[] = {{40, 80, false}, {40, 75, true}};
+  } cases[] = {{40, 80}, {40, 75}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.maxSpecs);
     FreshSave();
@@ -121,10 +122,15 @@ TEST_F(ParkTest, TheUpgradeButtonStopsAtTheLimitEvenWhenTheGapIsNotAMultipleOfTe
     EXPECT_EQ(p.health_pref(), after);
     EXPECT_EQ(p.range_pref(), after) << "the four stats rise together";
     EXPECT_EQ(TextAt(std::string(kSide) + "Health"), std::to_string(after));
-    EXPECT_EQ(Active(button), c.shownAfterLastUpgrade);
+    const std::string full = std::string(kSide) + "Owned/FullyUpgraded";
+    EXPECT_FALSE(Active(button));
+    EXPECT_TRUE(Active(full));
+    EXPECT_EQ(TextAt(full + "/Text"), "Fully upgraded");
     roster().ShowPlayer(1);
+    EXPECT_FALSE(Active(full)) << "a locked dinosaur shows its prices";
     roster().ShowPlayer(0);
     EXPECT_FALSE(Active(button)) << "shown again at or past the limit";
+    EXPECT_TRUE(Active(full));
     EXPECT_EQ(TextAt(button + "/Step"), "");
   }
 }
@@ -186,6 +192,24 @@ TEST_F(ParkTest, TheParkBadgeShowsWhileSomethingIsAffordable) {
     EXPECT_EQ(Find("Menu/Main/DinoPark/Badge")->GetComponent<NotifyMark>()->Shown(), c.shown);
     EXPECT_EQ(Active("Menu/Main/DinoPark/Badge/Mark"), c.shown) << "the mark on the badge goes with it";
   }
+}
+
+// An edited save may select a dinosaur that is still locked: Play refuses it
+// with a notice, from the hub as from the park, and the menu stays.
+TEST_F(ParkTest, PlayOnALockedDinosaurIsRefusedWhateverTheSaveSays) {
+  GlobalData::SetPlayerID(2);
+  Load();
+  ASSERT_EQ(entry(2).unlocked(), 0);
+  Press("Menu/Main/Play");
+  Frames(3);
+  EXPECT_EQ(world.ActiveScene().Name(), "Menu");
+  EXPECT_TRUE(Active("Overlay/Notice"));
+  EXPECT_EQ(TextAt("Overlay/Notice/Text"), entry(2).name + " is locked: unlock it in the Dino Park first");
+  EXPECT_FALSE(fc::Prefs::HasKey("Health2")) << "nothing is selected";
+  entry(2).Setunlocked(1);
+  Press("Menu/Main/Play");
+  Frames(3);
+  EXPECT_NE(world.ActiveScene().Name(), "Menu") << "an unlocked dinosaur plays";
 }
 
 }  // namespace
