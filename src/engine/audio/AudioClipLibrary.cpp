@@ -24,7 +24,7 @@ AudioClipPtr DecodedMusic(const std::filesystem::path& file, const std::string& 
   std::lock_guard<std::mutex> lock(mutex);
   auto it = decoded.find(key);
   if (it != decoded.end()) return it->second;
-  auto clip = std::make_shared<const AudioClip>(OggReader::ReadFile(file.string(), name));
+  auto clip = std::make_shared<const AudioClip>(OggReader::ReadFile(file.string(), name, SoundCategory::music));
   decoded[key] = clip;
   return clip;
 }
@@ -74,7 +74,9 @@ AudioClipPtr AudioClipLibrary::Find(const std::string& name) {
     std::filesystem::path file = std::filesystem::path(contentDirectory) / "sounds" / (name + ".wav");
     std::error_code ec;
     if (std::filesystem::is_regular_file(file, ec)) {
-      auto clip = std::make_shared<const AudioClip>(WavReader::ReadFile(file.string(), name));
+      // A recording plays on the bus its name says (as a built-in of that name would).
+      AudioClip read = WavReader::ReadFile(file.string(), name);
+      auto clip = std::make_shared<const AudioClip>(name, read.Samples(), ClipSynth::CategoryOf(name));
       clips[name] = clip;
       return clip;
     }

@@ -46,6 +46,11 @@ AudioMixer::VoiceId AudioMixer::Start(AudioClipPtr clip, float volume, float sca
     v.fade = 0.0f;
     v.fadeStep = 1.0f / (how.fadeIn * AudioClip::kSampleRate);
   }
+  if (v.clip->Category() == SoundCategory::music && v.fadeStep > 0.0f) {
+    // A theme fading in takes over from the one handed over: a cross-fade.
+    for (auto& old : voices)
+      if (old.leaving && old.fadeStep >= 0.0f) old.fadeStep = -v.fadeStep;
+  }
   voices.push_back(std::move(v));
   return voices.back().id;
 }
@@ -65,6 +70,16 @@ void AudioMixer::FadeOut(VoiceId id, float seconds) {
   if (!(std::isfinite(seconds) && seconds > 0.0f)) return Stop(id);
   std::lock_guard<std::mutex> lock(mutex);
   if (Voice* v = FindLocked(id)) v->fadeStep = -1.0f / (seconds * AudioClip::kSampleRate);
+}
+
+void AudioMixer::HandOver(VoiceId id, float seconds, float wait) {
+  if (!(std::isfinite(seconds) && seconds > 0.0f)) return Stop(id);
+  std::lock_guard<std::mutex> lock(mutex);
+  if (Voice* v = FindLocked(id)) {
+    v->leaving = true;
+    v->leaveFade = seconds;
+    v->leaveWait = static_cast<int64_t>(std::max(0.0f, std::isfinite(wait) ? wait : 0.0f) * AudioClip::kSampleRate);
+  }
 }
 
 bool AudioMixer::IsPlaying(VoiceId id) const {
@@ -94,6 +109,31 @@ void AudioMixer::SetPlacement(VoiceId id, float pan, float distanceGain) {
 void AudioMixer::StopAll() {
   std::lock_guard<std::mutex> lock(mutex);
   voices.clear();
+}
+
+void AudioMixer::SetCategoryGain(SoundCategory category, float gain) {
+  std::lock_guard<std::mutex> lock(mutex);
+  categoryGain[static_cast<size_t>(category)] = Sane(gain);
+}
+
+float AudioMixer::CategoryGain(SoundCategory category) const {
+  std::lock_guard<std::mutex> lock(mutex);
+  return categoryGain[static_cast<size_t>(category)];
+}
+
+void AudioMixer::SetMetering(bool on) {
+  std::lock_guard<std::mutex> lock(mutex);
+  metering = on;
+  meters = {};
+}
+
+AudioMixer::CategoryLevel AudioMixer::Level(SoundCategory category) const {
+  std::lock_guard<std::mutex> lock(mutex);
+  return meters[static_cast<size_t>(category)];
+}
+
+double AudioMixer::CategoryLevel::ActiveRms() const {
+  return activeFrames ? std::sqrt(sumSquares / static_cast<double>(activeFrames)) : 0.0;
 }
 
 void AudioMixer::SetMasterVolume(float volume) {
@@ -153,40 +193,67 @@ void AudioMixer::Advance(int frames) {
 
 void AudioMixer::Run(float* out, int frames) {
   if (frames <= 0) return;
+  // Metering: each kind of sound is summed on a bus of its own first, measured,
+  // then added into the mix (the same sum, so the mix is unchanged).
+  const bool metered = metering && out;
+  if (metered)
+    for (auto& bus : buses) bus.assign(2 * static_cast<size_t>(frames), 0.0f);
   for (auto& v : voices) {
     if (gameTimeHeld && v.how.followsGameTime) continue;  // holds where it is
+    if (v.leaving) {
+      // Handed over: it plays on until a new theme takes over, or its wait ends.
+      v.leaveWait -= std::min<int64_t>(v.leaveWait, frames);
+      if (v.leaveWait == 0 && v.fadeStep >= 0.0f) v.fadeStep = -1.0f / (v.leaveFade * AudioClip::kSampleRate);
+    }
     const auto& s = v.clip->Samples();
-    const float gain = v.volume * v.scale * master * v.how.distanceGain;
+    const bool stereo = v.clip->Channels() == 2;
+    const size_t length = v.clip->FrameCount();
+    const auto category = static_cast<size_t>(v.clip->Category());
+    float* dst = metered ? buses[category].data() : out;
+    const float gain = v.volume * v.scale * master * v.how.distanceGain * categoryGain[category];
     const float left = gain * std::min(1.0f, 1.0f - v.how.pan);
     const float right = gain * std::min(1.0f, 1.0f + v.how.pan);
     int done = 0;
     while (done < frames) {
-      if (v.position >= s.size()) {
+      if (v.position >= length) {
         if (!v.loop) break;
         v.position = 0;
       }
-      size_t n = std::min<size_t>(frames - done, s.size() - v.position);
-      if (v.fadeStep != 0.0f) {
-        // Fading: the gain moves a little every frame; a fade out ends the voice.
+      size_t n = std::min<size_t>(frames - done, length - v.position);
+      const bool fading = v.fadeStep != 0.0f;
+      if (fading || dst) {
         for (size_t i = 0; i < n; ++i) {
-          v.fade = std::clamp(v.fade + v.fadeStep, 0.0f, 1.0f);
-          if (out) {
-            float x = s[v.position + i] * v.fade;
-            out[2 * (done + i)] += x * left;
-            out[2 * (done + i) + 1] += x * right;
-          }
+          // Fading: the gain moves a little every frame; a fade out ends the voice.
+          if (fading) v.fade = std::clamp(v.fade + v.fadeStep, 0.0f, 1.0f);
+          if (!dst) continue;
+          const size_t at = v.position + i;
+          const float k = fading ? v.fade : 1.0f;
+          const float l = stereo ? s[2 * at] : s[at];
+          const float r = stereo ? s[2 * at + 1] : l;
+          dst[2 * (done + i)] += l * k * left;
+          dst[2 * (done + i) + 1] += r * k * right;
         }
-        if (v.fade >= 1.0f && v.fadeStep > 0.0f) v.fadeStep = 0.0f;
-      } else if (out) {
-        for (size_t i = 0; i < n; ++i) {
-          float x = s[v.position + i];
-          out[2 * (done + i)] += x * left;
-          out[2 * (done + i) + 1] += x * right;
-        }
+        if (fading && v.fade >= 1.0f && v.fadeStep > 0.0f) v.fadeStep = 0.0f;
       }
       v.position += n;
       done += static_cast<int>(n);
       if (v.fadeStep < 0.0f && v.fade <= 0.0f) break;
+    }
+  }
+  if (metered) {
+    for (size_t c = 0; c < buses.size(); ++c) {
+      CategoryLevel& m = meters[c];
+      const std::vector<float>& bus = buses[c];
+      for (int i = 0; i < frames; ++i) {
+        const float l = bus[2 * i], r = bus[2 * i + 1];
+        out[2 * i] += l;
+        out[2 * i + 1] += r;
+        const float peak = std::max(std::fabs(l), std::fabs(r));
+        if (peak <= 1e-6f) continue;
+        m.peak = std::max(m.peak, peak);
+        m.sumSquares += 0.5 * (static_cast<double>(l) * l + static_cast<double>(r) * r);
+        ++m.activeFrames;
+      }
     }
   }
   voices.erase(std::remove_if(voices.begin(), voices.end(),

@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioClip.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -33,12 +34,16 @@ struct VoiceOptions {
 // thread) calls Mix/Advance. One short mutex guards the voice list; clips are
 // shared pointers, so a clip outlives every voice that plays it.
 //
-// A voice's loudness is volume × scale × master (× its placement's gains):
-// `volume` is its source's volume (changed while it plays when the source's
-// volume changes), `scale` the one-shot's own factor, `master` the listener
-// volume. The sum goes through a limiter on the master bus: a level above
-// kLimiterCeiling is turned down at once to the ceiling and the gain comes
-// back over about a fifth of a second, so a crowded fight never clips and a
+// A voice's loudness is volume × scale × master × its bus's gain (× its
+// placement's gains): `volume` is its source's volume (changed while it plays
+// when the source's volume changes), `scale` the one-shot's own factor,
+// `master` the listener volume, and the bus is its clip's kind of sound
+// (SoundCategory; the game sets each bus from the player's music or effects
+// volume and its mix level, and a change reaches every voice at once). A
+// stereo clip plays its two channels as recorded (the pan then balances
+// them); a mono one is placed by the pan. The sum goes through a limiter on
+// the master bus: a level above kLimiterCeiling is turned down at once to the
+// ceiling and the gain comes back over about a fifth of a second, so a crowded fight never clips and a
 // quiet mix (peaks under the ceiling) passes unchanged: bit for bit, from at
 // most two and a half seconds after the last peak, when the gain is back at
 // exactly 1.
@@ -52,6 +57,11 @@ class AudioMixer {
   void Stop(VoiceId id);
   // Fades the voice out over `seconds` of sound, then stops it (0: at once).
   void FadeOut(VoiceId id, float seconds);
+  // A theme whose scene goes: it plays on until the next music voice that
+  // fades in starts (across a loading screen), then fades out over that
+  // voice's fade-in, so the two cross; after `wait` seconds of sound with no
+  // new theme it fades out over `seconds` alone (0 seconds: stops at once).
+  void HandOver(VoiceId id, float seconds, float wait);
   bool IsPlaying(VoiceId id) const;
   void SetVolume(VoiceId id, float volume);
   void SetLoop(VoiceId id, bool loop);
@@ -59,6 +69,20 @@ class AudioMixer {
   void StopAll();
 
   void SetMasterVolume(float volume);
+  // The gain of every voice of one kind of sound (default 1).
+  void SetCategoryGain(SoundCategory category, float gain);
+  float CategoryGain(SoundCategory category) const;
+
+  // Measures each kind of sound as it is mixed, before the limiter (on: the
+  // measures start from nothing). A capture of the mix by category.
+  struct CategoryLevel {
+    float peak = 0.0f;          // the largest sample of either channel
+    double sumSquares = 0.0;    // over the frames where the kind sounded
+    uint64_t activeFrames = 0;  // frames with any of it
+    double ActiveRms() const;   // the level while it sounds
+  };
+  void SetMetering(bool on);
+  CategoryLevel Level(SoundCategory category) const;
   float MasterVolume() const;
   int PlayingCount() const;
   int LoopingCount() const;  // the voices that loop (music), fading ones included
@@ -88,6 +112,9 @@ class AudioMixer {
     VoiceOptions how;
     float fade = 1.0f;      // the fade's gain now, 0..1
     float fadeStep = 0.0f;  // its change a frame: > 0 fading in, < 0 fading out (ends at 0)
+    bool leaving = false;   // handed over (HandOver): waits for the next theme
+    float leaveFade = 0.0f;
+    int64_t leaveWait = 0;  // frames of sound left to wait
   };
 
   Voice* FindLocked(VoiceId id);
@@ -100,6 +127,10 @@ class AudioMixer {
   float master = 1.0f;
   bool gameTimeHeld = false;
   float limiterCut = 0.0f;  // how far the limiter has the gain turned down: the gain is 1 - cut
+  std::array<float, kSoundCategories> categoryGain{1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f};
+  bool metering = false;
+  std::array<CategoryLevel, kSoundCategories> meters{};
+  std::array<std::vector<float>, kSoundCategories> buses;
   std::shared_ptr<AudioCapture> capture;
 };
 

@@ -112,6 +112,15 @@ void AudioSource::Enabled() {
   if (playOnAwake) Play();
 }
 
-void AudioSource::Disabled() { Stop(); }
+void AudioSource::Disabled() {
+  // A theme whose source goes (its scene unloads) plays on across the loading
+  // screen and crosses with the next scene's theme as that fades in.
+  AudioMixer* mixer = Mixer();
+  if (mixer && fadeOut > 0.0f && clip && clip.asset->Category() == SoundCategory::music && mixer->IsPlaying(main)) {
+    mixer->HandOver(main, fadeOut, kHandOverWait);
+    main = 0;
+  }
+  Stop();
+}
 
 }  // namespace fc

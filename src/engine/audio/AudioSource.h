@@ -27,11 +27,15 @@ class TypeBuilder;
 // full level within "minDistance" metres, minDistance / distance beyond it,
 // fading out towards "maxDistance" and silent past it. They follow the object
 // as it moves. "fadeIn" / "fadeOut" (seconds, default 0): the clip started
-// by Play() rises from silence, and fades out when the source stops or goes
-// (its object deactivated, its scene unloaded) instead of breaking off: the
-// music crosses from the menu into a quest.
+// by Play() rises from silence, and fades out when the source stops instead
+// of breaking off. A music clip whose source goes (its object deactivated,
+// its scene unloaded) plays on until the next theme starts fading in (across
+// the loading screen) and fades out over that theme's fade-in, so the menu's
+// music crosses into a quest's; with no new theme within kHandOverWait
+// seconds it fades out over its own "fadeOut".
 class AudioSource : public Component {
  public:
+  static constexpr float kHandOverWait = 8.0f;
   AudioClipRef clip;
   float volume = 1.0f;
   bool loop = false;

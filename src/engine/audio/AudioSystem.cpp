@@ -86,6 +86,11 @@ AudioMixer::VoiceId AudioSystem::Play(const AudioClipPtr& clip, float volume, fl
   return id;
 }
 
+void AudioSystem::PlayClick() {
+  if (AudioClipPtr clip = Clips().Find("Click"))
+    Play(clip, 1.0f, 1.0f, false, true, "UI", VoiceOptions{.priority = 255, .followsGameTime = false});
+}
+
 AudioSystem::Placement AudioSystem::PlaceAt(const Vec3& position, float minDistance, float maxDistance) {
   World& world = GetWorld();
   // The listener is looked for again only when it is gone or switched off,

@@ -47,6 +47,11 @@ class AudioSystem : public WorldSystem {
   AudioMixer::VoiceId Play(const AudioClipPtr& clip, float volume, float scale, bool loop, bool oneShot,
                            const std::string& sourceName, const VoiceOptions& how = {});
 
+  // The interface's one click for a press (a tap, a key, a controller's
+  // button), on the interface's bus: it sounds through a pause, and before
+  // any effect when every voice is taken.
+  void PlayClick();
+
   // Once a frame: voices that follow game time hold while the time scale
   // is 0 (a paused game) and go on when it rises again.
 

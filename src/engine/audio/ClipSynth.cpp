@@ -275,8 +275,9 @@ AudioClip ClipSynth::Hurt() {
 }
 
 AudioClip ClipSynth::Chew() {
-  // Four crunches, each a burst of bright noise over a low thump.
-  auto s = Frames(0.9f);
+  // Four crunches, each a burst of bright noise over a low thump; the clip
+  // ends as the fourth has died away, before a fifth would start.
+  auto s = Frames(0.87f);
   Noise32 n(53);
   float hp = 0.0f, prev = 0.0f;
   for (size_t i = 0; i < s.size(); ++i) {
@@ -294,8 +295,9 @@ AudioClip ClipSynth::Chew() {
 }
 
 AudioClip ClipSynth::Lap() {
-  // Three laps, each a quick rising bubble with a wet splash on top.
-  auto s = Frames(0.8f);
+  // Three laps, each a quick rising bubble with a wet splash on top; the clip
+  // ends as the third has died away, before a fourth would start.
+  auto s = Frames(0.77f);
   Noise32 n(59);
   float phase = 0.0f, lp = 0.0f;
   for (size_t i = 0; i < s.size(); ++i) {
@@ -391,7 +393,42 @@ AudioClip ClipSynth::Voiced(const AudioClip& base, float height, const std::stri
   return AudioClip(name, std::move(out));
 }
 
+namespace {
+// The last 8 ms of a one-shot fall to zero along a half cosine.
+AudioClip EndingAtZero(const AudioClip& clip, SoundCategory category) {
+  std::vector<float> s = clip.Samples();
+  const size_t fade = std::min(s.size(), static_cast<size_t>(0.008f * kRate));
+  for (size_t i = 0; i < fade; ++i) {
+    const float k = 0.5f - 0.5f * std::cos(kTau * 0.5f * static_cast<float>(i) / static_cast<float>(fade));
+    s[s.size() - 1 - i] *= k;
+  }
+  return AudioClip(clip.Name(), std::move(s), category);
+}
+
+std::string BaseName(const std::string& name) { return name.substr(0, name.find('@')); }
+}  // namespace
+
+SoundCategory ClipSynth::CategoryOf(const std::string& name) {
+  const std::string base = BaseName(name);
+  if (base == "MenuMusic" || base == "GameplayMusic" || base == "BossMusic") return SoundCategory::music;
+  if (base == "DayAmbience" || base == "NightAmbience") return SoundCategory::ambience;
+  if (base.rfind("Footstep", 0) == 0) return SoundCategory::step;
+  if (base == "Bite" || base == "FireBreath" || base == "Eat" || base == "Drink" || base == "Hit")
+    return SoundCategory::bite;
+  if (base == "Roar" || base == "Call" || base == "Hurt" || base == "Death") return SoundCategory::voice;
+  return SoundCategory::interface;
+}
+
 AudioClip ClipSynth::BuiltIn(const std::string& name, bool& found) {
+  AudioClip clip = Make(name, found);
+  if (!found) return clip;
+  const SoundCategory category = CategoryOf(name);
+  if (category == SoundCategory::music || category == SoundCategory::ambience)
+    return AudioClip(clip.Name(), clip.Samples(), category);
+  return EndingAtZero(clip, category);
+}
+
+AudioClip ClipSynth::Make(const std::string& name, bool& found) {
   // "DayAmbience@W,L,A" / "NightAmbience@W,L,A": a landscape's sound.
   for (bool night : {false, true}) {
     const std::string prefix = night ? "NightAmbience@" : "DayAmbience@";
@@ -418,7 +455,7 @@ AudioClip ClipSynth::BuiltIn(const std::string& name, bool& found) {
     found = false;
     if (rest.empty() || end != rest.c_str() + rest.size() || !std::isfinite(height) || height <= 0.0f)
       return AudioClip();
-    AudioClip base = BuiltIn(name.substr(0, at), found);
+    AudioClip base = Make(name.substr(0, at), found);
     return found ? Voiced(base, height, name) : AudioClip();
   }
   static const std::map<std::string, std::function<AudioClip()>> table = {

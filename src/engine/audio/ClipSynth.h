@@ -46,7 +46,20 @@ class ClipSynth {
   // `found` false. "NAME@H" is that clip voiced by a creature H metres tall
   // (Voiced), so "Bite@4" is a big creature's bite. "DayAmbience@W,L,A" and
   // "NightAmbience@W,L,A" are Ambience with wind W, life L and water A.
+  // Every one-shot ends at zero (its last few milliseconds fade out), so no
+  // clip stops with a click; the loops (music, ambience) run on seamlessly.
   static AudioClip BuiltIn(const std::string& name, bool& found);
+
+  // The kind of sound a built-in name (or a file named like one) is, by its
+  // name before any "@": "Bite" and the mouth's sounds (fire, eating,
+  // drinking, a hit) are bites, "Footstep..." steps, the cries voices, the
+  // themes music, the landscapes ambience; the rest (clicks, coins, chimes)
+  // the interface's.
+  static SoundCategory CategoryOf(const std::string& name);
+
+ private:
+  // The clip of a built-in name as its generator makes it.
+  static AudioClip Make(const std::string& name, bool& found);
 };
 
 }  // namespace fc

@@ -1,5 +1,6 @@
 #include "engine/audio/OggReader.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 #include <vector>
@@ -9,7 +10,7 @@
 
 namespace fc {
 
-AudioClip OggReader::ReadFile(const std::string& path, const std::string& clipName) {
+AudioClip OggReader::ReadFile(const std::string& path, const std::string& clipName, SoundCategory category) {
   int channels = 0, rate = 0;
   short* data = nullptr;
   const int frames = stb_vorbis_decode_filename(path.c_str(), &channels, &rate, &data);
@@ -22,24 +23,23 @@ AudioClip OggReader::ReadFile(const std::string& path, const std::string& clipNa
     throw std::runtime_error(path + ": " + std::to_string(channels) + " channels at " + std::to_string(rate) +
                              " Hz (only mono and stereo are played)");
   }
-  std::vector<float> mono(static_cast<size_t>(frames));
-  for (int f = 0; f < frames; ++f) {
-    float sum = 0.0f;
-    for (int c = 0; c < channels; ++c) sum += data[f * channels + c] / 32768.0f;
-    mono[f] = sum / channels;
-  }
+  // Stereo stays stereo (interleaved, as decoded); mono stays mono.
+  const size_t ch = static_cast<size_t>(channels);
+  std::vector<float> in(static_cast<size_t>(frames) * ch);
+  for (size_t i = 0; i < in.size(); ++i) in[i] = data[i] / 32768.0f;
   std::free(data);
-  if (rate == AudioClip::kSampleRate || mono.empty()) return AudioClip(clipName, std::move(mono));
+  if (rate == AudioClip::kSampleRate || in.empty()) return AudioClip(clipName, std::move(in), category, channels);
   const double step = static_cast<double>(rate) / AudioClip::kSampleRate;
-  std::vector<float> out(static_cast<size_t>(mono.size() / step));
-  for (size_t i = 0; i < out.size(); ++i) {
+  const size_t inFrames = in.size() / ch;
+  std::vector<float> out(static_cast<size_t>(inFrames / step) * ch);
+  for (size_t i = 0; i < out.size() / ch; ++i) {
     double at = i * step;
     size_t a = static_cast<size_t>(at);
-    size_t b = std::min(a + 1, mono.size() - 1);
+    size_t b = std::min(a + 1, inFrames - 1);
     float t = static_cast<float>(at - a);
-    out[i] = mono[a] * (1.0f - t) + mono[b] * t;
+    for (size_t c = 0; c < ch; ++c) out[i * ch + c] = in[a * ch + c] * (1.0f - t) + in[b * ch + c] * t;
   }
-  return AudioClip(clipName, std::move(out));
+  return AudioClip(clipName, std::move(out), category, channels);
 }
 
 }  // namespace fc

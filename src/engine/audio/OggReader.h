@@ -7,11 +7,12 @@
 namespace fc {
 
 // Reads an Ogg Vorbis file (the game's music) into a clip at the mixer's rate:
-// stereo is mixed down, another rate is resampled linearly. A file that is not
+// a stereo file stays stereo, another rate is resampled linearly. A file that is not
 // Ogg Vorbis throws std::runtime_error("<file>: <what is wrong>").
 class OggReader {
  public:
-  static AudioClip ReadFile(const std::string& path, const std::string& clipName);
+  static AudioClip ReadFile(const std::string& path, const std::string& clipName,
+                            SoundCategory category = SoundCategory::music);
 };
 
 }  // namespace fc

@@ -109,10 +109,13 @@ TEST_F(AudioCaptureTest, MusicLoopsWithoutAClickAtTheSeam) {
     SCOPED_TRACE(name);
     fc::AudioClipPtr music = audio->Clips().Get(name);
     const auto& s = music->Samples();
+    const size_t ch = static_cast<size_t>(music->Channels());
     ASSERT_GT(s.size(), 1000u);
-    float within = 0.0f;
-    for (size_t i = 1; i < s.size(); ++i) within = std::max(within, std::fabs(s[i] - s[i - 1]));
-    EXPECT_LE(std::fabs(s.front() - s.back()), within);
+    for (size_t c = 0; c < ch; ++c) {  // each channel of a stereo theme on its own
+      float within = 0.0f;
+      for (size_t i = ch + c; i < s.size(); i += ch) within = std::max(within, std::fabs(s[i] - s[i - ch]));
+      EXPECT_LE(std::fabs(s[c] - s[s.size() - ch + c]), within) << "channel " << c;
+    }
   }
   auto& player = Source("SoundManager");
   player.SetClip(Clip("MenuMusic"));

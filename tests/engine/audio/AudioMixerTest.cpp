@@ -176,6 +176,12 @@ TEST(OggReader, TheMusicDecodesToItsLoopAndABrokenFileIsRefused) {
   for (float v : menu.Samples()) peak = std::max(peak, std::fabs(v));
   EXPECT_GT(peak, 0.3f);
   EXPECT_LE(peak, 1.0f);
+  // The themes are stereo, and stay so: their channels differ.
+  ASSERT_EQ(menu.Channels(), 2);
+  EXPECT_EQ(menu.Category(), fc::SoundCategory::music);
+  double apart = 0.0;
+  for (size_t i = 0; i < menu.FrameCount(); ++i) apart += std::fabs(menu.Samples()[2 * i] - menu.Samples()[2 * i + 1]);
+  EXPECT_GT(apart / static_cast<double>(menu.FrameCount()), 1e-3) << "the two channels are the same";
   fc::AudioClipLibrary library(FERNCLAW_SOURCE_CONTENT_DIR);
   EXPECT_EQ(library.Get("BossMusic")->FrameCount(),
             fc::OggReader::ReadFile(music + "BossMusic.ogg", "BossMusic").FrameCount());
@@ -481,6 +487,119 @@ TEST(SdlAudioBackend, OpensTheDummyDriverOrFailsCleanly) {
   }
   backend.reset();
   ::unsetenv("SDL_AUDIODRIVER");
+}
+
+// Each kind of sound plays on its own bus: the bus's gain reaches every voice
+// of that kind at once, while it plays, and no other; the metering sees each
+// kind apart.
+TEST(AudioMixer, EachKindOfSoundPlaysAtItsBusGainChangedLive) {
+  using fc::SoundCategory;
+  AudioMixer mixer;
+  mixer.SetMetering(true);
+  auto clip = [](SoundCategory c, float v) {
+    return std::make_shared<const AudioClip>("c", std::vector<float>(AudioClip::kSampleRate, v), c);
+  };
+  mixer.Start(clip(SoundCategory::music, 0.2f), 1, 1, true);
+  mixer.Start(clip(SoundCategory::step, 0.4f), 1, 1, false);
+  mixer.SetCategoryGain(SoundCategory::step, 0.5f);
+  float out[2 * 4];
+  mixer.Mix(out, 4);
+  EXPECT_FLOAT_EQ(out[0], 0.2f + 0.2f);
+  mixer.SetCategoryGain(SoundCategory::step, 0.0f);  // the effects slider at 0
+  mixer.Mix(out, 4);
+  EXPECT_FLOAT_EQ(out[0], 0.2f) << "the step playing fell silent at once; the music did not";
+  mixer.SetCategoryGain(SoundCategory::music, 0.0f);
+  mixer.Mix(out, 4);
+  EXPECT_FLOAT_EQ(out[1], 0.0f);
+  EXPECT_FLOAT_EQ(mixer.Level(SoundCategory::music).peak, 0.2f);
+  EXPECT_FLOAT_EQ(mixer.Level(SoundCategory::step).peak, 0.2f);
+  EXPECT_EQ(mixer.Level(SoundCategory::step).activeFrames, 4u);
+  EXPECT_NEAR(mixer.Level(SoundCategory::music).ActiveRms(), 0.2, 1e-6);
+  EXPECT_EQ(mixer.Level(SoundCategory::bite).activeFrames, 0u);
+}
+
+TEST(AudioMixer, AStereoClipPlaysItsChannelsAsRecorded) {
+  AudioMixer mixer;
+  std::vector<float> lr;
+  for (int i = 0; i < 100; ++i) lr.insert(lr.end(), {0.5f, -0.25f});
+  auto stereo = std::make_shared<const AudioClip>("lr", lr, fc::SoundCategory::music, 2);
+  ASSERT_EQ(stereo->FrameCount(), 100u);
+  auto id = mixer.Start(stereo, 1, 1, false);
+  float out[2 * 50];
+  mixer.Mix(out, 50);
+  EXPECT_FLOAT_EQ(out[0], 0.5f);
+  EXPECT_FLOAT_EQ(out[1], -0.25f);
+  mixer.SetPlacement(id, -1.0f, 1.0f);  // the pan balances the two channels
+  mixer.Mix(out, 50);
+  EXPECT_FLOAT_EQ(out[0], 0.5f);
+  EXPECT_FLOAT_EQ(out[1], 0.0f);
+  EXPECT_FALSE(mixer.IsPlaying(id)) << "a hundred frames are a hundred frames";
+}
+
+// A theme handed over as its scene goes plays on (across the loading screen)
+// until the next theme fades in, and the two cross: the music never drops out.
+TEST(AudioMixer, AHandedOverThemeCrossesIntoTheNextOne) {
+  const int rate = AudioClip::kSampleRate;
+  auto theme = [&](float v) {
+    return std::make_shared<const AudioClip>("t", std::vector<float>(rate, v), fc::SoundCategory::music);
+  };
+  AudioMixer mixer;
+  auto menu = mixer.Start(theme(0.4f), 1, 1, true);
+  mixer.HandOver(menu, 1.0f, 8.0f);
+  std::vector<float> out(2 * rate / 2);
+  mixer.Mix(out.data(), rate / 2);
+  EXPECT_FLOAT_EQ(out[2 * (rate / 2 - 1)], 0.4f) << "the loading screen: the old theme plays on, full";
+  mixer.Start(theme(0.4f), 1, 1, true, {.fadeIn = 1.0f});
+  std::vector<float> cross(2 * rate);
+  mixer.Mix(cross.data(), rate);
+  float low = 1.0f;
+  for (int i = 0; i < rate; ++i) low = std::min(low, cross[2 * i]);
+  EXPECT_NEAR(low, 0.4f, 0.01f) << "the two themes cross: their sum holds";
+  float high = 0.0f;
+  for (int i = 0; i < rate; ++i) high = std::max(high, cross[2 * i]);
+  EXPECT_NEAR(high, 0.4f, 0.01f) << "the old theme fades as the new one rises";
+  mixer.Mix(out.data(), rate / 20);  // the fade's last steps (its sum's rounding)
+  EXPECT_FALSE(mixer.IsPlaying(menu)) << "the old theme is gone once crossed";
+  // With no new theme, a handed-over one fades out after its wait.
+  auto alone = mixer.Start(theme(0.4f), 1, 1, true);
+  mixer.HandOver(alone, 0.5f, 0.5f);
+  for (int i = 0; i < 3; ++i) mixer.Mix(out.data(), rate / 2);
+  EXPECT_FALSE(mixer.IsPlaying(alone));
+}
+
+// No built-in one-shot stops with a click: each ends at zero. Each also plays
+// on the bus of its kind.
+TEST(ClipSynth, EveryOneShotEndsAtZeroOnItsKindsBus) {
+  using fc::SoundCategory;
+  const struct {
+    const char* name;
+    SoundCategory kind;
+  } cases[] = {
+      {"Bite", SoundCategory::bite},         {"FireBreath", SoundCategory::bite},
+      {"Eat", SoundCategory::bite},          {"Drink", SoundCategory::bite},
+      {"Hit", SoundCategory::bite},          {"Bite@6", SoundCategory::bite},
+      {"Roar", SoundCategory::voice},        {"Call@0.5", SoundCategory::voice},
+      {"Hurt", SoundCategory::voice},        {"Death@3", SoundCategory::voice},
+      {"Footstep", SoundCategory::step},     {"FootstepGrass@2", SoundCategory::step},
+      {"FootstepDirt", SoundCategory::step}, {"FootstepWater", SoundCategory::step},
+      {"Coin", SoundCategory::interface},    {"Click", SoundCategory::interface},
+      {"Unlock", SoundCategory::interface},  {"Upgrade", SoundCategory::interface},
+  };
+  for (const auto& c : cases) {
+    bool found = false;
+    AudioClip a = fc::ClipSynth::BuiltIn(c.name, found);
+    ASSERT_TRUE(found) << c.name;
+    EXPECT_EQ(a.Category(), c.kind) << c.name;
+    float peak = 0.0f;
+    for (float v : a.Samples()) peak = std::max(peak, std::fabs(v));
+    const auto& s = a.Samples();
+    EXPECT_LT(std::fabs(s.back()), 1e-3f * peak) << c.name << " ends at " << s.back();
+    float tail = 0.0f;  // the last millisecond
+    for (size_t i = s.size() - AudioClip::kSampleRate / 1000; i < s.size(); ++i) tail = std::max(tail, std::fabs(s[i]));
+    EXPECT_LT(tail, 0.02f * peak) << c.name << ": its last millisecond";
+  }
+  bool found = false;
+  EXPECT_EQ(fc::ClipSynth::BuiltIn("DayAmbience@0.3,0.9,0.1", found).Category(), SoundCategory::ambience);
 }
 
 }  // namespace
