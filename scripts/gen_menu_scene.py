@@ -48,8 +48,8 @@ def button(name, anchor, pos, size, caption, on_click=None, sprite="MenuButton",
     return obj(name, comps, kids + (children or []))
 
 
-def click():
-    return call("Sound", "SoundManager", "PlayClick")
+# A press's click is the interface's own (the pointer's and the focus's, one
+# per press): no button binds a click of its own.
 
 
 def panel(name, title, children, size=(1500, 860), sprite="MenuPanel", active=False, comps=None, margins=None):
@@ -67,7 +67,7 @@ def panel(name, title, children, size=(1500, 860), sprite="MenuPanel", active=Fa
 
 
 def back(path, extra=None):
-    return button("Back", [0, 1], [30, -30], [220, 100], "Back", (extra or []) + [click()], pivot=[0, 1], font=40)
+    return button("Back", [0, 1], [30, -30], [220, 100], "Back", (extra or []), pivot=[0, 1], font=40)
 
 
 def coins_counter(name, anchor, pos, pivot):
@@ -87,13 +87,13 @@ def main_panel():
     col_x, top, step = -60, 330, 124
 
     def side(i, name, caption, on_click, kids=None, sprite="MenuButton"):
-        return button(name, [1, 0.5], [col_x, top - i * step], [460, 108], caption, on_click + [click()],
+        return button(name, [1, 0.5], [col_x, top - i * step], [460, 108], caption, on_click,
                       sprite=sprite, pivot=[1, 0.5], children=kids, font=42)
 
     park_open = [call(BOARD, "DailyTaskManager", "OpenPark")]
     return obj("Main", [rect(None, None, None, stretch=True)], [
         button("ProfileChip", [0, 1], [30, -24], [440, 148], None,
-               [call("Menu/Profile", "MenuScreen", "Open"), click()], sprite="CounterBg", pivot=[0, 1], children=[
+               [call("Menu/Profile", "MenuScreen", "Open")], sprite="CounterBg", pivot=[0, 1], children=[
                    obj("Avatar", [rect([0, 0.5], [10, 0], [128, 128], [0, 0.5]), image("RaptorAvatar")]),
                    label("Name", [0, 0.5], [150, 22], [290, 56], "Player", 40, "#FFFFFF", "MiddleLeft", [0, 0.5]),
                    label("LevelCaption", [0, 0.5], [150, -26], [100, 44], "Level", 30, "#9BE37A", "MiddleLeft",
@@ -117,11 +117,11 @@ def main_panel():
              sprite="VideoButton"),
         button("Day", [0, 0], [40, 40], [200, 90], "Day", [call(HUB, "Menu_UI_Manager", "SetDayNight", 1),
                                                            call(HUB, "Menu_UI_Manager", "ShowNotice",
-                                                                "Day it is, from the next scene on"), click()],
+                                                                "Day it is, from the next scene on")],
                pivot=[0, 0], font=36),
         button("Night", [0, 0], [260, 40], [200, 90], "Night", [call(HUB, "Menu_UI_Manager", "SetDayNight", 0),
                                                                call(HUB, "Menu_UI_Manager", "ShowNotice",
-                                                                    "Night it is, from the next scene on"), click()],
+                                                                    "Night it is, from the next scene on")],
                pivot=[0, 0], font=36),
         settings_button(),
         calendar_button(),
@@ -155,6 +155,7 @@ def tasks_panel():
 
 
 # ---- profile ---------------------------------------------------------------------------------
+
 def profile_panel():
     stats = []
     for i, (name, caption) in enumerate([("Wins", "Wins"), ("WinStreak", "Win streak"), ("Kills", "Kills"),
@@ -167,7 +168,7 @@ def profile_panel():
         x = -585 + i * 130
         avatars.append(obj("Avatar%d" % i, [rect([0.5, 0], [x, 70], [116, 116], [0.5, 0]), image(sprite, raycast=True),
                                             {"type": "Button", "onClick": [
-                                                call(HUB, "ProfileManager", "SetAvatar", i), click()]}]))
+                                                call(HUB, "ProfileManager", "SetAvatar", i)]}]))
     avatars[0]["children"] = [obj("Frame", [rect([0.5, 0.5], [0, 0], [128, 128]), image("Frame")])]
     return panel("Profile", "Profile", [
         back("Menu/Profile", [call("Menu/Profile", "MenuScreen", "Close")]),
@@ -176,8 +177,8 @@ def profile_panel():
         obj("NameField", [rect([0.5, 0.5], [-230, 130], [400, 80]), image("Field", raycast=True),
                           {"type": "InputField", "characterLimit": 16, "placeholder": "New name"}]),
         button("Rename", [0.5, 0.5], [80, 130], [200, 80], "Rename", [call(HUB, "ProfileManager", "ApplyName"),
-                                                                     call(HUB, "ProfileManager", "ExplainEmptyName"),
-                                                                     click()], font=34),
+                                                                     call(HUB, "ProfileManager", "ExplainEmptyName")],
+               font=34),
         label("LevelLabel", [0.5, 0.5], [-420, -10], [300, 60], "Level", 40, "#9BE37A", "MiddleLeft"),
         label("Level", [0.5, 0.5], [-240, -10], [120, 60], "0", 48, "#9BE37A"),
         obj("LevelBarBg", [rect([0.5, 0.5], [-330, -80], [500, 36]), image("BarBg")], [
@@ -271,7 +272,7 @@ def roster_entry(i):
     sprite = DINOS[i]["kind"] + "Avatar"
     return obj("Entry%d" % i, [
         rect([0, 1], [40 + col * 230, -170 - row * 250], [210, 230], [0, 1]), image("Tile", raycast=True),
-        {"type": "Button", "onClick": [click()]},
+        {"type": "Button"},
         {"type": "Player", "name": d["name"], "playerID": i, "price_Coins": d["price_Coins"],
          "price_Ads": d["price_Ads"], "price_upgrade": d["price_upgrade"], "minSpecs": d["minSpecs"],
          "maxSpecs": d["maxSpecs"]},
@@ -325,10 +326,10 @@ def park():
     return obj("Park", [
         {"type": "Canvas", "referenceResolution": [1920, 1080], "sortOrder": 1, "enabled": False},
         {"type": "Animator", "controller": "Park"},
-        {"type": "PlayerSelection", "btnContainer": "Park/Roster", "selectionAnim": "Park",
+        {"type": "PlayerSelection", "btnContainer": "Park/Roster", "selectionAnim": "Park", "questLoader": "Menu",
          "playerGo": ["Stage/Model%d" % i for i in range(len(ROSTER))]}], [
         button("Back", [0, 1], [30, -30], [220, 100], "Back", [
-            call(ROSTER_CTL, ctl, "ResetOnBack"), call(BOARD, "DailyTaskManager", "ClosePark"), click()],
+            call(ROSTER_CTL, ctl, "ResetOnBack"), call(BOARD, "DailyTaskManager", "ClosePark")],
             pivot=[0, 1]),
         label("Title", [0.5, 1], [-100, -34], [700, 100], "Dino Park", 70, "#FFE38A", "MiddleCenter", [0.5, 1]),
         coins_counter("CoinsBg", [0, 1], [280, -38], [0, 1]),
@@ -336,7 +337,7 @@ def park():
         obj("Roster", [rect([0, 1], [0, 0], [520, 1080], [0, 1])], [roster_entry(i) for i in range(len(ROSTER))]),
         side,
         button("AlbumButton", [0.5, 0], [-120, 40], [300, 100], "Album", [
-            call(ROSTER_CTL, ctl, "ShowAlbum"), call("Menu/Album", "MenuScreen", "Open"), click()], pivot=[0.5, 0]),
+            call(ROSTER_CTL, ctl, "ShowAlbum"), call("Menu/Album", "MenuScreen", "Open")], pivot=[0.5, 0]),
     ])
 
 
@@ -347,7 +348,7 @@ SETTINGS = "Menu/Settings"
 
 def settings_button():
     return button("Settings", [0, 0], [480, 40], [240, 90], "Settings",
-                  [call(SETTINGS, "MenuScreen", "Open"), click()], pivot=[0, 0], font=36)
+                  [call(SETTINGS, "MenuScreen", "Open")], pivot=[0, 0], font=36)
 
 
 def settings_slider(name, y, caption, method, lowest=0):
@@ -364,7 +365,7 @@ def settings_panel():
     quality = []
     for i, caption in enumerate(QUALITY_LEVELS):
         quality.append(button(caption, [0.5, 0.5], [-330 + i * 220, 0], [200, 90], caption,
-                              [call(SETTINGS, "Settings", "SetQuality", i), click()], font=36, children=[
+                              [call(SETTINGS, "Settings", "SetQuality", i)], font=36, children=[
                                   obj("Selected", [rect([0.5, 0.5], [0, 0], [214, 104]), image("Frame")])]))
     rows = [
         obj("QualityRow", [rect([0.5, 0.5], [0, 230], [1200, 110])], [
@@ -393,7 +394,7 @@ CALENDAR = "Menu/Calendar"
 
 def calendar_button():
     return button("Calendar", [0, 0], [740, 40], [320, 90], "Daily Reward",
-                  [call(CALENDAR, "MenuScreen", "Open"), call("DailyRewards", "DailyRewards", "Refresh"), click()],
+                  [call(CALENDAR, "MenuScreen", "Open"), call("DailyRewards", "DailyRewards", "Refresh")],
                   pivot=[0, 0], font=36, children=[badge("dailyReward")])
 
 

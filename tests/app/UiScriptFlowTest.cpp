@@ -7,6 +7,7 @@
 #include "app/automation/UiScript.h"
 #include "app/window/PointerRouter.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/World.h"
 #include "engine/effects/EnvironmentSystem.h"
 #include "engine/store/MemorySettingsStore.h"
@@ -92,14 +93,16 @@ TEST_F(FlowScript, FromTheLoadingScreenThroughTheMenuToAQuestAndBack) {
   EXPECT_NE(world.System<fc::EnvironmentSystem>()->Get().sky.name, "Night")
       << "the day chosen in the menu: the biome's own sky";
   // The quest's theme plays from the scene's music source, at the saved music
-  // volume; the sound player's own source plays no second track over it.
+  // volume (its bus's gain); the sound player's own source plays no second track over it.
   fc::Object* music = world.Find("Music");
   ASSERT_NE(music, nullptr);
   auto* theme = music->GetComponent<fc::AudioSource>();
   ASSERT_NE(theme, nullptr);
   EXPECT_TRUE(theme->IsPlaying());
   EXPECT_EQ(theme->clip.name, SoundManager::ins->clip_Gameplay.name);
-  EXPECT_FLOAT_EQ(theme->Volume(), 0.3f) << "the saved music volume";
+  EXPECT_FLOAT_EQ(world.System<fc::AudioSystem>()->Mixer().CategoryGain(fc::SoundCategory::music),
+                  0.3f * SoundManager::MixLevel(fc::SoundCategory::music))
+      << "the saved music volume, on the music's bus";
   EXPECT_FALSE(SoundManager::ins->Source()->IsPlaying()) << "a second music track under the quest's theme";
   ASSERT_EQ(Run("tap \"Start\"\nwait 0.2\ntap HUD/Controls/Pause\ntap HUD/Pause/Home\nscene Menu\nframes 2\n"), "");
   EXPECT_TRUE(MusicPlaying(&SoundManager::clipMenu));

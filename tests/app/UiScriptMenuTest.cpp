@@ -6,10 +6,13 @@
 
 #include "app/automation/UiScript.h"
 #include "app/window/PointerRouter.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/SilentAudioBackend.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/store/MemorySettingsStore.h"
 #include "engine/store/Prefs.h"
+#include "engine/ui/FocusNavigator.h"
 #include "game/core/GlobalData.h"
 #include "game/player/PlayerController.h"
 #include "game/quest/GameManager.h"
@@ -157,6 +160,35 @@ TEST_F(MenuScript, ClaimATaskAndSeeTheProfileChange) {
     expect Menu/Main/ProfileChip/Name "Rex <b>"
   )"),
             "");
+}
+
+// Every press makes one click, whoever presses: a tap through the pointer, or
+// Return and a controller's A through the focus. No button plays a click of
+// its own beside it.
+TEST_F(MenuScript, EveryPressMakesOneClick) {
+  ASSERT_EQ(world.LoadSceneNow("Menu"), "");
+  auto* silent = world.System<fc::AudioSystem>()->Silent();
+  ASSERT_NE(silent, nullptr);
+  auto clicks = [&] {
+    int n = 0;
+    for (const auto& r : silent->Played()) n += r.clip == "Click";
+    silent->ClearRecords();
+    return n;
+  };
+  ASSERT_EQ(Run("frames 2\n"), "");
+  clicks();
+  for (const char* line : {"tap \"Daily Tasks\"", "tap Menu/Tasks/Slot0/Action", "tap \"Dino Park\"",
+                           "tap Park/Roster/Entry2", "tap Park/Back", "tap Menu/Main/ProfileChip",
+                           "tap Menu/Profile/Avatars/Avatar3", "tap Menu/Profile/Back", "tap \"Day\""}) {
+    ASSERT_EQ(Run(std::string(line) + "\nframes 1\n"), "") << line;
+    EXPECT_EQ(clicks(), 1) << line;
+  }
+  fc::FocusNavigator* nav = fc::FocusNavigator::Of(world);
+  ASSERT_NE(nav, nullptr);
+  nav->MoveFocus(fc::FocusNavigator::Move::Next);
+  ASSERT_NE(nav->FocusedButton(), nullptr);
+  ASSERT_TRUE(nav->PressFocused());
+  EXPECT_EQ(clicks(), 1) << "a press by the keys";
 }
 
 }  // namespace

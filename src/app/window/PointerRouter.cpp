@@ -15,21 +15,14 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiLayout.h"
 #include "engine/ui/UiSystem.h"
-#include "game/core/GlobalData.h"
 
 namespace fc::app {
 
 namespace {
-// A click is the interface's: it sounds through a pause, and before any effect
-// when every voice is taken.
-constexpr VoiceOptions kInterfaceClick{.priority = 255, .followsGameTime = false};
-
-// A tap on a control gives a short click, at the effects volume of the settings screen.
+// A tap on a control gives the interface's one click (the effects volume is
+// its bus's); the screens' buttons play no click of their own.
 void PlayClick(World& world) {
-  auto* audio = world.System<AudioSystem>();
-  if (!audio) return;
-  if (AudioClipPtr clip = audio->Clips().Find("Click"))
-    audio->Play(clip, GlobalData::sfxVolume(), 1.0f, false, true, "UI", kInterfaceClick);
+  if (auto* audio = world.System<AudioSystem>()) audio->PlayClick();
 }
 }  // namespace
 

@@ -18,6 +18,7 @@ fc::Ref<PlayerSelection> PlayerSelection::ins;
 void PlayerSelection::Declare(fc::TypeBuilder& t) {
   t.Field("btnContainer", &PlayerSelection::btnContainer)
       .Field("selectionAnim", &PlayerSelection::selectionAnim)
+      .Field("questLoader", &PlayerSelection::questLoader)
       .Field("playerGo", &PlayerSelection::playerGo)
       .Method("ShowPlayer", &PlayerSelection::ShowPlayer)
       .Method("BuyUsing_Coins", &PlayerSelection::BuyUsing_Coins)
@@ -161,7 +162,6 @@ void PlayerSelection::SelectPlayer() {
     GlobalData::SetAttackSpeed(p->attackSpeed_pref());
     GlobalData::SetRange(p->range_pref());
   }
-  PlaySound(&SoundManager::click_clip);
   if (auto* album = p->GetObject().GetComponent<Album>()) album->SetAlbum();
 }
 
@@ -173,8 +173,7 @@ void PlayerSelection::Play() {
     return;
   }
   SelectPlayer();
-  if (Hub())
-    if (auto* loader = Hub()->GetObject().GetComponent<SceneLoader>()) loader->Load();
+  if (questLoader) questLoader->Load();
 }
 
 void PlayerSelection::ShowAlbum() {

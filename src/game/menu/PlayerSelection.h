@@ -22,6 +22,7 @@ class Object;
 class TypeBuilder;
 }  // namespace fc
 class Player;
+class SceneLoader;
 
 class PlayerSelection : public fc::Component {
  public:
@@ -29,6 +30,7 @@ class PlayerSelection : public fc::Component {
 
   fc::Ref<fc::Object> btnContainer;
   fc::Ref<fc::Animator> selectionAnim;        // the park's controller, with the state "Upgrade"
+  fc::Ref<SceneLoader> questLoader;           // Play loads the quest through it
   std::vector<Player*> playerBtn;             // filled at creation, in hierarchy order
   std::vector<fc::Ref<fc::Object>> playerGo;  // the 3D models, by playerID
 
@@ -41,7 +43,7 @@ class PlayerSelection : public fc::Component {
   void ResetOnBack();
   void SelectPlayer();
   // Play (the hub's and the park's): selects the dinosaur on display and loads
-  // the quest through the hub's scene loader. A locked dinosaur (an edited
+  // the quest through questLoader. A locked dinosaur (an edited
   // save may name one) is refused with a notice, and nothing is saved.
   void Play();
   // The album button: fills the album panel from the card of the entry on display.

@@ -32,14 +32,6 @@ std::string Settings::Percent(float fraction) {
 }
 
 void Settings::Start() {
-  // The screen cannot work without the scene's sound player: the music slider
-  // sets its source's volume.
-  SoundManager* sound = SoundManager::ins.Get();
-  if (!sound) {
-    fc::Log::Error("the settings screen needs the scene's sound player (SoundManager)");
-  } else {
-    mainSource_ = fc::Ref<fc::AudioSource>(sound->Source());
-  }
   if (musicSlider) musicSlider->SetValueWithoutNotify(GlobalData::musicVolume());
   menu::SetText(musicTxt, Percent(GlobalData::musicVolume()));
   if (sfxSlider) sfxSlider->SetValueWithoutNotify(GlobalData::sfxVolume());
@@ -58,14 +50,15 @@ void Settings::SetQuality(int qualityLevel) {
 void Settings::SetMusic() {
   if (!musicSlider) return;
   const float v = musicSlider->Value();
-  if (mainSource_) mainSource_->SetVolume(v);
   GlobalData::SetmusicVolume(v);
+  SoundManager::ApplyVolumes(GetWorld());
   menu::SetText(musicTxt, Percent(GlobalData::musicVolume()));
 }
 
 void Settings::SetSFX() {
   if (!sfxSlider) return;
   GlobalData::SetsfxVolume(sfxSlider->Value());
+  SoundManager::ApplyVolumes(GetWorld());
   menu::SetText(sfxTxt, Percent(GlobalData::sfxVolume()));
 }
 

@@ -4,8 +4,9 @@
 // and the camera sensitivity, each shown as a whole percentage beside it.
 // Every value is saved the moment it changes.
 //
-// The screen needs the scene's sound player: at its start it takes that
-// player's audio source, whose volume the music slider sets directly.
+// The volume sliders set the mix through the sound player (ApplyVolumes), so
+// the music slider changes only the music and the effects slider every
+// effect, both at once on what plays.
 #include <string>
 #include <vector>
 
@@ -42,5 +43,4 @@ class Settings : public fc::Component {
   void Start() override;
 
  private:
-  fc::Ref<fc::AudioSource> mainSource_;
 };

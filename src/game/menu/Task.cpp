@@ -190,5 +190,4 @@ void Task::GO_NotCompleted() {
   } else if (board) {
     board->CloseTasks();
   }
-  if (SoundManager* sound = SoundManager::ins.Get()) sound->PlaySFX(sound->click_clip);
 }

@@ -2,7 +2,6 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Declare.h"
-#include "game/core/GlobalData.h"
 #include "game/quest/GameManager.h"
 #include "game/quest/Quest.h"
 
@@ -22,7 +21,6 @@ void QuestMusic::Start() {
   if (!theme) return;
   source->followsGameTime = false;
   source->SetLoop(true);
-  source->SetVolume(GlobalData::musicVolume());
   source->SetClip(theme);
   source->Play();
 }

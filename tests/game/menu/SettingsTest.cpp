@@ -79,18 +79,33 @@ TEST_F(SettingsTest, TheCameraSliderHasAFloorAndSaysWhatItSets) {
   EXPECT_NE(TextAt(std::string(kS) + "CameraHelp").find("turns the view"), std::string::npos);
 }
 
-TEST_F(SettingsTest, TheMusicSliderSetsTheSoundPlayersVolume) {
+// The music slider sets the music's bus and nothing else; the effects slider
+// every other bus (voices, bites, steps, the landscape, the interface), at
+// once for what already plays.
+TEST_F(SettingsTest, TheMusicSliderGovernsTheMusicAndTheEffectsSliderEveryEffect) {
+  using fc::SoundCategory;
   Open();
+  auto& mixer = world.System<fc::AudioSystem>()->Mixer();
   SliderAt("Music").SetValue(0.3f);
-  EXPECT_FLOAT_EQ(SoundManager::ins->Source()->Volume(), 0.3f);
+  SliderAt("Sfx").SetValue(0.6f);
   EXPECT_FLOAT_EQ(GlobalData::musicVolume(), 0.3f);
   EXPECT_EQ(TextAt("Menu/Settings/MusicRow/Percent"), "30%");
+  for (int i = 0; i < fc::kSoundCategories; ++i) {
+    const auto c = static_cast<SoundCategory>(i);
+    const float player = c == SoundCategory::music ? 0.3f : 0.6f;
+    EXPECT_FLOAT_EQ(mixer.CategoryGain(c), player * SoundManager::MixLevel(c)) << fc::kSoundCategoryNames[i];
+  }
+  EXPECT_FLOAT_EQ(SoundManager::ins->Source()->Volume(), 1.0f) << "the music's volume is its bus's, not its source's";
 }
 
-TEST_F(SettingsTest, TheSavedMusicVolumeHoldsFromTheScenesStart) {
+TEST_F(SettingsTest, TheSavedVolumesHoldFromTheScenesStart) {
   GlobalData::SetmusicVolume(0.2f);
+  GlobalData::SetsfxVolume(0.7f);
   Load();
-  EXPECT_FLOAT_EQ(SoundManager::ins->Source()->Volume(), 0.2f) << "before the settings screen is ever opened";
+  auto& mixer = world.System<fc::AudioSystem>()->Mixer();
+  EXPECT_FLOAT_EQ(mixer.CategoryGain(fc::SoundCategory::music), 0.2f * SoundManager::MixLevel(fc::SoundCategory::music))
+      << "before the settings screen is ever opened";
+  EXPECT_FLOAT_EQ(mixer.CategoryGain(fc::SoundCategory::step), 0.7f * SoundManager::MixLevel(fc::SoundCategory::step));
 }
 
 TEST_F(SettingsTest, OnlyTheChosenLevelsIndicatorShowsAndAnyLevelIsStored) {
@@ -108,13 +123,15 @@ TEST_F(SettingsTest, OnlyTheChosenLevelsIndicatorShowsAndAnyLevelIsStored) {
   EXPECT_TRUE(Shown(2));
 }
 
-// The loudest sample of the first frames mixed, with only the click playing.
-float ClickPeak(fc::World& world, float sourceVolume, float sfxVolume) {
+// The loudest sample of the first frames mixed, with only the click playing,
+// at the volumes the sliders give.
+float ClickPeak(fc::World& world, float musicVolume, float sfxVolume) {
   auto& mixer = world.System<fc::AudioSystem>()->Mixer();
   mixer.StopAll();
-  SoundManager& sound = *SoundManager::ins;
-  sound.Source()->SetVolume(sourceVolume);
+  GlobalData::SetmusicVolume(musicVolume);
   GlobalData::SetsfxVolume(sfxVolume);
+  SoundManager::ApplyVolumes(world);
+  SoundManager& sound = *SoundManager::ins;
   sound.PlaySFX(sound.click_clip);
   std::vector<float> out(2 * 2048);
   mixer.Mix(out.data(), 2048);
@@ -124,12 +141,15 @@ float ClickPeak(fc::World& world, float sourceVolume, float sfxVolume) {
   return peak;
 }
 
-TEST_F(SettingsTest, AnEffectPlaysAtTheSourcesVolumeTimesTheEffectsVolume) {
+// An interface sound follows the effects volume alone: music at 0 does not
+// silence it, effects at 0 do.
+TEST_F(SettingsTest, AnInterfaceSoundPlaysAtTheEffectsVolumeWhateverTheMusic) {
   Load();
   const float full = ClickPeak(world, 1.0f, 1.0f);
   ASSERT_GT(full, 0.01f);
-  EXPECT_NEAR(ClickPeak(world, 0.5f, 0.5f) / full, 0.25f, 1e-3f);
-  EXPECT_NEAR(ClickPeak(world, 1.0f, 0.5f) / full, 0.5f, 1e-3f) << "the effects volume is read at each play";
+  EXPECT_NEAR(ClickPeak(world, 0.0f, 1.0f) / full, 1.0f, 1e-3f) << "music at 0";
+  EXPECT_NEAR(ClickPeak(world, 0.5f, 0.5f) / full, 0.5f, 1e-3f);
+  EXPECT_EQ(ClickPeak(world, 1.0f, 0.0f), 0.0f) << "effects at 0";
 }
 
 // In proportion to the sensitivity, down to a floor (a tenth of the middle
