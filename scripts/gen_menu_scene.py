@@ -155,6 +155,8 @@ def tasks_panel():
 
 
 # ---- profile ---------------------------------------------------------------------------------
+NAME_SUGGESTIONS = ["Fernclaw", "Rex", "Talon", "Ember", "Moss", "Spike", "Bramble", "Razor"]
+
 
 def profile_panel():
     stats = []
@@ -175,7 +177,9 @@ def profile_panel():
         obj("Avatar", [rect([0.5, 0.5], [-520, 150], [200, 200]), image("RaptorAvatar")]),
         label("Name", [0.5, 0.5], [-200, 220], [460, 70], "Player", 54, "#FFFFFF", "MiddleLeft"),
         obj("NameField", [rect([0.5, 0.5], [-230, 130], [400, 80]), image("Field", raycast=True),
-                          {"type": "InputField", "characterLimit": 16, "placeholder": "New name"}]),
+                          # A controller's A offers these names in turn (it has no letters).
+                          {"type": "InputField", "characterLimit": 16, "placeholder": "New name",
+                           "suggestions": NAME_SUGGESTIONS}]),
         button("Rename", [0.5, 0.5], [80, 130], [200, 80], "Rename", [call(HUB, "ProfileManager", "ApplyName"),
                                                                      call(HUB, "ProfileManager", "ExplainEmptyName")],
                font=34),

@@ -331,7 +331,7 @@ void UiDrawer::DrawItem(const UiDrawItem& item, ImDrawList* list, const SceneRen
     DrawPlate(list, q.a, q.b, Shade({0.95f, 0.6f, 0.15f, 0.95f * item.alpha}, light), (q.b.y - q.a.y) * 0.25f, q.scale);
   }
   // The keyboard's and controller's focus: a bright frame round the control.
-  if (navFocus_ && (navFocus_ == item.button || navFocus_ == item.inputField)) {
+  if (navFocus_ && (navFocus_ == item.button || navFocus_ == item.inputField || navFocus_ == item.slider)) {
     float rounding = std::min(std::min(q.b.x - q.a.x, q.b.y - q.a.y) * 0.22f, 26.0f * q.scale);
     float pad = 5.0f * q.scale;
     list->AddRect(ImVec2(q.a.x - pad, q.a.y - pad), ImVec2(q.b.x + pad, q.b.y + pad), IM_COL32(255, 224, 90, 255),
@@ -473,8 +473,9 @@ void UiDrawer::Draw(World& world, UiSystem& ui, const SceneRenderer& view, ImDra
   focused_ = ui.Focused();
   navFocus_ = nullptr;
   if (FocusNavigator* nav = FocusNavigator::Of(world))
-    navFocus_ = nav->FocusedButton() ? static_cast<const void*>(nav->FocusedButton())
-                                     : static_cast<const void*>(nav->FocusedField());
+    navFocus_ = nav->FocusedButton()  ? static_cast<const void*>(nav->FocusedButton())
+                : nav->FocusedField() ? static_cast<const void*>(nav->FocusedField())
+                                      : static_cast<const void*>(nav->FocusedSlider());
   // The button under the pointer, by the hit test taps go through (before the
   // draw list: a hit test rebuilds it).
   const Button* hovered = ui.HitTest(pointer).button;

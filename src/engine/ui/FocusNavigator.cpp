@@ -1,14 +1,17 @@
 #include "engine/ui/FocusNavigator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Declare.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/UiSystem.h"
 
 namespace fc {
@@ -38,6 +41,13 @@ void FocusNavigator::Created() {
 
 Button* FocusNavigator::FocusedButton() const { return button_.Get(); }
 InputField* FocusNavigator::FocusedField() const { return field_.Get(); }
+Slider* FocusNavigator::FocusedSlider() const { return slider_.Get(); }
+
+const Component* FocusNavigator::Focused() const {
+  if (button_) return button_.Get();
+  if (field_) return field_.Get();
+  return slider_.Get();
+}
 
 FocusNavigator* FocusNavigator::Of(World& world) {
   std::vector<Ref<FocusNavigator>>& made = Made();
@@ -57,10 +67,12 @@ std::vector<FocusNavigator::Target> FocusNavigator::Targets(UiSystem& ui) const 
     if (item.worldSpace) continue;
     Button* b = item.button && item.button->CanAct() ? item.button : nullptr;
     InputField* f = item.inputField && item.inputField->CanAct() ? item.inputField : nullptr;
-    if (!b && !f) continue;
+    Slider* s = item.slider && item.slider->CanAct() ? item.slider : nullptr;
+    if (!b && !f && !s) continue;
     Target t;
     t.button = b;
     t.field = b ? nullptr : f;
+    t.slider = b || f ? nullptr : s;
     t.centre = (item.bounds.min + item.bounds.max) * 0.5f;
     candidates.push_back(t);
   }
@@ -68,7 +80,9 @@ std::vector<FocusNavigator::Target> FocusNavigator::Targets(UiSystem& ui) const 
   std::vector<Target> out;
   for (const Target& t : candidates) {
     UiHit hit = ui.HitTest(t.centre);
-    if ((t.button && hit.button == t.button) || (t.field && hit.inputField == t.field)) out.push_back(t);
+    if ((t.button && hit.button == t.button) || (t.field && hit.inputField == t.field) ||
+        (t.slider && hit.slider == t.slider))
+      out.push_back(t);
   }
   return out;
 }
@@ -77,6 +91,7 @@ int FocusNavigator::IndexOfFocus(const std::vector<Target>& targets) const {
   for (size_t i = 0; i < targets.size(); ++i) {
     if (targets[i].button && targets[i].button == button_.Get()) return static_cast<int>(i);
     if (targets[i].field && targets[i].field == field_.Get()) return static_cast<int>(i);
+    if (targets[i].slider && targets[i].slider == slider_.Get()) return static_cast<int>(i);
   }
   return -1;
 }
@@ -84,6 +99,7 @@ int FocusNavigator::IndexOfFocus(const std::vector<Target>& targets) const {
 void FocusNavigator::Focus(const Target& t) {
   button_ = t.button;
   field_ = t.field;
+  slider_ = t.slider;
 }
 
 void FocusNavigator::MoveFocus(Move move) {
@@ -93,6 +109,7 @@ void FocusNavigator::MoveFocus(Move move) {
   if (targets.empty()) {
     button_.Reset();
     field_.Reset();
+    slider_.Reset();
     return;
   }
   const int at = IndexOfFocus(targets);
@@ -125,15 +142,34 @@ void FocusNavigator::MoveFocus(Move move) {
   if (best >= 0) Focus(targets[best]);
 }
 
-bool FocusNavigator::PressFocused() {
+bool FocusNavigator::PressFocused(bool fromController) {
   auto* ui = GetWorld().System<UiSystem>();
   if (!ui) return false;
   std::vector<Target> targets = Targets(*ui);
   const int at = IndexOfFocus(targets);
   if (at < 0) return false;
+  if (targets[at].slider) return false;  // a slider moves with left and right
+  if (InputField* f = targets[at].field; f && fromController && !f->suggestions.empty()) {
+    // No letters on a controller: the next suggestion instead of editing.
+    const auto& names = f->suggestions;
+    auto it = std::find(names.begin(), names.end(), f->GetText());
+    f->SetText(it == names.end() || it + 1 == names.end() ? names.front() : *(it + 1));
+    if (auto* audio = GetWorld().System<AudioSystem>()) audio->PlayClick();
+    return true;
+  }
+  if (auto* audio = GetWorld().System<AudioSystem>()) audio->PlayClick();
   // The same path as a finger: a press and a release at the control's centre.
   const bool clicked = ui->Tap(targets[at].centre);
   return clicked || targets[at].field;
+}
+
+bool FocusNavigator::StepSlider(int direction) {
+  auto* ui = GetWorld().System<UiSystem>();
+  Slider* s = slider_.Get();
+  if (!ui || !s || IndexOfFocus(Targets(*ui)) < 0) return false;
+  const float step = s->WholeNumbers() ? 1.0f : (s->MaxValue() - s->MinValue()) / 20.0f;
+  s->SetValue(s->Value() + static_cast<float>(direction) * step);
+  return true;
 }
 
 bool FocusNavigator::Back() {
@@ -142,29 +178,41 @@ bool FocusNavigator::Back() {
   std::vector<Target> targets = Targets(*ui);
   for (auto it = targets.rbegin(); it != targets.rend(); ++it)
     for (const auto& b : backButtons)
-      if (b && it->button == b.Get()) return ui->Tap(it->centre);
+      if (b && it->button == b.Get()) {
+        if (auto* audio = GetWorld().System<AudioSystem>()) audio->PlayClick();
+        return ui->Tap(it->centre);
+      }
   return false;
 }
 
 void FocusNavigator::Update() {
   auto* input = GetWorld().System<InputSystem>();
   auto* ui = GetWorld().System<UiSystem>();
-  if (!input || !ui || ui->Focused()) return;  // typing a name: the keys are the field's
-  if (Of(GetWorld()) != this) return;          // a navigator above this one has the keys
+  if (!input || !ui) return;
+  if (Of(GetWorld()) != this) return;  // a navigator above this one has the keys
+  if (ui->Focused()) {
+    // Typing a name: the keys are the field's, but Return, Escape or a
+    // controller's A or B ends the editing.
+    if (input->GetKeyDown(Key::Return) || input->GetKeyDown(Key::Escape) || input->GetKeyDown(Key::PadA) ||
+        input->GetKeyDown(Key::PadB))
+      ui->Submit();
+    return;
+  }
   const bool shift = input->GetKey(Key::LeftShift) || input->GetKey(Key::RightShift);
   if (input->GetKeyDown(Key::UpArrow)) MoveFocus(Move::Up);
   if (input->GetKeyDown(Key::DownArrow)) MoveFocus(Move::Down);
-  if (input->GetKeyDown(Key::LeftArrow)) MoveFocus(Move::Left);
-  if (input->GetKeyDown(Key::RightArrow)) MoveFocus(Move::Right);
+  if (input->GetKeyDown(Key::LeftArrow) && !StepSlider(-1)) MoveFocus(Move::Left);
+  if (input->GetKeyDown(Key::RightArrow) && !StepSlider(1)) MoveFocus(Move::Right);
   if (input->GetKeyDown(Key::Tab)) MoveFocus(shift ? Move::Previous : Move::Next);
   if (input->GetKeyDown(Key::Return) || input->GetKeyDown(Key::PadA)) {
+    const bool pad = !input->GetKeyDown(Key::Return);
     // With nothing focused yet, Return presses the screen's first control
     // (the menu's Play), as a player pressing Return at once expects.
     if (IndexOfFocus(Targets(*ui)) < 0) {
       MoveFocus(Move::Next);
-      if (firstReturnPresses) PressFocused();
+      if (firstReturnPresses) PressFocused(pad);
     } else {
-      PressFocused();
+      PressFocused(pad);
     }
   }
   if (input->GetKeyDown(Key::Escape) || input->GetKeyDown(Key::PadB)) Back();

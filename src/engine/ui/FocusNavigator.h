@@ -7,8 +7,14 @@
 // that can be tapped now.
 //
 // Only controls a finger could tap now take the focus: running, interactable
-// buttons and input fields whose centre is not covered by anything drawn
-// above them. So an open panel keeps the focus among its own buttons, and a
+// buttons, sliders and input fields whose centre is not covered by anything
+// drawn above them. Left and right move a focused slider by a twentieth of
+// its range (up and down move the focus on).
+//
+// An input field being edited keeps the keys until Return, Escape, or a
+// controller's A or B ends the editing. A controller has no letters: its A on
+// a field with `suggestions` puts the next of them in the field instead of
+// editing it, so a controller alone can fill the field. So an open panel keeps the focus among its own buttons, and a
 // focus whose control went away moves on at the next key.
 //
 // The first arrow or Tab of a scene focuses the first control in draw order
@@ -30,6 +36,7 @@ namespace fc {
 
 class Button;
 class InputField;
+class Slider;
 class TypeBuilder;
 class UiSystem;
 class World;
@@ -43,15 +50,21 @@ class FocusNavigator : public Component {
 
   enum class Move { Up, Down, Left, Right, Next, Previous };
 
-  // The focused control (at most one of the two is set).
+  // The focused control (at most one of the three is set).
   Button* FocusedButton() const;
   InputField* FocusedField() const;
+  Slider* FocusedSlider() const;
+  // The focused control's object, whichever kind it is (null: none).
+  const Component* Focused() const;
   // The navigator that takes the world's keys now, if any is running.
   static FocusNavigator* Of(World& world);
 
   // What the keys do, callable from tests and scripts.
   void MoveFocus(Move move);
-  bool PressFocused();
+  // Return, or a controller's A (`fromController`; see `suggestions`).
+  bool PressFocused(bool fromController = false);
+  // Left (-1) or right (+1) on a focused slider; false when none has the focus.
+  bool StepSlider(int direction);
   bool Back();
 
   static void Declare(TypeBuilder& t);
@@ -64,6 +77,7 @@ class FocusNavigator : public Component {
   struct Target {
     Button* button = nullptr;
     InputField* field = nullptr;
+    Slider* slider = nullptr;
     Vec2 centre{0.0f};
   };
   std::vector<Target> Targets(UiSystem& ui) const;
@@ -72,6 +86,7 @@ class FocusNavigator : public Component {
 
   Ref<Button> button_;
   Ref<InputField> field_;
+  Ref<Slider> slider_;
 };
 
 }  // namespace fc

@@ -9,6 +9,7 @@
 // when editing ends (the frontend's Enter, or a tap elsewhere).
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Declare.h"
@@ -22,6 +23,8 @@ class InputField : public Component {
   Event<std::string> onEndEdit;
   bool interactable = true;
   std::string placeholder;  // shown, dimmed, while the text is empty
+  // Texts a controller's A offers in turn (it has no letters to type).
+  std::vector<std::string> suggestions;
 
   const std::string& GetText() const { return text_; }
   void SetText(std::string_view text) { Set(text, true); }
@@ -47,6 +50,7 @@ class InputField : public Component {
         .Field("onEndEdit", &InputField::onEndEdit)
         .Field("interactable", &InputField::interactable)
         .Field("placeholder", &InputField::placeholder)
+        .Field("suggestions", &InputField::suggestions)
         .Field("characterLimit", &InputField::characterLimit_)
         .Field("text", &InputField::text_);
   }

@@ -5,6 +5,11 @@
 
 #include "engine/input/InputSystem.h"
 #include "engine/ui/FocusNavigator.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/UiSystem.h"
+
+#include <set>
 
 namespace {
 
@@ -73,6 +78,57 @@ TEST_F(FocusTest, AFirstReturnPressesPlay) {
   Key(fc::Key::Return);
   Frames(1);
   EXPECT_EQ(world.ActiveScene().Name(), "LoadingQuest") << "Play goes through the loading screen";
+}
+
+// The settings screen by keys alone: each slider takes the focus, left and
+// right move it a twentieth at a time, and the value is saved as it moves.
+TEST_F(FocusTest, EverySliderOfTheSettingsTakesTheFocusAndMovesWithLeftAndRight) {
+  GlobalData::SetmusicVolume(0.5f);
+  GlobalData::SetsfxVolume(0.5f);
+  Load();
+  Press("Menu/Main/Settings");
+  std::set<std::string> sliders;
+  for (int i = 0; i < 20; ++i) {
+    Key(fc::Key::Tab);
+    if (fc::Slider* s = nav().FocusedSlider()) sliders.insert(s->GetObject().Parent()->Name());
+  }
+  EXPECT_EQ(sliders, (std::set<std::string>{"MusicRow", "SfxRow", "SensitivityRow"}));
+  while (!nav().FocusedSlider() || nav().FocusedSlider()->GetObject().Parent()->Name() != "SfxRow") Key(fc::Key::Tab);
+  Key(fc::Key::RightArrow);
+  EXPECT_FLOAT_EQ(GlobalData::sfxVolume(), 0.55f);
+  EXPECT_EQ(TextAt("Menu/Settings/SfxRow/Percent"), "55%");
+  for (int i = 0; i < 3; ++i) Key(fc::Key::LeftArrow);
+  EXPECT_NEAR(GlobalData::sfxVolume(), 0.4f, 1e-5f);
+  EXPECT_EQ(nav().FocusedSlider()->GetObject().Parent()->Name(), "SfxRow") << "left and right keep the focus";
+  Key(fc::Key::UpArrow);
+  EXPECT_TRUE(nav().FocusedSlider() == nullptr || nav().FocusedSlider()->GetObject().Parent()->Name() != "SfxRow")
+      << "up moves the focus on";
+}
+
+// A controller alone renames: A on the name field offers the suggested names
+// in turn (no letters to type), and B ends an editing started by a keyboard.
+TEST_F(FocusTest, AControllerAloneCanRename) {
+  Load();
+  Press("Menu/Main/ProfileChip");
+  auto* field = Find("Menu/Profile/NameField")->GetComponent<fc::InputField>();
+  ASSERT_FALSE(field->suggestions.empty());
+  while (nav().FocusedField() != field) Key(fc::Key::Tab);
+  Key(fc::Key::PadA);
+  EXPECT_EQ(field->GetText(), field->suggestions[0]);
+  EXPECT_EQ(world.System<fc::UiSystem>()->Focused(), nullptr) << "no editing the controller cannot end";
+  Key(fc::Key::PadA);
+  EXPECT_EQ(field->GetText(), field->suggestions[1]) << "the next name";
+  while (!nav().FocusedButton() || nav().FocusedButton()->GetObject().Name() != "Rename") Key(fc::Key::Tab);
+  Key(fc::Key::PadA);
+  EXPECT_EQ(ProfileManager::ProfileName(), field->suggestions[1]);
+  // Return starts editing (a keyboard is there); B, like Escape, ends it.
+  while (nav().FocusedField() != field) Key(fc::Key::Tab);
+  Key(fc::Key::Return);
+  ASSERT_EQ(world.System<fc::UiSystem>()->Focused(), field);
+  Key(fc::Key::PadB);
+  EXPECT_EQ(world.System<fc::UiSystem>()->Focused(), nullptr) << "B ends the editing";
+  Key(fc::Key::Tab);
+  EXPECT_NE(nav().Focused(), nullptr) << "the keys move the focus again";
 }
 
 }  // namespace
