@@ -14,9 +14,9 @@
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
-#include "engine/ui/Button.h"
 #include "engine/store/MemorySettingsStore.h"
 #include "engine/store/Prefs.h"
+#include "engine/ui/Button.h"
 #include "game/core/GlobalData.h"
 #include "support/TempDir.h"
 
@@ -62,8 +62,8 @@ TEST_F(QuestSound, StepsSitClearlyUnderTheMusicAndTheBites) {
     std::printf("%-10s peak %6.1f dB  rms while sounding %6.1f dB  (%.1f s)\n", fc::kSoundCategoryNames[i].data(),
                 Db(h.level[i].peak), Db(h.level[i].ActiveRms()),
                 static_cast<double>(h.level[i].activeFrames) / fc::AudioClip::kSampleRate);
-  for (SoundCategory c : {SoundCategory::music, SoundCategory::bite, SoundCategory::step, SoundCategory::voice,
-                          SoundCategory::ambience})
+  for (SoundCategory c :
+       {SoundCategory::music, SoundCategory::bite, SoundCategory::step, SoundCategory::voice, SoundCategory::ambience})
     ASSERT_GT(h[c].activeFrames, 0u) << fc::kSoundCategoryNames[static_cast<int>(c)] << " never sounded";
   EXPECT_LE(Db(h[SoundCategory::step].ActiveRms()), Db(h[SoundCategory::music].ActiveRms()) - 6.0)
       << "the steps while they sound against the music";
