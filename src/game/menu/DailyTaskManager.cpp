@@ -34,17 +34,18 @@ void DailyTaskManager::Turn(int view) {
 }
 
 void DailyTaskManager::OpenPark() {
+  menu::SetActive(dailyTasks, false);
   menu::SetActive(menu, false);
   if (park) {
     if (auto* canvas = park->GetComponent<fc::Canvas>()) canvas->SetEnabled(true);
     if (auto* anim = park->GetComponent<fc::Animator>()) anim->Play("Appear");
   }
-  CloseTasks();
   Turn(parkView);
 }
 
 void DailyTaskManager::CloseTasks() {
   menu::SetActive(dailyTasks, false);
+  menu::SetActive(menu, true);
   Turn(mainView);
 }
 
@@ -56,6 +57,9 @@ void DailyTaskManager::ClosePark() {
 }
 
 void DailyTaskManager::OpenTasks() {
+  // The board covers the hub whole: the hub's panel hides under it, so none
+  // of its controls peeks out at the edges of a wide screen.
+  menu::SetActive(menu, false);
   menu::SetActive(dailyTasks, true);
   RefreshTasks();
   Turn(tasksView);

@@ -4,7 +4,8 @@
 // roster is set up with the scene) and is shown by enabling its canvas; it
 // plays its "Appear" state as it opens.
 //
-// The board shows the live progress each time it opens.
+// The board shows the live progress each time it opens. The board and the
+// park each hide the main panel while they show; closing either brings it back.
 //
 // With a menu camera set, each screen also turns the camera to its viewpoint.
 #include "engine/core/Component.h"

@@ -38,8 +38,10 @@ TEST_F(TasksTest, ATaskIsDoneAtItsTargetAndTheBoardShowsTheLiveCountEachTimeItOp
   EXPECT_EQ(Slot0("Action/Label"), "GO for it");
   EXPECT_FALSE(Active("Menu/Tasks/Slot0/Glow"));
   EXPECT_FALSE(NotifyMark::ShouldShow(NotifyMark::NotificationType::quest, world));
+  EXPECT_FALSE(Active("Menu/Main")) << "the board covers the hub whole";
   GlobalData::SetKillCount_Local(5);  // progress made while the menu is open
   Press("Menu/Tasks/Back");
+  EXPECT_TRUE(Active("Menu/Main"));
   EXPECT_TRUE(NotifyMark::ShouldShow(NotifyMark::NotificationType::quest, world)) << "the badge: at the target";
   OpenBoard();
   EXPECT_EQ(Slot0("Progress"), "5/5") << "the board reads its counters at each opening";
