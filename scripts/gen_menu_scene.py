@@ -149,7 +149,9 @@ def task_slot(i, tasks):
 
 
 def tasks_panel():
-    return panel("Tasks", "Daily Tasks", [back("Menu/Tasks", [call(BOARD, "DailyTaskManager", "CloseTasks")])]
+    # The balance, so a claim shows where its coins went (the hub hides under the board).
+    return panel("Tasks", "Daily Tasks", [back("Menu/Tasks", [call(BOARD, "DailyTaskManager", "CloseTasks")]),
+                                          coins_counter("CoinsBg", [1, 1], [-30, -30], [1, 1])]
                  + [task_slot(i, t) for i, t in enumerate(TASK_SLOTS)], size=(1600, 900), sprite="BoardPanel",
                  margins=(80, 100))  # it covers the hub, whose buttons stay out of reach under it
 
@@ -455,7 +457,8 @@ def hub():
         "priceTxt": p + "Buy/Coins/Price", "adsTxt": p + "Buy/Video/Count", "playerNameTxt": p + "Name",
         "upgradeFectorTxt": [p + "Owned/Upgrade/Step"], "upgradePriceTxt": p + "Owned/Upgrade/Price",
         "healthTxt": p + "Health", "damageTxt": p + "Damage", "attackSpeedTxt": p + "AttackSpeed",
-        "rangeTxt": p + "Range", "coinsTxt": ["Menu/Main/CoinsBg/Coins", "Park/CoinsBg/Coins", CALENDAR + "/CoinsBg/Coins"],
+        "rangeTxt": p + "Range", "coinsTxt": ["Menu/Main/CoinsBg/Coins", "Park/CoinsBg/Coins", CALENDAR + "/CoinsBg/Coins",
+                     "Menu/Tasks/CoinsBg/Coins"],
         "mapProgressTxt": "Menu/Map/Progress", "locationIcon": "Menu/Map/Location", "lockMarker": "MarkerLocked",
         "unlockMarker": "MarkerUnlocked", "completedColor": "#FFD040", "mapData": map_data(),
         "albumImage": "Menu/Album/Picture", "notice": "Overlay/Notice", "noticeTxt": "Overlay/Notice/Text",

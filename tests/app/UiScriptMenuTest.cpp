@@ -142,8 +142,9 @@ TEST_F(MenuScript, ClaimATaskAndSeeTheProfileChange) {
     tap "Collect"
     expect-active Overlay/Reward 0
     expect-pref GameCoins 1300
-    expect Menu/Main/CoinsBg/Coins "1300"
+    expect Menu/Tasks/CoinsBg/Coins "1300"
     tap Menu/Tasks/Back
+    expect Menu/Main/CoinsBg/Coins "1300"
     tap Menu/Main/ProfileChip
     expect Menu/Profile/Level "1"
     expect Menu/Profile/Wins "7"

@@ -84,6 +84,7 @@ TEST_F(TasksTest, AClaimSpendsTheTargetCarriesTheRestOverAndPaysAtOnce) {
   EXPECT_EQ(TextAt("Overlay/Reward/Amount"), "300");
   EXPECT_EQ(GlobalData::Coins(), 350) << "the claim and its coins are one saved event";
   EXPECT_EQ(TextAt("Menu/Main/CoinsBg/Coins"), "350");
+  EXPECT_EQ(TextAt("Menu/Tasks/CoinsBg/Coins"), "350") << "the balance shows on the board";
   // The only task was drawn again, with its counter reduced.
   EXPECT_EQ(Slot0("Progress"), "1/5");
   EXPECT_EQ(Slot0("Action/Label"), "GO for it");
