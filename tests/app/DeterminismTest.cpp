@@ -30,7 +30,7 @@
 namespace {
 
 // The recorded values. Update one when the game changes on purpose.
-constexpr uint64_t kQuestsHash = 0xf5b1f229ef61704b;
+constexpr uint64_t kQuestsHash = 0x0079ddcf5668e915;
 constexpr int kQuestsHashLine = __LINE__ - 1;
 constexpr uint64_t kPersonHash = 0x416701842866d0c7;
 constexpr int kPersonHashLine = __LINE__ - 1;
