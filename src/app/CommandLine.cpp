@@ -214,7 +214,8 @@ constexpr OptionInfo kOptions[] = {
     {.name = "--ads",
      .value = "SETTINGS",
      .forms = kPlay,
-     .help = "the ad network: fill=F,latency=S[,fail=FORMAT...] (default fill=1,latency=0.5) or off",
+     .help = "the ad network: fill=F,latency=S[,fail=FORMAT...][,cap=SECONDS][,grace=N] "
+             "(default fill=1,latency=0.5,cap=180,grace=3) or off",
      .apply = SetAds},
     {.name = "--replay",
      .value = "FILE",

@@ -12,6 +12,8 @@
 #include "engine/store/MemorySettingsStore.h"
 #include "engine/store/Prefs.h"
 #include "game/core/GlobalData.h"
+#include "game/quest/GameManager.h"
+#include "platform/ads/FullScreenAd.h"
 #include "platform/ads/MobileAds.h"
 
 namespace {
@@ -36,6 +38,16 @@ class AdsScript : public ::testing::Test {
     fc::app::UiScriptRunner runner(*world, *router, fc::app::UiScript::Parse(text, "ads.ui"));
     while (runner.BeforeFrame()) world->RunFrame(fc::app::UiScriptRunner::kFrameSeconds);
     return runner.Failure();
+  }
+  // A save past the network's new-user grace: three quests won, the tutorial done.
+  void PastTheGrace() {
+    GlobalData::SetQuestId(3);
+    GlobalData::SetQuestId_Global(3);
+    GlobalData::SetTutorialLevel(1);
+  }
+  bool InterstitialShows() {
+    auto ad = world->System<fc::ads::MobileAds>()->Network().Covering();
+    return ad && ad->Format() == fc::ads::AdFormat::Interstitial;
   }
   fc::MemorySettingsStore store;
   std::unique_ptr<fc::World> world;
@@ -118,6 +130,59 @@ TEST_F(AdsScript, ThreeVideosUnlockADinosaurInThePark) {
     expect Park/CoinsBg/Coins "0"
   )ui";
   EXPECT_EQ(Run(script), "");
+}
+
+// From the start screen, at the network's defaults, past the grace: three
+// pauses within a minute of play bring one interstitial, not three.
+TEST_F(AdsScript, ThreePausesWithinAMinuteShowAtMostOneInterstitial) {
+  PastTheGrace();
+  StartGame();
+  ASSERT_EQ(Run(R"ui(
+    scene Menu
+    wait 1
+    tap "Play"
+    scene Gameplay
+    wait 1
+    tap "Start"
+    wait 3
+  )ui"),
+            "");
+  int shown = 0;
+  for (int pause = 0; pause < 3; ++pause) {
+    ASSERT_EQ(Run("tap HUD/Controls/Pause\nwait 0.3\nexpect HUD/Pause/Title \"Paused\"\n"), "") << pause;
+    if (InterstitialShows()) {
+      ++shown;
+      ASSERT_EQ(Run("wait 5\ntap AdOverlay/FullScreen/Close\nwait 0.3\n"), "") << pause;
+    }
+    ASSERT_EQ(Run("tap \"Resume\"\nexpect-active HUD/Pause 0\nwait 10\n"), "") << pause;
+  }
+  EXPECT_EQ(shown, 1) << "the first pause shows one; the network's cap keeps the next two back";
+}
+
+// A quest's end: the result first, with no full-screen ad over it; the
+// interstitial opens when the player leaves the panel, and the next quest
+// waits under it.
+TEST_F(AdsScript, TheEndOfQuestInterstitialOpensWhenThePlayerLeavesThePanel) {
+  PastTheGrace();
+  StartGame();
+  ASSERT_EQ(Run("scene Menu\nwait 1\ntap \"Play\"\nscene Gameplay\nwait 1\ntap \"Start\"\nwait 3\n"), "");
+  ASSERT_NE(GameManager::instace.Get(), nullptr);
+  GameManager::instace->QuestComplete();
+  ASSERT_EQ(Run(R"ui(
+    wait 2
+    expect-active HUD/Complete 1
+    expect-active AdOverlay/FullScreen 0
+    tap HUD/Complete/Next
+    wait 0.5
+    expect-active AdOverlay/FullScreen 1
+    expect AdOverlay/FullScreen/Format "Interstitial"
+  )ui"),
+            "");
+  EXPECT_EQ(world->time.timeScale, 0.0f) << "the next quest stands still under the ad";
+  ASSERT_EQ(Run("wait 5\ntap AdOverlay/FullScreen/Close\nwait 0.2\nexpect-active AdOverlay/FullScreen 0\n"
+                "expect-active HUD/Instruction 1\n"),
+            "");
+  EXPECT_EQ(world->time.timeScale, 1.0f);
 }
 
 TEST_F(AdsScript, WithNothingToFillEveryPressSaysWhyAndNothingIsPaid) {

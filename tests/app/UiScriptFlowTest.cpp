@@ -110,11 +110,11 @@ TEST_F(FlowScript, FromTheLoadingScreenThroughTheMenuToAQuestAndBack) {
   ASSERT_EQ(Run("tap \"Play\"\nscene Gameplay\nwait 0.2\n"), "");
   ASSERT_NE(GameManager::instace.Get(), nullptr);
   GameManager::instace->QuestComplete();
-  // The win asks for an interstitial (loaded by now): it pauses the game until closed.
-  ASSERT_EQ(
-      Run("wait 5.5\ntap AdOverlay/FullScreen/Close\nwait 1.5\nexpect-active HUD/Complete 1\ntap HUD/Complete/Next\n"
-          "frames 3\nscene Gameplay\nexpect-pref QuestId 1\n"),
-      "");
+  // The result shows with no full-screen ad over it (and a fresh install is in
+  // the network's new-user grace).
+  ASSERT_EQ(Run("wait 1.5\nexpect-active HUD/Complete 1\nexpect-active AdOverlay/FullScreen 0\ntap HUD/Complete/Next\n"
+                "frames 3\nscene Gameplay\nexpect-active AdOverlay/FullScreen 0\nexpect-pref QuestId 1\n"),
+            "");
 }
 
 TEST_F(FlowScript, AFreshSavesFirstQuestTeachesTheFourMovesAndThenStarts) {

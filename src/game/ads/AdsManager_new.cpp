@@ -8,6 +8,7 @@
 #include "engine/core/SingleInstance.h"
 #include "engine/core/World.h"
 #include "game/ads/FirebaseAnalyticsHandler.h"
+#include "game/core/GlobalData.h"
 #include "game/menu/Menu_UI_Manager.h"
 #include "platform/ads/AdNetwork.h"
 #include "platform/ads/BannerView.h"
@@ -184,6 +185,8 @@ void AdsManager_new::Start() {
   AdNetwork& net = Network();
   net.SetiOSAppPauseOnBackground(true);
   net.SetRequestConfiguration(fc::ads::RequestConfiguration{});
+  // The network's new-user grace counts the quests this install has won.
+  net.SetWonQuestsSource([] { return GlobalData::QuestId_Global(); });
   fc::Ref<AdsManager_new> self(this);
   AdNetwork* network = &net;
   net.Initialize([network, self](const fc::ads::InitializationStatus& status) {

@@ -158,14 +158,23 @@ void GameManager::QuestResume() {
   UIManager::instance->OnQuestResume();
 }
 
+// Leaving an ended quest's panel is the quest's break for an interstitial:
+// the player has read the result. It opens over the next scene, which stands
+// still under it until it closes.
+void GameManager::ShowEndOfQuestInterstitial() {
+  if (QuestEnded() && AdsManager_new::ins) AdsManager_new::ins->ShowInterstitial();
+}
+
 void GameManager::Home() {
   if (AdsManager_new::ins) AdsManager_new::ins->HideSimpleOrMedRecBanner(AdSize::MediumRectangle);
+  ShowEndOfQuestInterstitial();
   // The menu sets the time scale back to 1 itself.
   GetWorld().LoadScene(1);
 }
 
 void GameManager::Next() {
   if (AdsManager_new::ins) AdsManager_new::ins->HideSimpleOrMedRecBanner(AdSize::MediumRectangle);
+  ShowEndOfQuestInterstitial();
   GetWorld().time.timeScale = 1.0f;
   GetWorld().LoadScene(GetWorld().ActiveScene().Name());
 }

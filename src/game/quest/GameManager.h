@@ -91,6 +91,7 @@ class GameManager : public fc::Component {
  private:
   void GetQuestId();
   void LoadPlayer();
+  void ShowEndOfQuestInterstitial();
 
   int questId = 0;
   Outcome outcome_ = Outcome::None;

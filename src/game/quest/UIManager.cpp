@@ -329,14 +329,14 @@ void UIManager::SetTextsOnQuestComplete(int goldenCoins, int silverCoins, int xp
   GlobalData::AddXP(xp);
 }
 
+// The player reads the result first: the quest's interstitial, if the network
+// serves one, opens when the player leaves the panel (GameManager::Home, Next).
 void UIManager::PreQuestComplete() {
-  if (Ads()) Ads()->ShowInterstitial();
   EnableControls(false);
   SetActive(fadeQuestCompletePanel, true);
 }
 
 void UIManager::PreQuestFail() {
-  if (Ads()) Ads()->ShowInterstitial();
   EnableControls(false);
   SetActive(fadeQuestFailPanel, true);
 }

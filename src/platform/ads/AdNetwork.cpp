@@ -37,8 +37,9 @@ std::optional<NetworkSettings> NetworkSettings::Parse(std::string_view text, std
     return s;
   }
   const std::string usage =
-      "--ads needs off or fill=F,latency=S[,fail=FORMAT...] (F from 0 to 1, S from 0 to 60, "
-      "FORMAT banner, mrec, interstitial, rewarded, rewarded-interstitial or app-open)";
+      "--ads needs off or fill=F,latency=S[,fail=FORMAT...][,cap=SECONDS][,grace=N] (F from 0 to 1, S from 0 to 60, "
+      "FORMAT banner, mrec, interstitial, rewarded, rewarded-interstitial or app-open, SECONDS from 0 to 86400, "
+      "N a whole number from 0 to 1000)";
   bool inFail = false;
   bool fillGiven = false, latencyGiven = false;
   while (true) {
@@ -60,6 +61,13 @@ std::optional<NetworkSettings> NetworkSettings::Parse(std::string_view text, std
       inFail = false;
     } else if (key == "latency" && ParseNumber(value, &number) && number >= 0 && number <= 60) {
       s.latency = number;
+      inFail = false;
+    } else if (key == "cap" && ParseNumber(value, &number) && number >= 0 && number <= 86400) {
+      s.frequencyCap = number;
+      inFail = false;
+    } else if (key == "grace" && ParseNumber(value, &number) && number >= 0 && number <= 1000 &&
+               number == std::floor(number) && value.find_first_not_of("0123456789") == std::string_view::npos) {
+      s.newUserGrace = static_cast<int>(number);
       inFail = false;
     } else if ((key == "fail" || (key.empty() && eq == std::string_view::npos && inFail)) &&
                ParseFormat(value, &format)) {
@@ -226,9 +234,38 @@ namespace {
 const char* PersonalisationName(bool nonPersonalised) { return nonPersonalised ? "non-personalised" : "personalised"; }
 }  // namespace
 
+// ---- pacing -----------------------------------------------------------------------------
+
+void AdNetwork::SetWonQuestsSource(std::function<int()> wonQuests) {
+  std::lock_guard lock(mutex_);
+  wonQuests_ = std::move(wonQuests);
+}
+
+void AdNetwork::NoteInterstitialShownLocked() { lastInterstitialShownAt_ = NowLocked(); }
+
+bool AdNetwork::InterstitialCappedLocked() const {
+  return settings_.frequencyCap > 0 && lastInterstitialShownAt_ &&
+         NowLocked() - *lastInterstitialShownAt_ < settings_.frequencyCap;
+}
+
+std::optional<AdError> AdNetwork::InterstitialPacing() const {
+  std::function<int()> wonQuests;
+  {
+    std::lock_guard lock(mutex_);
+    if (InterstitialCappedLocked()) return AdError{"Frequency cap reached."};
+    if (settings_.newUserGrace <= 0) return std::nullopt;
+    wonQuests = wonQuests_;
+  }
+  // The source reads the game's saves: asked outside the network's lock.
+  const int won = wonQuests ? wonQuests() : 0;
+  if (won >= settings_.newUserGrace) return std::nullopt;
+  return AdError{"New user: no interstitial before " + std::to_string(settings_.newUserGrace) + " won quests."};
+}
+
 // ---- loads ----------------------------------------------------------------------------
 
 std::optional<AdError> AdNetwork::DrawLoadResult(AdFormat format, const std::string& unitId) {
+  std::optional<AdError> paced = format == AdFormat::Interstitial ? InterstitialPacing() : std::nullopt;
   std::lock_guard lock(mutex_);
   double draw = std::uniform_real_distribution<double>(0.0, 1.0)(rng_);
   if (!IsValidUnitId(unitId))
@@ -236,6 +273,9 @@ std::optional<AdError> AdNetwork::DrawLoadResult(AdFormat format, const std::str
                    "': expected ca-app-pub- followed by 16 digits, a slash and 10 digits"};
   if (settings_.failing.count(format))
     return AdError{std::string("Request failed: ") + FormatName(format) + " loads are set to fail"};
+  // A paced load is answered without fill; the draw is taken all the same, so
+  // the loads after it fill as they would have.
+  if (paced) return paced;
   if (draw >= settings_.fill) return AdError{"No fill."};
   return std::nullopt;
 }

@@ -43,12 +43,20 @@ class RewardedAd;
 class RewardedInterstitialAd;
 class AppOpenAd;
 
-// How the network behaves: `--ads fill=F,latency=S[,fail=FORMAT...]` or `--ads off`.
+// How the network behaves:
+// `--ads fill=F,latency=S[,fail=FORMAT...][,cap=SECONDS][,grace=N]` or `--ads off`.
 struct NetworkSettings {
   bool enabled = true;         // off: no network at all, nothing ever loads or reports
   double fill = 1.0;           // the share of loads that fill, 0 to 1
   double latency = 0.5;        // seconds from a load (or the initialisation) to its result
   std::set<AdFormat> failing;  // formats whose every load fails
+  // The interstitial units' pacing, as a real network's ad units are set up:
+  // within frequencyCap seconds of the last interstitial shown, a load gets
+  // no fill and a loaded interstitial cannot be shown (0: no cap); and no
+  // interstitial fills before the player has won newUserGrace quests (0: no
+  // grace). Rewarded and app-open units are never paced.
+  double frequencyCap = 180.0;
+  int newUserGrace = 3;
 
   // Parses the option's value; nullopt with *error set on a bad one.
   static std::optional<NetworkSettings> Parse(std::string_view text, std::string* error);
@@ -133,6 +141,18 @@ class AdNetwork {
   // source allows personalised ads.
   AdRequest AsSent(const AdRequest& request) const;
 
+  // ---- pacing ----
+  // Asked at each interstitial load (the frame loop): how many quests the
+  // player has won, for the new-user grace. With no source it reads 0.
+  void SetWonQuestsSource(std::function<int()> wonQuests);
+  // The network's answer to an interstitial asked for now: nullopt when one
+  // may fill or show, otherwise why not ("Frequency cap reached.").
+  std::optional<AdError> InterstitialPacing() const;
+  // Under Mutex(): an interstitial has just been shown (the cap starts).
+  void NoteInterstitialShownLocked();
+  // Under Mutex(): the cap of the last interstitial shown still holds.
+  bool InterstitialCappedLocked() const;
+
   // ---- the phone's side: the window and the ad overlay ----
   // How the network tells the application it is paused (true) or resumed;
   // called on the frame loop (the network queues it).
@@ -190,6 +210,8 @@ class AdNetwork {
   std::vector<std::function<void()>> queue_;  // ExecuteInUpdate
   std::function<void(bool)> pauseNotice_;
   std::function<bool()> personalisedAllowed_;
+  std::function<int()> wonQuests_;
+  std::optional<double> lastInterstitialShownAt_;  // by the network's clock
   std::vector<std::function<void(AppState)>> appStateHandlers_;
   bool windowForeground_ = true;    // the window has the focus
   bool reportedForeground_ = true;  // what the state handlers last heard

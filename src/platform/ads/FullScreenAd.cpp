@@ -11,6 +11,8 @@ FullScreenAd::FullScreenAd(AdNetwork& network, AdFormat format, std::string unit
 
 bool FullScreenAd::CanShowAd() const {
   std::lock_guard lock(network_.Mutex());
+  // A loaded interstitial waits out the frequency cap of the last one shown.
+  if (format_ == AdFormat::Interstitial && network_.InterstitialCappedLocked()) return false;
   return !shown_ && !destroyed_;
 }
 
@@ -86,6 +88,7 @@ void FullScreenAd::ShowAd(std::function<void(const Reward&)> onReward) {
   if (destroyed_) refusal = "The ad was destroyed.";
   else if (shown_) refusal = "The ad has already been shown.";
   else if (network_.CoveringLocked()) refusal = "Another full-screen ad is showing.";
+  else if (format_ == AdFormat::Interstitial && network_.InterstitialCappedLocked()) refusal = "Frequency cap reached.";
   if (!refusal.empty()) {
     NoteLocked("failed to show: " + refusal);
     lock.unlock();
@@ -104,6 +107,7 @@ void FullScreenAd::ShowAd(std::function<void(const Reward&)> onReward) {
   onReward_ = std::move(onReward);
   NoteLocked("shown");
   network_.SetCoveringLocked(self);
+  if (format_ == AdFormat::Interstitial) network_.NoteInterstitialShownLocked();
   lock.unlock();
   // What a paid impression is worth: a few thousandths of a dollar, in micros.
   int64_t micros = 1000 + static_cast<int64_t>(std::hash<std::string>{}(unitId_) % 9000);

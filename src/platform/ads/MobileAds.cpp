@@ -205,6 +205,11 @@ void MobileAds::UpdateFullScreen() {
       savedVolume_ = audio->ListenerVolume();
       audio->SetListenerVolume(0.0f);
     }
+  } else if (ad && world.time.timeScale != 0.0f) {
+    // A scene that started under the ad (an interstitial opened on leaving a
+    // quest's panel) set its own time scale: it waits for the close too.
+    savedTimeScale_ = world.time.timeScale;
+    world.time.timeScale = 0.0f;
   } else if (!ad && shownAd_) {
     if (world.time.timeScale == 0.0f) world.time.timeScale = savedTimeScale_;
     if (audio && audio->ListenerVolume() == 0.0f) audio->SetListenerVolume(savedVolume_);

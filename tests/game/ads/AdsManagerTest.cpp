@@ -62,7 +62,11 @@ class AdsManagerTest : public ::testing::Test {
   // Loads a scene holding the manager with these settings (JSON members, each
   // with a leading comma), and more objects, then runs its start-up. With
   // readTexts the log is switched on again after start-up and its texts kept.
-  AdsManager_new& Start(const std::string& settings, fc::ads::NetworkSettings network = {},
+  // The network without its interstitial pacing (no cap, no new-user grace):
+  // the manager's own rules, as the tests of the rotation need them.
+  static fc::ads::NetworkSettings Unpaced() { return {.frequencyCap = 0.0, .newUserGrace = 0}; }
+
+  AdsManager_new& Start(const std::string& settings, fc::ads::NetworkSettings network = Unpaced(),
                         const std::string& objects = "", bool readTexts = true) {
     content.Write("scenes/Ads.json", R"({"objects": [{"name": "Ads", "components": [{"type": "AdsManager_new",
         "printLogs": true)" + settings + "}]}" +
@@ -140,7 +144,8 @@ TEST_F(AdsManagerTest, TestModePutsTheNetworksTestUnitsInPlace) {
 }
 
 TEST_F(AdsManagerTest, AfterStartUpNoInformationTextIsPrintedButErrorsStillAre) {
-  AdsManager_new& m = Start(R"(, "testAds": true)", {.fill = 0.0}, "", /*readTexts=*/false);
+  AdsManager_new& m =
+      Start(R"(, "testAds": true)", {.fill = 0.0, .frequencyCap = 0.0, .newUserGrace = 0}, "", /*readTexts=*/false);
   Seconds(4);
   m.ShowSimpleOrMedRecBanner(AdSize::Banner, AdPosition::TopRight);
   m.ShowInterstitial();
@@ -186,7 +191,8 @@ TEST_F(AdsManagerTest, TheFirstMediumRectangleRequestWalksTheEmptySlots) {
 }
 
 TEST_F(AdsManagerTest, TheStandardBannerBeforeAndAfterTheDelayedLoading) {
-  AdsManager_new& m = Start(R"(, "bannerID_simple": )" + Ids(1), {.latency = 2.0});
+  AdsManager_new& m =
+      Start(R"(, "bannerID_simple": )" + Ids(1), {.latency = 2.0, .frequencyCap = 0.0, .newUserGrace = 0});
   // Before: the request finds the slots empty and makes the views itself.
   m.ShowSimpleOrMedRecBanner(AdSize::Banner, AdPosition::TopRight);
   EXPECT_EQ(Net().BannerViewsCreated(), 3u);
@@ -227,7 +233,7 @@ TEST_F(AdsManagerTest, RequestsThatFindNothingDoNothing) {
 }
 
 TEST_F(AdsManagerTest, ABannerThatFailsToLoadLeavesItsSlotAndTheNextRequestLoadsAgain) {
-  AdsManager_new& m = Start(R"(, "bannerID_simple": )" + Ids(1), {.fill = 0.0});
+  AdsManager_new& m = Start(R"(, "bannerID_simple": )" + Ids(1), {.fill = 0.0, .frequencyCap = 0.0, .newUserGrace = 0});
   Seconds(1.2);
   EXPECT_FALSE(m.bannerView_Simple[0]);
   EXPECT_TRUE(Has(Texts(), " Banner ad failed to load with error: No fill."));
@@ -365,7 +371,7 @@ TEST_F(AdsManagerTest, TheRewardGoesToTheLatestRequestsTypeAndOnlyForAVideoWatch
   };
   for (const Case& c : cases) {
     AdsManager_new& m =
-        Start(R"(, "testAds": true)", {}, R"(, {"name": "Panel", "components": [{"type": "RewardPanel"}]})");
+        Start(R"(, "testAds": true)", Unpaced(), R"(, {"name": "Panel", "components": [{"type": "RewardPanel"}]})");
     RewardPanel* panel = RewardPanel::ins.Get();
     ASSERT_NE(panel, nullptr);
     m.ShowRewardedVideo(c.first);
@@ -410,6 +416,38 @@ TEST_F(AdsManagerTest, TheRewardedInterstitialHasItsOwnUnitAndTexts) {
   EXPECT_EQ(Net().Covering()->UnitId(), "ca-app-pub-3940256099942544/6978759866");
   WatchAndClose();
   EXPECT_TRUE(Has(Texts(), "Rewarded interstitial granded a reward: 10"));
+}
+
+// The network at its defaults (a cap of 180 s, a grace of 3 won quests): no
+// interstitial before the third won quest, then at most one in 180 s of play
+// however often the game asks; the rewarded video is never held back.
+TEST_F(AdsManagerTest, TheNetworksPacingHoldsInterstitialsBackButNeverTheVideo) {
+  AdsManager_new& m = Start(R"(, "testAds": true)", fc::ads::NetworkSettings{});
+  Seconds(4.5);  // the delayed loading has asked for both interstitials
+  auto askAndCount = [&](int times) {
+    int shown = 0;
+    for (int i = 0; i < times; ++i) {
+      m.ShowInterstitial();
+      Frame();
+      if (CoveringFormat() == AdFormat::Interstitial) {
+        ++shown;
+        WatchAndClose();
+      }
+      Seconds(0.6);  // time for the reloads the request started
+    }
+    return shown;
+  };
+  GlobalData::SetQuestId_Global(2);
+  EXPECT_EQ(askAndCount(3), 0) << "two won quests: still the new-user grace";
+  GlobalData::SetQuestId_Global(3);
+  EXPECT_EQ(askAndCount(4), 1) << "the third won quest ends the grace; the cap then holds";
+  m.ShowRewardedVideo(UserReward::RewardType::x2);
+  Seconds(0.6);
+  m.ShowRewardedVideo(UserReward::RewardType::x2);
+  EXPECT_EQ(CoveringFormat(), AdFormat::Rewarded) << "within the cap";
+  WatchAndClose();
+  Seconds(165.0);
+  EXPECT_EQ(askAndCount(2), 1) << "180 s after the last one";
 }
 
 // ---- app-open ads --------------------------------------------------------------------------
@@ -563,7 +601,7 @@ TEST_F(AdsManagerTest, EachFullScreenAdsPaymentIsRecordedInAnalyticsWithItsValue
   auto log = fc::EventLog::Open(dir.Path());
   ASSERT_NE(log, nullptr);
   fc::EventLog::Use(log.get());
-  AdsManager_new& m = Start(R"(, "testAds": true)", {},
+  AdsManager_new& m = Start(R"(, "testAds": true)", Unpaced(),
                             R"(, {"name": "Analytics", "components": [{"type": "FirebaseAnalyticsHandler"}]})");
   Frame();
   ASSERT_NE(FirebaseAnalyticsHandler::ins.Get(), nullptr);

@@ -2,6 +2,8 @@
 // quest advance, failure, the once-only end, pause and resume.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "game/core/GlobalData.h"
 #include "game/quest/QuestScene.h"
 
@@ -232,6 +234,36 @@ TEST_F(GameManagerTest, PauseAndResumeAdCallsAndTimeScale) {
   EXPECT_EQ(world.time.timeScale, 1.0f);
   EXPECT_FALSE(Active("HUD/Pause"));
   EXPECT_TRUE(Active("HUD/Controls"));
+}
+
+// The result is read first: a quest's end asks for no interstitial until the
+// player leaves its panel; leaving the pause panel asks for none (the pause
+// itself did).
+TEST_F(GameManagerTest, TheEndOfQuestInterstitialIsAskedForWhenThePlayerLeavesThePanel) {
+  struct Case {
+    const char* what;
+    void (GameManager::*end)();  // null: the pause panel
+    void (GameManager::*leave)();
+  } cases[] = {
+      {"won, Next", &GameManager::QuestComplete, &GameManager::Next},
+      {"won, Home", &GameManager::QuestComplete, &GameManager::Home},
+      {"lost, Retry", &GameManager::QuestFail, &GameManager::Next},
+      {"paused, Restart", nullptr, &GameManager::Next},
+      {"paused, Home", nullptr, &GameManager::Home},
+  };
+  for (const Case& c : cases) {
+    Load(0, QuestTemplate({"A"}), /*withAds=*/true);
+    Frames(1);
+    gm().EnableEnemies();
+    if (c.end) (gm().*c.end)();
+    else gm().QuestPause();
+    Frames(120);  // the fade and the panel
+    adCalls.clear();
+    (gm().*c.leave)();
+    const bool asked = std::count(adCalls.begin(), adCalls.end(), "ShowInterstitial") == 1;
+    EXPECT_EQ(asked, c.end != nullptr) << c.what;
+    Frames(1);  // the scene change
+  }
 }
 
 TEST_F(GameManagerTest, StartUpAdCallsTimeScaleAndHiddenControls) {

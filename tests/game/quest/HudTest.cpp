@@ -270,11 +270,11 @@ TEST_F(HudTest, PanelsAndTheirAdCalls) {
     std::vector<std::string> calls;
     const char* shown;
   } cases[] = {
-      {&UIManager::PreQuestComplete, {"ShowInterstitial", "HideSimpleOrMedRecBanner(Banner)"}, "HUD/FadeComplete"},
+      {&UIManager::PreQuestComplete, {"HideSimpleOrMedRecBanner(Banner)"}, "HUD/FadeComplete"},
       {&UIManager::OnQuestComplete,
        {"ShowSimpleOrMedRecBanner(MRec, BottomLeft)", "ShowSimpleOrMedRecBanner(Banner, TopRight)"},
        "HUD/Complete"},
-      {&UIManager::PreQuestFail, {"ShowInterstitial", "HideSimpleOrMedRecBanner(Banner)"}, "HUD/FadeFail"},
+      {&UIManager::PreQuestFail, {"HideSimpleOrMedRecBanner(Banner)"}, "HUD/FadeFail"},
       {&UIManager::OnQuestFail,
        {"ShowSimpleOrMedRecBanner(MRec, BottomLeft)", "ShowSimpleOrMedRecBanner(Banner, TopRight)"},
        "HUD/Fail"},

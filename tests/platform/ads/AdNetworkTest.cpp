@@ -29,8 +29,19 @@ TEST(AdNetworkSettings, ParsesTheOptionAndRefusesBadValues) {
     bool ok;
     double fill, latency;
     std::set<AdFormat> failing;
+    double cap = 180.0;
+    int grace = 3;
   };
   const Case cases[] = {
+      {"cap=0,grace=0", true, 1.0, 0.5, {}, 0.0, 0},
+      {"fill=1,latency=0,cap=30.5,grace=5", true, 1.0, 0.0, {}, 30.5, 5},
+      {"fail=interstitial,cap=60", true, 1.0, 0.5, {AdFormat::Interstitial}, 60.0, 3},
+      {"cap=-1", false, 0, 0, {}},
+      {"cap=86401", false, 0, 0, {}},
+      {"grace=1.5", false, 0, 0, {}},
+      {"grace=-1", false, 0, 0, {}},
+      {"grace=1e2", false, 0, 0, {}},
+      {"grace=", false, 0, 0, {}},
       {"fill=0.25,latency=2", true, 0.25, 2.0, {}},
       {"latency=0", true, 1.0, 0.0, {}},
       {"fill=1,latency=0.5,fail=banner,rewarded", true, 1.0, 0.5, {AdFormat::Banner, AdFormat::Rewarded}},
@@ -62,6 +73,8 @@ TEST(AdNetworkSettings, ParsesTheOptionAndRefusesBadValues) {
     EXPECT_EQ(s->fill, c.fill) << c.text;
     EXPECT_EQ(s->latency, c.latency) << c.text;
     EXPECT_EQ(s->failing, c.failing) << c.text;
+    EXPECT_EQ(s->frequencyCap, c.cap) << c.text;
+    EXPECT_EQ(s->newUserGrace, c.grace) << c.text;
   }
   std::string error;
   EXPECT_FALSE(NetworkSettings::Parse("off", &error)->enabled);
@@ -93,7 +106,7 @@ struct Probe {
 };
 
 TEST(AdNetwork, ALoadCompletesOnTheWorkerAfterItsLatencyAndReachesTheLoopOnlyThroughTheQueue) {
-  AdNetwork net({.latency = 0.5}, 1);
+  AdNetwork net({.latency = 0.5, .newUserGrace = 0}, 1);
   Probe probe;
   std::shared_ptr<InterstitialAd> loaded;
   net.LoadInterstitial(kUnit, {}, [&](std::shared_ptr<InterstitialAd> ad, const AdError* e) {
@@ -216,7 +229,7 @@ std::shared_ptr<Ad> LoadNow(AdNetwork& net,
 }
 
 TEST(AdNetwork, AFullScreenAdShowsOnceAndPausesTheAppWhileItCovers) {
-  AdNetwork net({.latency = 0.0}, 1);
+  AdNetwork net({.latency = 0.0, .newUserGrace = 0}, 1);
   Probe probe;
   net.SetPauseNotice([&](bool paused) { probe.Note(paused ? "pause" : "resume"); });
   // As the game does: the state handler hands its work to the frame loop.
@@ -273,6 +286,72 @@ TEST(AdNetwork, ARewardedAdPaysOnItsCloseOnlyWhenWatchedToItsEnd) {
     net.Advance(0.0);
     EXPECT_EQ(probe.Take(),
               toTheEnd ? (std::vector<std::string>{"reward 10", "closed"}) : std::vector<std::string>{"closed"});
+  }
+}
+
+// The interstitial units are paced as a real network's are: no fill before
+// the player's third won quest, and within the frequency cap of the last
+// interstitial shown neither a load fills nor a loaded one can show. The
+// rewarded and app-open units are never paced.
+TEST(AdNetwork, InterstitialsWaitOutTheNewUserGraceAndTheFrequencyCap) {
+  AdNetwork net({.latency = 0.0, .frequencyCap = 180.0, .newUserGrace = 3}, 1);
+  std::atomic<int> won{0};
+  net.SetWonQuestsSource([&] { return won.load(); });
+  auto loadInterstitial = [&] {
+    std::string error = "no answer";
+    std::shared_ptr<InterstitialAd> out;
+    net.LoadInterstitial(kUnit, {}, [&](std::shared_ptr<InterstitialAd> ad, const AdError* e) {
+      out = ad;
+      error = e ? e->GetMessage() : "";
+    });
+    net.Advance(0.0);
+    return std::make_pair(out, error);
+  };
+  for (int w : {0, 2}) {
+    won = w;
+    EXPECT_EQ(loadInterstitial().second, "New user: no interstitial before 3 won quests.") << w;
+  }
+  EXPECT_NE(LoadNow<RewardedAd>(net, &AdNetwork::LoadRewarded), nullptr) << "rewarded videos have no grace";
+  won = 3;
+  auto [first, e1] = loadInterstitial();
+  auto [second, e2] = loadInterstitial();
+  ASSERT_NE(first, nullptr) << e1;
+  ASSERT_NE(second, nullptr) << e2;
+  first->Show();
+  net.Advance(AdNetwork::kInterstitialCloseAfter);
+  first->Close();
+  net.Advance(60.0);
+  EXPECT_EQ(loadInterstitial().second, "Frequency cap reached.");
+  EXPECT_FALSE(second->CanShowAd()) << "an interstitial loaded before the cap waits it out";
+  std::string failed;
+  second->OnAdFullScreenContentFailed([&](const AdError& e) { failed = e.GetMessage(); });
+  second->Show();
+  net.Advance(0.0);
+  EXPECT_EQ(failed, "Frequency cap reached.");
+  EXPECT_EQ(net.Covering(), nullptr);
+  // A rewarded video asked for within the cap plays.
+  auto video = LoadNow<RewardedAd>(net, &AdNetwork::LoadRewarded);
+  ASSERT_NE(video, nullptr);
+  EXPECT_TRUE(video->CanShowAd());
+  video->Show([](const Reward&) {});
+  EXPECT_EQ(net.Covering(), video);
+  net.Advance(AdNetwork::kRewardedLength);
+  video->Close();
+  net.Advance(120.0 - AdNetwork::kRewardedLength - AdNetwork::kInterstitialCloseAfter);  // 180 s after the show
+  EXPECT_TRUE(second->CanShowAd()) << "the cap has passed";
+  EXPECT_NE(loadInterstitial().first, nullptr);
+}
+
+TEST(AdNetwork, ZeroTurnsThePacingOff) {
+  AdNetwork net({.latency = 0.0, .frequencyCap = 0.0, .newUserGrace = 0}, 1);
+  for (int i = 0; i < 3; ++i) {
+    auto ad = LoadNow<InterstitialAd>(net, &AdNetwork::LoadInterstitial);
+    ASSERT_NE(ad, nullptr) << i << ": no grace";
+    ad->Show();
+    EXPECT_EQ(net.Covering(), ad) << i << ": no cap";
+    net.Advance(AdNetwork::kInterstitialCloseAfter);
+    ad->Close();
+    net.Advance(0.0);
   }
 }
 
@@ -357,7 +436,7 @@ TEST(AdNetwork, BannersSitInTheirCornersAtTheirSizes) {
 }
 
 TEST(AdNetwork, TheInspectorListsEveryAdAndOpensOnlyAfterInitialisation) {
-  AdNetwork net({.latency = 0.0}, 1);
+  AdNetwork net({.latency = 0.0, .newUserGrace = 0}, 1);
   std::vector<std::string> closes;
   std::mutex m;
   auto onClosed = [&](const AdError* e) {
@@ -393,7 +472,7 @@ TEST(AdNetwork, TheInspectorListsEveryAdAndOpensOnlyAfterInitialisation) {
 // The real clock: the worker thread wakes by itself when a load's latency has
 // passed, with nobody driving it.
 TEST(AdNetworkRealClock, LoadsArriveByThemselvesOnTheWorkerThread) {
-  AdNetwork net({.latency = 0.05}, 1, AdNetwork::Clock::Real);
+  AdNetwork net({.latency = 0.05, .newUserGrace = 0}, 1, AdNetwork::Clock::Real);
   std::atomic<int> loaded{0};
   std::atomic<bool> offMainThread{true};
   const auto main = std::this_thread::get_id();
