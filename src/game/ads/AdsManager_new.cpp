@@ -137,10 +137,12 @@ void RegisterEvents(fc::ads::FullScreenAd& ad, AdNetwork* net, fc::Ref<AdsManage
   });
 }
 
-// A close of an interstitial or the rewarded video: app-open ads wait.
+// A close of an interstitial or the rewarded video: app-open ads wait 5 s of
+// game time from this close, whether the ad ran to its end or was closed early.
 void RaiseAppOpenSuppression(AdsManager_new& m) {
   m.isActiveOpenAd = true;
   m.timerReached = false;
+  m.timer = 0.0f;
 }
 
 }  // namespace

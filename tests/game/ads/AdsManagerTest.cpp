@@ -385,7 +385,7 @@ TEST_F(AdsManagerTest, TheRewardGoesToTheLatestRequestsTypeAndOnlyForAVideoWatch
     EXPECT_EQ(panel->RewardAmount(), c.panelAmount) << static_cast<int>(c.second);
     EXPECT_EQ(GlobalData::Coins(), 0) << "credited only when the player confirms";
     EXPECT_EQ(Has(t, "Rewarded ad granted a reward: 10"), c.toTheEnd);
-    EXPECT_EQ(m.timer < 0.1f, c.toTheEnd) << "the reward resets the countdown";
+    EXPECT_LT(m.timer, 0.1f) << "the close restarts the countdown, watched to the end or not";
     EXPECT_EQ(Has(t, "Requesting Rewarded ad."), c.toTheEnd) << "the reward loads the next video";
     EXPECT_TRUE(Has(t, "Rewarded ad closed."));
     if (!c.toTheEnd) {
@@ -448,6 +448,40 @@ TEST_F(AdsManagerTest, TheNetworksPacingHoldsInterstitialsBackButNeverTheVideo) 
   WatchAndClose();
   Seconds(165.0);
   EXPECT_EQ(askAndCount(2), 1) << "180 s after the last one";
+}
+
+// The 5 s without app-open ads count from every close of an interstitial or a
+// rewarded video, also a video closed early after an earlier countdown ran out.
+TEST_F(AdsManagerTest, EveryFullScreenCloseHoldsTheAppOpenAdBackForFiveSeconds) {
+  for (const char* first : {"interstitial", "rewarded"}) {
+    AdsManager_new& m = Start(R"(, "testAds": true)");
+    Seconds(4.5);
+    if (std::string(first) == "interstitial") {
+      m.ShowInterstitial();
+    } else {
+      m.ShowRewardedVideo(UserReward::RewardType::x2);
+      Seconds(0.6);
+      m.ShowRewardedVideo(UserReward::RewardType::x2);
+    }
+    WatchAndClose();
+    Seconds(6.0);
+    ASSERT_FALSE(m.isActiveOpenAd) << first;
+    m.ShowRewardedVideo(UserReward::RewardType::x2);  // spent: loads the next video
+    Seconds(0.6);
+    m.ShowRewardedVideo(UserReward::RewardType::x2);
+    ASSERT_EQ(CoveringFormat(), AdFormat::Rewarded) << first;
+    WatchAndClose(/*toTheEnd=*/false);
+    Seconds(0.5);
+    Net().SetApplicationForeground(false);
+    Net().SetApplicationForeground(true);
+    Seconds(0.1);
+    EXPECT_EQ(Net().Covering(), nullptr) << first << ": half a second after the early close";
+    Seconds(4.6);
+    Net().SetApplicationForeground(false);
+    Net().SetApplicationForeground(true);
+    Seconds(0.1);
+    EXPECT_EQ(CoveringFormat(), AdFormat::AppOpen) << first << ": after the 5 s";
+  }
 }
 
 // ---- app-open ads --------------------------------------------------------------------------
