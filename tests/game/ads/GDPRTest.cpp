@@ -136,7 +136,8 @@ TEST_F(GDPRTest, AFailedUpdateIsLoggedAndTheAdManagerStillAsksForAds) {
   content.Write("scenes/Start.json", R"({"objects": [
       {"name": "Ads", "components": [{"type": "AdsManager_new", "testAds": true}]},
       {"name": "GDPR", "components": [{"type": "GDPR"}]}]})");
-  Start({"a-phone", Region::EEA}, {}, true);
+  // Past the network's new-user grace, so every load it answers fills.
+  Start({"a-phone", Region::EEA}, {.newUserGrace = 0}, true);
   Seconds(1.0 / 60);
   fc::Log::SetEnabled(true);  // the ad manager's start-up switched the log off
   Seconds(5);
