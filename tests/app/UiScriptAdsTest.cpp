@@ -5,6 +5,8 @@
 // paid.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "app/automation/UiScript.h"
 #include "app/window/PointerRouter.h"
 #include "engine/core/Log.h"
@@ -183,6 +185,44 @@ TEST_F(AdsScript, TheEndOfQuestInterstitialOpensWhenThePlayerLeavesThePanel) {
                 "expect-active HUD/Instruction 1\n"),
             "");
   EXPECT_EQ(world->time.timeScale, 1.0f);
+}
+
+// The game's scenes run in test mode: every request of a whole run, from the
+// loading screen's medium rectangle on through the menu, a quest, its pause
+// and its end, names one of the network's public test units.
+TEST_F(AdsScript, ATestModeRunAsksForTestUnitsOnly) {
+  GlobalData::SetTutorialLevel(1);
+  StartGame();
+  ASSERT_EQ(Run(R"ui(
+    scene Menu
+    wait 1
+    tap "Free Coins (video)"
+    wait 1
+    tap "Free Coins (video)"
+    wait 10.5
+    tap AdOverlay/FullScreen/Close
+    wait 0.5
+    tap Overlay/Reward/Collect
+    tap "Play"
+    scene Gameplay
+    wait 1
+    tap "Start"
+  )ui"),
+            "");
+  ASSERT_NE(GameManager::instace.Get(), nullptr);
+  ASSERT_EQ(Run("wait 1\ntap HUD/Controls/Pause\nwait 0.5\ntap \"Resume\"\nwait 1\n"), "");
+  GameManager::instace->QuestComplete();
+  ASSERT_EQ(Run("wait 2\ntap HUD/Complete/Home\nscene Menu\nwait 1\n"), "");
+  std::set<fc::ads::AdFormat> formats;
+  for (const auto& [request, count] : world->System<fc::ads::MobileAds>()->Network().RequestsByUnit()) {
+    formats.insert(request.first);
+    EXPECT_EQ(request.second.rfind("ca-app-pub-3940256099942544/", 0), 0u)
+        << fc::ads::FormatName(request.first) << " asked " << count << " times for " << request.second;
+  }
+  EXPECT_EQ(formats, (std::set<fc::ads::AdFormat>{fc::ads::AdFormat::Banner, fc::ads::AdFormat::MRec,
+                                                  fc::ads::AdFormat::Interstitial, fc::ads::AdFormat::Rewarded,
+                                                  fc::ads::AdFormat::AppOpen}))
+      << "every format the game asks for was asked for";
 }
 
 TEST_F(AdsScript, WithNothingToFillEveryPressSaysWhyAndNothingIsPaid) {

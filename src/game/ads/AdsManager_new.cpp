@@ -174,16 +174,20 @@ const char* AdsManager_new::PositionName(AdPosition p) {
 // ---- start-up ---------------------------------------------------------------------------
 
 // The single instance is claimed as soon as the manager exists, so screens
-// created with it in one scene already reach it; the rest of start-up runs
-// before its first frame.
-void AdsManager_new::Created() { fc::ClaimSingleInstance(ins, this); }
+// created with it in one scene already reach it (the loading screen asks for
+// its medium rectangle before the manager's first frame); test mode is in
+// place by then, so no request of a test run names a unit of the scene's.
+// The rest of start-up runs before its first frame.
+void AdsManager_new::Created() {
+  fc::ClaimSingleInstance(ins, this);
+  CheckIF_TestAds();
+}
 
 void AdsManager_new::Start() {
   // From here on the engine prints no information or warning text of any
   // screen, whatever printLogs says; errors a player or operator must see
   // (a save that failed, a broken content file) still reach stderr.
   fc::Log::SetEnabled(false);
-  CheckIF_TestAds();
   AdNetwork& net = Network();
   net.SetiOSAppPauseOnBackground(true);
   net.SetRequestConfiguration(fc::ads::RequestConfiguration{});
@@ -261,8 +265,8 @@ void AdsManager_new::LoadBannerAds() {
     if (bannerView_Simple[i]) bannerView_Simple[i]->Destroy();
     auto view = net->CreateBannerView(bannerID_simple[i], AdSize::Banner, AdPosition::TopRight);
     bannerView_Simple[i] = view;
-    view->LoadAd(CreateAdRequest());
-    view->Hide();
+    // The failure handler is in place before the load starts: a network may
+    // answer before LoadAd returns.
     std::weak_ptr<BannerView> weak = view;
     view->OnBannerAdLoadFailed([net, self, i, weak](const AdError& e) {
       std::string message = e.GetMessage();
@@ -272,6 +276,8 @@ void AdsManager_new::LoadBannerAds() {
         m.PrintStatus(" Banner ad failed to load with error: " + message);
       });
     });
+    view->LoadAd(CreateAdRequest());
+    view->Hide();
   }
 }
 
@@ -285,7 +291,6 @@ void AdsManager_new::LoadMRecBanner() {
       if (slot) slot->Destroy();
       auto view = net->CreateBannerView(bannerID_MedRec[i], AdSize::MediumRectangle, AdPosition::BottomLeft);
       slot = view;
-      view->LoadAd(CreateAdRequest());
       std::weak_ptr<BannerView> weak = view;
       view->OnBannerAdLoadFailed([net, self, i, weak](const AdError& e) {
         std::string message = e.GetMessage();
@@ -294,6 +299,7 @@ void AdsManager_new::LoadMRecBanner() {
           m.PrintStatus(" Banner ad failed to load with error: " + message);
         });
       });
+      view->LoadAd(CreateAdRequest());
       view->Hide();
     }
   } catch (const std::exception&) {}

@@ -105,14 +105,20 @@ double AdNetwork::Now() const {
 }
 
 void AdNetwork::Post(double delay, std::function<void()> task) {
-  {
-    std::lock_guard lock(mutex_);
-    if (stopping_) return;
-    StartWorkerLocked();
-    tasks_.push_back({NowLocked() + std::max(delay, 0.0), nextSeq_++, std::move(task)});
-    std::push_heap(tasks_.begin(), tasks_.end(), [](const Task& a, const Task& b) { return Later(a, b); });
-  }
+  std::unique_lock lock(mutex_);
+  if (stopping_) return;
+  StartWorkerLocked();
+  tasks_.push_back({NowLocked() + std::max(delay, 0.0), nextSeq_++, std::move(task)});
+  std::push_heap(tasks_.begin(), tasks_.end(), [](const Task& a, const Task& b) { return Later(a, b); });
   wake_.notify_all();
+  if (answerBeforeReturn_ && std::this_thread::get_id() != worker_.get_id())
+    idle_.wait(lock,
+               [this] { return stopping_ || (!running_ && (tasks_.empty() || tasks_.front().due > NowLocked())); });
+}
+
+void AdNetwork::SetAnswerBeforeReturnForTests(bool atOnce) {
+  std::lock_guard lock(mutex_);
+  answerBeforeReturn_ = atOnce;
 }
 
 void AdNetwork::StartWorkerLocked() {
@@ -267,6 +273,7 @@ std::optional<AdError> AdNetwork::InterstitialPacing() const {
 std::optional<AdError> AdNetwork::DrawLoadResult(AdFormat format, const std::string& unitId) {
   std::optional<AdError> paced = format == AdFormat::Interstitial ? InterstitialPacing() : std::nullopt;
   std::lock_guard lock(mutex_);
+  ++requests_[{format, unitId}];
   double draw = std::uniform_real_distribution<double>(0.0, 1.0)(rng_);
   if (!IsValidUnitId(unitId))
     return AdError{"Invalid ad unit id '" + unitId +
@@ -442,6 +449,11 @@ void AdNetwork::NoticeLocked(bool paused) {
 std::shared_ptr<FullScreenAd> AdNetwork::Covering() const {
   std::lock_guard lock(mutex_);
   return covering_;
+}
+
+std::map<std::pair<AdFormat, std::string>, int> AdNetwork::RequestsByUnit() const {
+  std::lock_guard lock(mutex_);
+  return requests_;
 }
 
 size_t AdNetwork::BannerViewsCreated() const {

@@ -167,6 +167,13 @@ class AdNetwork {
 
   // How many banner views were made (the inspector's tests count them).
   size_t BannerViewsCreated() const;
+  // Every ad request of the run, counted by format and unit.
+  std::map<std::pair<AdFormat, std::string>, int> RequestsByUnit() const;
+
+  // Tests: a load's answer, due at once at latency 0, is delivered on the
+  // worker before the call that posted it returns, the harshest order a real
+  // network can give (its handler runs before the caller's next line).
+  void SetAnswerBeforeReturnForTests(bool atOnce);
 
   // ---- for the ad objects ----
   // Runs task on the worker thread after delay seconds of the network's clock.
@@ -227,6 +234,8 @@ class AdNetwork {
   };
   std::vector<Registered> registered_;
   std::vector<std::weak_ptr<BannerView>> banners_;
+  std::map<std::pair<AdFormat, std::string>, int> requests_;
+  bool answerBeforeReturn_ = false;
 };
 
 }  // namespace fc::ads

@@ -484,6 +484,31 @@ TEST_F(AdsManagerTest, EveryFullScreenCloseHoldsTheAppOpenAdBackForFiveSeconds) 
   }
 }
 
+// At latency 0 a banner's failure can arrive on the worker before the load
+// call returns: its slot is emptied all the same, for both formats, so the
+// next request loads again instead of keeping a dead view for the run.
+TEST_F(AdsManagerTest, ABannerFailureThatArrivesBeforeTheLoadReturnsStillEmptiesTheSlot) {
+  AdsManager_new& m =
+      Start(R"(, "bannerID_simple": )" + Ids(1) + R"(, "bannerID_MedRec": )" + Ids(1),
+            {.latency = 0.0, .failing = {AdFormat::Banner, AdFormat::MRec}, .frequencyCap = 0.0, .newUserGrace = 0});
+  Net().SetAnswerBeforeReturnForTests(true);
+  Seconds(0.5);  // initialised: the delayed loading has asked for the standard banner
+  m.ShowSimpleOrMedRecBanner(AdSize::MediumRectangle, AdPosition::BottomLeft);
+  Frame();
+  Frame();
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(m.bannerView_Simple[i], nullptr) << i;
+    EXPECT_EQ(m.bannerView_MidRec[i], nullptr) << i;
+  }
+  const auto t = Texts();
+  EXPECT_GE(std::count(t.begin(), t.end(),
+                       " Banner ad failed to load with error: Request failed: banner loads are set to fail"),
+            1);
+  EXPECT_GE(std::count(t.begin(), t.end(),
+                       " Banner ad failed to load with error: Request failed: mrec loads are set to fail"),
+            1);
+}
+
 // ---- app-open ads --------------------------------------------------------------------------
 
 TEST_F(AdsManagerTest, AReturnToTheForegroundShowsTheAppOpenAdOnce) {
