@@ -515,7 +515,8 @@ void AdsManager_new::LoadAppOpen() {
   try {
     net->LoadAppOpen(appOpenID, CreateAdRequest(),
                      [net, self](std::shared_ptr<fc::ads::AppOpenAd> ad, const AdError* error) {
-                       if (ad) RegisterEvents(*ad, net, self, kAppOpenTexts);
+                       if (ad)
+                         RegisterEvents(*ad, net, self, kAppOpenTexts, [](AdsManager_new& m) { m.OnAppOpenClosed(); });
                        std::string message = error ? error->GetMessage() : "";
                        bool failed = error != nullptr;
                        OnLoop(net, self, [ad, message, failed](AdsManager_new& m) {
@@ -536,7 +537,8 @@ void AdsManager_new::LoadAppOpen() {
 void AdsManager_new::DestroyAppOpenAd() {
   try {
     if (appOpenAd) {
-      appOpenAd->Destroy();
+      // The ad on the screen finishes its show: the manager only lets go of it.
+      if (Network().Covering() != appOpenAd) appOpenAd->Destroy();
       appOpenAd.reset();
     } else {
       PrintStatus("No AppOpen is available to destroy");
@@ -550,9 +552,33 @@ bool AdsManager_new::IsAppOpenAdAvailable() const {
 
 void AdsManager_new::ShowAppOpenAd() {
   try {
-    if (IsAppOpenAdAvailable()) appOpenAd->Show();
-    else LoadAppOpen();
+    if (IsAppOpenAdAvailable()) {
+      appOpenAd->Show();
+      skipNextReturn_ = true;
+    } else {
+      LoadAppOpen();
+    }
   } catch (const std::exception&) {}
+}
+
+bool AdsManager_new::TakeReturn() {
+  if (!awayFromGame_ || Network().Covering()) return false;
+  awayFromGame_ = false;
+  // App-open ads show at most every other return: the one after an app-open
+  // ad shows none, and asks for an ad only if the close's request found none.
+  if (skipNextReturn_ && !isActiveOpenAd) {
+    skipNextReturn_ = false;
+    if (!IsAppOpenAdAvailable()) LoadAppOpen();
+    return false;
+  }
+  return true;
+}
+
+// The app-open ad's close is no return from elsewhere: it asks for the next
+// ad once, and the resume and foreground notices that follow it decide nothing.
+void AdsManager_new::OnAppOpenClosed() {
+  awayFromGame_ = false;
+  LoadAppOpen();
 }
 
 void AdsManager_new::ShowAppOpenAd_withDelay(float delay) {
@@ -577,17 +603,25 @@ void AdsManager_new::OnAppStateChanged(AppState state) {
   fc::Ref<AdsManager_new> self(this);
   Network().ExecuteInUpdate([self, state] {
     AdsManager_new* m = self.Get();
-    if (m && state == AppState::Foreground && !m->isActiveOpenAd) m->ShowAppOpenAd();
+    if (!m) return;
+    if (state == AppState::Background) {
+      m->awayFromGame_ = true;
+      return;
+    }
+    if (m->TakeReturn() && !m->isActiveOpenAd) m->ShowAppOpenAd();
   });
 }
 
 void AdsManager_new::ApplicationPause(bool paused) {
   if (!started_) return;
   fc::Log::Info("calling appopen in onAppPause");
+  if (paused) awayFromGame_ = true;
   if (paused || isActiveOpenAd) {
+    if (!paused) TakeReturn();  // a return all the same, that shows nothing
     fc::Log::Info("appopen in pause func");
     return;
   }
+  if (!TakeReturn()) return;
   ShowAppOpenAd();
   fc::Log::Info("appopen in resume func");
 }

@@ -126,6 +126,16 @@ class AdsManager_new : public fc::Component {
   std::function<void()> OnFrameLoop(std::function<void(AdsManager_new&)> action) const;
   void Trace(const std::string& call) const;
 
+  // Returns to the foreground. One return is told by two notices (the
+  // application-state event and the engine's resume notice): the first
+  // foreground notice after the game went behind decides, the other finds
+  // nothing to decide. A return while a full-screen ad covers the game is
+  // left to that ad, which finishes its show.
+  bool TakeReturn();
+  void OnAppOpenClosed();
+
   bool printLogs = false;
   bool started_ = false;
+  bool awayFromGame_ = false;    // a notice said the game went behind; no return has decided since
+  bool skipNextReturn_ = false;  // an app-open ad has shown: the next return shows none
 };

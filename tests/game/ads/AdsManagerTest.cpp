@@ -530,6 +530,75 @@ TEST_F(AdsManagerTest, AReturnToTheForegroundShowsTheAppOpenAdOnce) {
   EXPECT_TRUE(Has(Texts(), "Requesting App Open ad."));
 }
 
+// The window's focus, as the window reports it: the engine's pause notice and
+// the network's application state, both for one switch.
+void SwitchAway(fc::World& world, AdNetwork& net) {
+  world.SetApplicationPaused(true);
+  net.SetApplicationForeground(false);
+}
+void SwitchBack(fc::World& world, AdNetwork& net) {
+  world.SetApplicationPaused(false);
+  net.SetApplicationForeground(true);
+}
+
+// Six returns from another window, each app-open ad watched and closed: the
+// two notices of one return count once, an app-open ad shows on every other
+// return, and each close asks for exactly one new ad.
+TEST_F(AdsManagerTest, AppOpenAdsShowOnEveryOtherReturnAndEachCloseAsksForOne) {
+  Start(R"(, "testAds": true)");
+  Seconds(1.0);
+  std::vector<int> shown;
+  std::vector<int> requestsPerClose;
+  for (int r = 0; r < 6; ++r) {
+    SwitchAway(*world, Net());
+    Seconds(1.0);
+    Texts();
+    SwitchBack(*world, Net());
+    Seconds(0.2);
+    const bool appOpen = CoveringFormat() == AdFormat::AppOpen;
+    shown.push_back(appOpen);
+    if (appOpen) {
+      WatchAndClose();
+      Seconds(1.0);
+      EXPECT_EQ(Net().Covering(), nullptr) << r << ": no second ad after the close";
+      const auto t = Texts();
+      requestsPerClose.push_back(static_cast<int>(std::count(t.begin(), t.end(), "Requesting App Open ad.")));
+    } else {
+      Seconds(1.0);
+    }
+  }
+  EXPECT_EQ(shown, (std::vector<int>{1, 0, 1, 0, 1, 0}));
+  EXPECT_EQ(requestsPerClose, (std::vector<int>{1, 1, 1}));
+}
+
+// Switching away and back while an app-open ad shows leaves it on the screen:
+// it finishes its show, closes, and its close asks for the next ad once.
+TEST_F(AdsManagerTest, AReturnWhileAnAppOpenAdShowsLeavesItToFinish) {
+  AdsManager_new& m = Start(R"(, "testAds": true)");
+  Seconds(1.0);
+  SwitchAway(*world, Net());
+  SwitchBack(*world, Net());
+  Seconds(0.2);
+  auto ad = Net().Covering();
+  ASSERT_NE(ad, nullptr);
+  ASSERT_EQ(ad->Format(), AdFormat::AppOpen);
+  Seconds(1.0);
+  SwitchAway(*world, Net());
+  Seconds(0.5);
+  SwitchBack(*world, Net());
+  Seconds(0.5);
+  EXPECT_EQ(Net().Covering(), ad);
+  EXPECT_EQ(ad->StateName(), "showing") << "not destroyed under the player's eyes";
+  Texts();
+  WatchAndClose();
+  Seconds(1.0);
+  EXPECT_EQ(Net().Covering(), nullptr);
+  EXPECT_EQ(ad->StateName(), "destroyed") << "let go of once closed";
+  const auto t = Texts();
+  EXPECT_EQ(std::count(t.begin(), t.end(), "Requesting App Open ad."), 1);
+  EXPECT_TRUE(m.IsAppOpenAdAvailable()) << "the next one is ready";
+}
+
 TEST_F(AdsManagerTest, AnAppOpenAdLoadedMoreThanFourHoursAgoIsReplacedNotShown) {
   AdsManager_new& m = Start(R"(, "testAds": true)");
   Seconds(0.6);
