@@ -209,9 +209,12 @@ def hud(t):
         label("Silver", [0.5, 0.5], [0, -135], [260, 70], "0", 52, "#D8D8E8"),
         label("XpLabel", [0.5, 0.5], [300, -60], [260, 60], "XP", 36, "#9BE37A"),
         label("Xp", [0.5, 0.5], [300, -135], [260, 70], "0", 52, "#9BE37A"),
-        button("Home", [0.5, 0], [-340, 40], [300, 110], "Home", home, pivot=[0.5, 0]),
-        button("Rate", [0.5, 0], [0, 40], [300, 110], "Rate us", [call(HUD, "UIManager", "OnRateUs")], pivot=[0.5, 0]),
-        button("Next", [0.5, 0], [340, 40], [300, 110], "Next", nxt, key="Return", pivot=[0.5, 0]),
+        # The row keeps within 365 units of the middle, so the medium rectangle
+        # the panel asks for (450 units wide, bottom left) covers none of it on
+        # a 4:3 tablet either.
+        button("Home", [0.5, 0], [-250, 40], [230, 110], "Home", home, pivot=[0.5, 0]),
+        button("Rate", [0.5, 0], [0, 40], [230, 110], "Rate us", [call(HUD, "UIManager", "OnRateUs")], pivot=[0.5, 0]),
+        button("Next", [0.5, 0], [250, 40], [230, 110], "Next", nxt, key="Return", pivot=[0.5, 0]),
     ]))
     stats = []
     for i, stat in enumerate(t["failStats"]):

@@ -19,11 +19,15 @@
 #include "engine/store/Prefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/core/GlobalData.h"
 #include "game/menu/TutorialManager.h"
 #include "game/quest/GameManager.h"
 #include "game/quest/UIManager.h"
+#include "platform/ads/AdNetwork.h"
+#include "platform/ads/BannerView.h"
+#include "platform/ads/MobileAds.h"
 #include "platform/hudnav/HudNavigationLayout.h"
 
 namespace {
@@ -166,6 +170,54 @@ TEST_P(HudLayout, EveryPanelFitsAndKeepsItsPartsApart) {
   for (const char* path :
        {"HUD/Instruction", "HUD/BonusInstruction", "HUD/Complete", "HUD/Fail", "HUD/Pause", "HUD/RateUs"})
     CheckPanel(path);
+}
+
+// The medium rectangle the end and pause panels ask for, drawn by the ad
+// overlay in its corner, covers none of their buttons and texts.
+TEST_P(HudLayout, TheMediumRectangleCoversNoButtonOrTextOfTheEndAndPausePanels) {
+  fc::ads::AdNetwork& net = world.System<fc::ads::MobileAds>()->Network();
+  auto view =
+      net.CreateBannerView("ca-app-pub-3940256099942544/6300978111", AdSize::MediumRectangle, AdPosition::BottomLeft);
+  view->LoadAd({});
+  view->Show();
+  for (int i = 0; i < 40; ++i) world.RunFrame(0.02f);  // the load's latency
+  fc::Object* slot = world.PersistentScene().Find("AdOverlay/Banner1");
+  ASSERT_TRUE(slot && slot->ActiveInHierarchy());
+  hud->instructionPanel->SetActive(false);
+  for (const char* path : {"HUD/Complete", "HUD/Fail", "HUD/Pause"}) {
+    fc::Object* panel = Find(path);
+    ASSERT_NE(panel, nullptr) << path;
+    panel->SetActive(true);
+    if (fc::Object* avatars = panel->Find("Avatars"))
+      for (int i = 0; i < 3 && i < avatars->ChildCount(); ++i) {
+        avatars->Child(i)->SetActive(true);
+        for (fc::Object* part : avatars->Child(i)->Children()) part->SetActive(true);
+      }
+    if (fc::Object* refusal = panel->Find("Refusal")) refusal->SetActive(true);
+    world.RunFrame(0.0f);
+    Box ad{"the medium rectangle"};
+    std::map<fc::Object*, Box> parts;  // each button and each text outside a button
+    for (const fc::UiDrawItem& item : world.System<fc::UiSystem>()->DrawList()) {
+      bool underPanel = false, underAd = false;
+      fc::Object* button = nullptr;
+      for (fc::Object* p = item.object; p; p = p->Parent()) {
+        if (!button && p->GetComponent<fc::Button>()) button = p;
+        underPanel |= p == panel;
+        underAd |= p == slot;
+      }
+      if (underAd) ad.Add(item.bounds.min, item.bounds.max);
+      if (!underPanel || item.worldSpace) continue;
+      fc::Object* part = button ? button : item.object->GetComponent<fc::Text>() ? item.object : nullptr;
+      if (!part) continue;
+      Box& b = parts[part];
+      b.name = part->Name();
+      b.Add(item.bounds.min, item.bounds.max);
+    }
+    ASSERT_FALSE(ad.Empty());
+    EXPECT_GE(parts.size(), 3u) << path;
+    for (const auto& [o, b] : parts) EXPECT_FALSE(Overlap(ad, b)) << path << ": the medium rectangle covers " << b.name;
+    panel->SetActive(false);
+  }
 }
 
 // The first quest's tutorial on the same screens: its window and each step's
