@@ -12,6 +12,7 @@ struct QuestCounts {
   int starts = 0;
   int wins = 0;
   int fails = 0;
+  int playing = 0;  // starts not yet ended
 };
 
 std::string Row(const std::vector<std::string>& cells, const std::vector<size_t>& widths) {
@@ -29,12 +30,27 @@ std::string AnalyticsSummary(const std::vector<fc::EventLog::Event>& events) {
   if (events.empty()) return "no analytics events recorded\n";
   std::map<int, QuestCounts> quests;
   std::map<std::string, int> counts;
+  // A win or a loss counts for its quest only after a start of it: the end of
+  // a quest that was started before the log was cleared (an `analytics reset`
+  // while a game runs) has no start to go with, and is left out of the table.
+  int unpaired = 0;
   for (const fc::EventLog::Event& e : events) {
     ++counts[e.name];
     if (!e.quest) continue;
-    if (e.name == "LevelStartEvent") ++quests[*e.quest].starts;
-    if (e.name == "LevelUpEvent") ++quests[*e.quest].wins;
-    if (e.name == "LevelFailEvent") ++quests[*e.quest].fails;
+    const bool won = e.name == "LevelUpEvent", lost = e.name == "LevelFailEvent";
+    if (e.name == "LevelStartEvent") {
+      QuestCounts& c = quests[*e.quest];
+      ++c.starts;
+      ++c.playing;
+    } else if (won || lost) {
+      auto q = quests.find(*e.quest);
+      if (q == quests.end() || q->second.playing == 0) {
+        ++unpaired;
+        continue;
+      }
+      --q->second.playing;
+      ++(won ? q->second.wins : q->second.fails);
+    }
   }
   std::string out;
   if (!quests.empty()) {
@@ -48,6 +64,9 @@ std::string AnalyticsSummary(const std::vector<fc::EventLog::Event>& events) {
     }
     out += "\n";
   }
+  if (unpaired)
+    out += std::to_string(unpaired) + (unpaired == 1 ? " quest end" : " quest ends") +
+           " with no recorded start (started before the events were cleared) left out of the table\n\n";
   size_t width = 6;
   for (const auto& [name, n] : counts) width = std::max(width, name.size() + 2);
   out += Row({"event", "count"}, {width});

@@ -48,6 +48,28 @@ TEST(Analytics, SummaryCountsStartsWinsAndFailsPerQuestAndEveryEvent) {
             "WatchVideo_FreeCoins_Clicked_Event  1\n");
 }
 
+// A reset while a game runs clears the quest's start but not the win that
+// follows: that win has no start to go with and is left out of the table,
+// which never shows a quest with no starts and a win.
+TEST(Analytics, AnEndWhoseStartWasClearedIsLeftOutOfTheTable) {
+  const std::vector<Event> events = {
+      {.name = "LevelUpEvent", .argument = 3, .quest = 3},
+      {.name = "LevelStartEvent", .argument = 4, .quest = 4},
+      {.name = "LevelFailEvent", .argument = 4, .quest = 4},
+      {.name = "LevelFailEvent", .argument = 4, .quest = 4},  // a second end of one start
+  };
+  EXPECT_EQ(AnalyticsSummary(events),
+            "quest  starts  wins  fails  win rate\n"
+            "4      1       0     1      0%\n"
+            "\n"
+            "2 quest ends with no recorded start (started before the events were cleared) left out of the table\n"
+            "\n"
+            "event            count\n"
+            "LevelFailEvent   2\n"
+            "LevelStartEvent  1\n"
+            "LevelUpEvent     1\n");
+}
+
 TEST(Analytics, HeadlessQuestsLeaveTheirStartsWinsAndFailsThenResetClearsThem) {
   fctest::TempDir tmp;
   const std::string dir = (tmp / "data").string();

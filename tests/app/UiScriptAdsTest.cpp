@@ -5,18 +5,21 @@
 // paid.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 #include "app/automation/UiScript.h"
 #include "app/window/PointerRouter.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/store/EventLog.h"
 #include "engine/store/MemorySettingsStore.h"
 #include "engine/store/Prefs.h"
 #include "game/core/GlobalData.h"
 #include "game/quest/GameManager.h"
 #include "platform/ads/FullScreenAd.h"
 #include "platform/ads/MobileAds.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -57,6 +60,10 @@ class AdsScript : public ::testing::Test {
 };
 
 TEST_F(AdsScript, TheFreeCoinsVideoWatchedToItsEndPays200Coins) {
+  fctest::TempDir dir;
+  std::unique_ptr<fc::EventLog> log = fc::EventLog::Open(dir.Path());
+  ASSERT_NE(log, nullptr);
+  fc::EventLog::Use(log.get());
   StartGame();
   EXPECT_EQ(Run(R"ui(
     scene Menu
@@ -84,6 +91,13 @@ TEST_F(AdsScript, TheFreeCoinsVideoWatchedToItsEndPays200Coins) {
     expect Menu/Main/CoinsBg/Coins "200"
   )ui"),
             "");
+  // Both presses of the button and the one reward are in the analytics.
+  log->Flush();
+  fc::EventLog::Use(nullptr);
+  std::map<std::string, int> counts;
+  for (const fc::EventLog::Event& e : log->ReadAll()) ++counts[e.name];
+  EXPECT_EQ(counts["WatchVideo_FreeCoins_Clicked_Event"], 2);
+  EXPECT_EQ(counts["WatchVideo_FreeCoins_Rewarded_Event"], 1);
 }
 
 TEST_F(AdsScript, AVideoClosedBeforeItsEndPaysNothing) {

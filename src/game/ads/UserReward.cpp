@@ -1,6 +1,7 @@
 #include "game/ads/UserReward.h"
 
 #include "engine/core/Declare.h"
+#include "game/ads/FirebaseAnalyticsHandler.h"
 #include "game/menu/PlayerSelection.h"
 #include "game/menu/RewardPanel.h"
 
@@ -12,6 +13,8 @@ FC_COMPONENT(UserReward)
 void UserReward::RewardTheUser() {
   switch (rewardType) {
     case RewardType::freeCoins:
+      if (FirebaseAnalyticsHandler* analytics = FirebaseAnalyticsHandler::ins.Get())
+        analytics->WatchVideo_FreeCoins_Rewarded_Event();
       if (RewardPanel* panel = RewardPanel::ins.Get()) panel->ShowConfirmReward(kFreeCoins, nullptr);
       break;
     case RewardType::playerPurchase:

@@ -12,6 +12,7 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "game/ads/AdsManager_new.h"
+#include "game/ads/FirebaseAnalyticsHandler.h"
 #include "game/ads/UserReward.h"
 #include "game/core/GlobalData.h"
 #include "game/menu/Labels.h"
@@ -143,6 +144,8 @@ void Menu_UI_Manager::ShowInterstitial() {
 }
 
 void Menu_UI_Manager::ShowRewardedAd() {
+  if (FirebaseAnalyticsHandler* analytics = FirebaseAnalyticsHandler::ins.Get())
+    analytics->WatchVideo_FreeCoins_Clicked_Event();
   if (Ads()) {
     Ads()->ShowRewardedVideo(UserReward::RewardType::freeCoins);
     return;
