@@ -38,6 +38,14 @@ void OnLoop(fc::ads::AdNetwork* network, fc::Ref<GDPR> self, std::function<void(
 
 fc::ads::AdNetwork& GDPR::Network() const { return GetWorld().System<fc::ads::MobileAds>()->Network(); }
 
+namespace {
+// The flow's errors are for an operator (no network for the consent platform
+// with --ads off, a form that would not load): they reach stderr even after
+// the ad manager has switched the log off. The flow stops at its first error,
+// and it runs once per start of its scene, the boot scene: one line a run.
+void ReportError(const fc::consent::FormError& error) { fc::Log::Error(error.ToString()); }
+}  // namespace
+
 fc::consent::ConsentInformation& GDPR::Platform() const {
   return GetWorld().System<fc::consent::ConsentPlatform>()->Information();
 }
@@ -58,7 +66,7 @@ void GDPR::Start() {
 
 void GDPR::OnConsentInfoUpdated(const FormError* error) {
   if (error) {
-    fc::Log::DiagnosticError(error->ToString());
+    ReportError(*error);
     return;
   }
   if (Platform().IsConsentFormAvailable()) LoadConsentForm();
@@ -74,7 +82,7 @@ void GDPR::LoadConsentForm() {
 
 void GDPR::OnLoadConsentForm(std::shared_ptr<ConsentForm> consentForm, const FormError* error) {
   if (error) {
-    fc::Log::DiagnosticError(error->ToString());
+    ReportError(*error);
     return;
   }
   _consentForm = std::move(consentForm);
@@ -87,7 +95,7 @@ void GDPR::OnLoadConsentForm(std::shared_ptr<ConsentForm> consentForm, const For
 
 void GDPR::OnShowForm(const FormError* error) {
   if (error) {
-    fc::Log::DiagnosticError(error->ToString());
+    ReportError(*error);
     return;
   }
   LoadConsentForm();

@@ -132,6 +132,20 @@ TEST_F(GDPRTest, WhileRequiredTheFormShowsAndAfterTheAnswerAFreshOneIsLoadedButN
   EXPECT_FALSE(FormShown());
 }
 
+// With no ad network (--ads off) the consent platform cannot be reached: its
+// error reaches stderr once, though the ad manager has switched the log off.
+TEST_F(GDPRTest, WithNoNetworkTheFlowsErrorIsSeenOnceWithTheLogSwitchedOff) {
+  content.Write("scenes/Start.json", R"({"objects": [
+      {"name": "Ads", "components": [{"type": "AdsManager_new", "testAds": true}]},
+      {"name": "GDPR", "components": [{"type": "GDPR"}]}]})");
+  Start({"a-phone", Region::EEA}, {.enabled = false});
+  Seconds(5);
+  EXPECT_FALSE(fc::Log::Enabled()) << "the ad manager's start-up switched it off";
+  EXPECT_EQ(errors,
+            std::vector<std::string>{"Error 2: The consent information could not be updated: no network connection."});
+  EXPECT_FALSE(FormShown());
+}
+
 TEST_F(GDPRTest, AFailedUpdateIsLoggedAndTheAdManagerStillAsksForAds) {
   content.Write("scenes/Start.json", R"({"objects": [
       {"name": "Ads", "components": [{"type": "AdsManager_new", "testAds": true}]},
