@@ -149,8 +149,11 @@ void AdNetwork::WorkerMain() {
 }
 
 void AdNetwork::Advance(double seconds) {
+  // On the real clock the worker keeps its own time and the frame loop never
+  // waits for it: its answers arrive in the middle of frames, as a phone's do.
+  if (clock_ == Clock::Real) return;
   std::unique_lock lock(mutex_);
-  if (clock_ == Clock::Driven) drivenNow_ += std::max(seconds, 0.0);
+  drivenNow_ += std::max(seconds, 0.0);
   wake_.notify_all();
   idle_.wait(lock, [this] { return stopping_ || (!running_ && (tasks_.empty() || tasks_.front().due > NowLocked())); });
 }

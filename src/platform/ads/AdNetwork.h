@@ -16,7 +16,9 @@
 //
 // The clock is either driven (Advance moves it and returns once everything
 // due has been delivered: the game drives it by the frame's real time, tests
-// by hand) or real (the steady clock). Fill draws come from the network's own
+// by hand) or real (the steady clock; Advance does nothing, and the worker
+// delivers whenever a task is due, racing the frame loop as a phone's
+// network does: the threading tests run it so). Fill draws come from the network's own
 // seeded generator, taken on the caller's thread at the load, so a run with
 // the same seed fills the same loads.
 #include <condition_variable>
@@ -91,7 +93,8 @@ class AdNetwork {
   // ---- the clock ----
   double Now() const;
   // Driven clock: moves it on and returns once every task due by then has run
-  // on the worker (and what those tasks posted for that moment too).
+  // on the worker (and what those tasks posted for that moment too). Real
+  // clock: nothing.
   void Advance(double seconds);
   // Real clock (tests): waits until no task is pending, at most timeoutSeconds.
   bool WaitUntilIdle(double timeoutSeconds);
