@@ -89,8 +89,10 @@ class Campaign {
     world_.RunFrame(kFrame);
     if (!inScript_ && Shown("AdOverlay/FullScreen/Close")) Script("tap AdOverlay/FullScreen/Close");
   }
+  // A screen is ready once it shows and no full-screen ad covers it (an
+  // interstitial opens over the menu when the player leaves a quest's panel).
   void WaitFor(const char* what, const std::function<bool()>& ready) {
-    for (double t = 0; !ready(); t += kFrame) {
+    for (double t = 0; !ready() || Control("AdOverlay/FullScreen"); t += kFrame) {
       if (t > kScreenTimeoutSeconds)
         throw Stop{std::string("campaign: ") + what + " did not come up within " +
                    std::to_string(static_cast<int>(kScreenTimeoutSeconds)) + " s (scene " +
