@@ -157,7 +157,8 @@ TEST(AdNetwork, AFormatSetToFailFailsOnlyItsOwnLoads) {
     const auto format = static_cast<AdFormat>(f);
     SCOPED_TRACE(FormatName(format));
     std::string error;
-    auto settings = NetworkSettings::Parse(std::string("fill=1,latency=0,fail=") + FormatName(format), &error);
+    // No new-user grace, so interstitials fill like the rest.
+    auto settings = NetworkSettings::Parse(std::string("fill=1,latency=0,grace=0,fail=") + FormatName(format), &error);
     ASSERT_TRUE(settings) << error;
     AdNetwork net(*settings, 1);
     std::set<AdFormat> failed;
