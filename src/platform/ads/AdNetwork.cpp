@@ -41,7 +41,7 @@ std::optional<NetworkSettings> NetworkSettings::Parse(std::string_view text, std
       "FORMAT banner, mrec, interstitial, rewarded, rewarded-interstitial or app-open, SECONDS from 0 to 86400, "
       "N a whole number from 0 to 1000)";
   bool inFail = false;
-  bool fillGiven = false, latencyGiven = false;
+  bool fillGiven = false, latencyGiven = false, capGiven = false, graceGiven = false;
   while (true) {
     size_t comma = text.find(',');
     std::string_view item = text.substr(0, comma);
@@ -50,12 +50,15 @@ std::optional<NetworkSettings> NetworkSettings::Parse(std::string_view text, std
     std::string_view value = eq == std::string_view::npos ? item : item.substr(eq + 1);
     AdFormat format{};
     double number = 0;
-    if ((key == "fill" && fillGiven) || (key == "latency" && latencyGiven)) {
+    if ((key == "fill" && fillGiven) || (key == "latency" && latencyGiven) || (key == "cap" && capGiven) ||
+        (key == "grace" && graceGiven)) {
       *error = "--ads gives " + std::string(key) + " more than once";
       return std::nullopt;
     }
     fillGiven = fillGiven || key == "fill";
     latencyGiven = latencyGiven || key == "latency";
+    capGiven = capGiven || key == "cap";
+    graceGiven = graceGiven || key == "grace";
     if (key == "fill" && ParseNumber(value, &number) && number >= 0 && number <= 1) {
       s.fill = number;
       inFail = false;

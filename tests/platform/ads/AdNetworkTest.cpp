@@ -78,6 +78,11 @@ TEST(AdNetworkSettings, ParsesTheOptionAndRefusesBadValues) {
   }
   std::string error;
   EXPECT_FALSE(NetworkSettings::Parse("off", &error)->enabled);
+  // A setting given twice is refused, the pacing's too.
+  for (const char* twice : {"fill=1,fill=0", "cap=10,fill=1,cap=20", "grace=0,grace=3"}) {
+    EXPECT_FALSE(NetworkSettings::Parse(twice, &error)) << twice;
+    EXPECT_NE(error.find("more than once"), std::string::npos) << twice << ": " << error;
+  }
 }
 
 TEST(AdNetworkUnitIds, TheFormIsPrefixSixteenDigitsSlashTenDigits) {
