@@ -34,7 +34,7 @@ constexpr uint64_t kQuestsHash = 0x0079ddcf5668e915;
 constexpr int kQuestsHashLine = __LINE__ - 1;
 constexpr uint64_t kPersonHash = 0x416701842866d0c7;
 constexpr int kPersonHashLine = __LINE__ - 1;
-constexpr uint64_t kReplayHash = 0xb88e0b1e278f23c9;
+constexpr uint64_t kReplayHash = 0xcb1dffb11d75f36a;
 constexpr int kReplayHashLine = __LINE__ - 1;
 
 // FNV-1a, 64 bits: small, and the same on every machine.
