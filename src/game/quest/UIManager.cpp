@@ -233,17 +233,23 @@ void UIManager::EnablePanel(fc::Object* go) {
 }
 
 void UIManager::SetPlayerStats(float health, float stamina, float thirst, float hunger) {
+  // The full health is read from the saves once a step, for the bar and the text.
+  const int fullHealth = GlobalData::Health();
   const float t = fc::Clamp01(5.0f * GetTime().deltaTime);
-  Ease(healthBar, health / static_cast<float>(GlobalData::Health()), t);
+  Ease(healthBar, health / static_cast<float>(fullHealth), t);
   Ease(staminaBar, stamina / 100.0f, t);
   Ease(thirstBar, thirst / 100.0f, t);
   Ease(hungerBar, hunger / 100.0f, t);
-  SetPlayerTexts(static_cast<int>(health), static_cast<int>(stamina), static_cast<int>(hunger),
-                 static_cast<int>(thirst));
+  ShowPlayerTexts(static_cast<int>(health), static_cast<int>(stamina), static_cast<int>(hunger),
+                  static_cast<int>(thirst), fullHealth);
 }
 
 void UIManager::SetPlayerTexts(int _health, int _stamina, int _hunger, int _thirst) {
-  SetText(healthTxt, std::to_string(_health) + "/" + std::to_string(GlobalData::Health()));
+  ShowPlayerTexts(_health, _stamina, _hunger, _thirst, GlobalData::Health());
+}
+
+void UIManager::ShowPlayerTexts(int _health, int _stamina, int _hunger, int _thirst, int fullHealth) {
+  SetText(healthTxt, std::to_string(_health) + "/" + std::to_string(fullHealth));
   SetText(staminaTxt, std::to_string(_stamina) + "/100");
   SetText(hungerTxt, std::to_string(_hunger) + "/100");
   SetText(thirstTxt, std::to_string(_thirst) + "/100");

@@ -135,6 +135,8 @@ class UIManager : public fc::Component {
   void Update() override;
 
  private:
+  // The vitals' texts, the health's out of fullHealth.
+  void ShowPlayerTexts(int _health, int _stamina, int _hunger, int _thirst, int fullHealth);
   void ShowAttackButtons();
 
   bool isEating = false;
