@@ -132,6 +132,11 @@ def controls(t):
                        children=[meal_bar("WaterBar", "BarThirst")]) | {"active": False})
     kids.append(button("Pause", [1, 1], [-24, -100], [100, 100], "II", [call(GM, "GameManager", "QuestPause")],
                        key="Escape", pivot=[1, 1]))
+    # Towards an attacker out of view: placed on the screen's edge by the HUD,
+    # which shows the one of its four arrows that points the way.
+    kids.append(obj("ThreatArrow", [rect([0.5, 0.5], [0, 0], [110, 110])],
+                    [obj(way, [rect(None, None, None, stretch=True), image("Arrow" + way, colour="#FF6A3A")],
+                         active=False) for way in ("Left", "Right", "Up", "Down")]))
     return obj("Controls", [rect(None, None, None, stretch=True)], kids)
 
 
@@ -166,8 +171,13 @@ def hud(t):
 
     kinds = t["kindsShown"]
     # The hurt glow lies under everything else: the HUD stays readable.
+    # A bite lights, over the glow, the strip along the edge on the biter's side.
+    sides = [obj(side, [rect(None, None, None, stretch=True) | {"anchorMin": anchor_min, "anchorMax": anchor_max},
+                        image("HurtEdge" + side, colour="#FF2A1AD0")], active=False)
+             for side, anchor_min, anchor_max in (("Left", [0, 0], [0.12, 1]), ("Right", [0.88, 0], [1, 1]),
+                                                  ("Top", [0, 0.8], [1, 1]), ("Bottom", [0, 0], [1, 0.2]))]
     kids = [obj("Damage", [rect(None, None, None, stretch=True), image("HurtGlow", colour="#FF2A1A80"),
-                           {"type": "DisableScript", "delay": 0.3}], active=False), controls(t)]
+                           {"type": "DisableScript", "delay": 0.3}], sides, active=False), controls(t)]
     kids.append(closable(panel("Instruction", "Eliminate every enemy", [
         label("BossText", [0.5, 1], [0, -130], [1100, 60], "Defeat the boss and the beast it becomes!", 40,
               "#FF8A6A") | {"active": False},

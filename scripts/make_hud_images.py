@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Draws the HUD's small pictures into content/sprites/hud/ as PNG files: the
-icons of the four vitals bars, the hurt glow at the screen's edges and the
-tutorial's ring round a control.
+icons of the four vitals bars, the hurt glow at the screen's edges (all round,
+and along one edge for a bite from that side), the arrow towards an attacker
+out of view and the tutorial's ring round a control.
 
     scripts/make_hud_images.py
 
@@ -91,6 +92,31 @@ def vignette(size=256):
     png(OUT / "HurtGlow.png", size, size, pixel)
 
 
+def arrow(u, v):
+    # A broad arrowhead pointing right, with a notch at its back.
+    head = max(abs(v) * 1.25 + u * 0.9 - 0.72, -u - 0.7)
+    notch = abs(v) * 0.9 - u - 0.25
+    return max(head, -notch)
+
+
+def arrows(size=96):
+    # The same arrow pointing each way: the HUD turns nothing, it shows one of four.
+    ways = {"Right": lambda u, v: (u, v), "Left": lambda u, v: (-u, v),
+            "Up": lambda u, v: (v, u), "Down": lambda u, v: (-v, u)}
+    for name, turn in ways.items():
+        icon("Arrow" + name, lambda u, v, turn=turn: arrow(*turn(u, v)), size)
+
+
+def edge_glows(size=64):
+    # Full at one edge, fading to clear across the picture: a bite's side.
+    ways = {"Left": lambda s, t: s, "Right": lambda s, t: 1 - s, "Top": lambda s, t: t, "Bottom": lambda s, t: 1 - t}
+    for name, towards in ways.items():
+        def pixel(x, y, towards=towards):
+            d = towards((x + 0.5) / size, (y + 0.5) / size)
+            return (255, 255, 255, int(round(255 * (1 - d) ** 2)))
+        png(OUT / ("HurtEdge" + name + ".png"), size, size, pixel)
+
+
 def ring(size=256):
     # A ring with a soft glow inside and out: the tutorial's pointer.
     def pixel(x, y):
@@ -110,6 +136,8 @@ def main():
     icon("IconHunger", meat)
     icon("IconThirst", drop)
     vignette()
+    edge_glows()
+    arrows()
     ring()
 
 

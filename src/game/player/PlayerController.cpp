@@ -304,7 +304,7 @@ void PlayerController::Damage(int _damage, fc::Object* biter) {
   health -= static_cast<float>(_damage);
   damageTaken += _damage;
   biters.emplace_back(biter);
-  if (UIManager* hud = UIManager::instance.Get()) hud->ShowDamage(_damage);
+  if (UIManager* hud = UIManager::instance.Get()) hud->ShowDamage(_damage, biter);
   if (health <= 0.0f) {
     if (GameManager* gm = GameManager::instace.Get()) gm->QuestFail();
     if (animator) animator->Play("Dead");

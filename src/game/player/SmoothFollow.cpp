@@ -16,12 +16,6 @@
 
 namespace {
 
-// Where the view looks for a creature: the middle of its body.
-fc::Vec3 BodyPoint(const fc::Object& o) {
-  if (const auto* capsule = o.GetComponent<fc::CapsuleCollider>()) return capsule->GetBounds().center;
-  return o.Position() + fc::Vec3(0.0f, 0.6f, 0.0f);
-}
-
 float YawTowards(const fc::Vec3& from, const fc::Vec3& to) {
   return glm::degrees(std::atan2(to.x - from.x, to.z - from.z));
 }
@@ -29,6 +23,32 @@ float YawTowards(const fc::Vec3& from, const fc::Vec3& to) {
 }  // namespace
 
 fc::Ref<SmoothFollow> SmoothFollow::instance;
+
+fc::Vec3 SmoothFollow::BodyPoint(const fc::Object& o) {
+  if (const auto* capsule = o.GetComponent<fc::CapsuleCollider>()) return capsule->GetBounds().center;
+  return o.Position() + fc::Vec3(0.0f, 0.6f, 0.0f);
+}
+
+void SmoothFollow::ViewAngles(float& tanUp, float& tanSide) const {
+  float fov = 60.0f;
+  if (const auto* camera = GetObject().GetComponent<fc::Camera>()) fov = camera->fieldOfView;
+  float aspect = 16.0f / 9.0f;
+  if (const auto* screen = GetWorld().System<fc::Screen>())
+    aspect = static_cast<float>(screen->Width()) / static_cast<float>(std::max(screen->Height(), 1));
+  tanUp = std::tan(glm::radians(fov * 0.5f));
+  tanSide = tanUp * aspect;
+}
+
+fc::Vec2 SmoothFollow::ScreenOffset(const fc::Vec3& point) const {
+  const fc::Object& self = GetObject();
+  const fc::Vec3 d = point - self.Position();
+  const float depth = glm::dot(d, self.Forward());
+  float tanUp = 1.0f, tanSide = 1.0f;
+  ViewAngles(tanUp, tanSide);
+  const float x = glm::dot(d, self.Right()), y = glm::dot(d, self.Up());
+  if (depth > 0.1f) return {x / depth / tanSide, y / depth / tanUp};
+  return fc::Vec2(x / tanSide, -(std::abs(depth) + std::abs(y) + 1.0f) / tanUp) * 100.0f;
+}
 
 void SmoothFollow::Declare(fc::TypeBuilder& t) {
   t.Field("target", &SmoothFollow::target)
@@ -85,14 +105,11 @@ bool SmoothFollow::Shows(const fc::Vec3& point) const {
   const fc::Vec3 d = point - eye;
   const float depth = glm::dot(d, self.Forward());
   if (depth < 0.5f) return false;
-  float fov = 60.0f;
-  if (const auto* camera = self.GetComponent<fc::Camera>()) fov = camera->fieldOfView;
-  float aspect = 16.0f / 9.0f;
-  if (const auto* screen = GetWorld().System<fc::Screen>())
-    aspect = static_cast<float>(screen->Width()) / static_cast<float>(std::max(screen->Height(), 1));
   // Well inside the frame: a body at the very edge, half cut off, is not shown.
-  const float tanUp = std::tan(glm::radians(fov * 0.5f)) * 0.85f;
-  const float tanSide = tanUp * aspect;
+  float tanUp = 1.0f, tanSide = 1.0f;
+  ViewAngles(tanUp, tanSide);
+  tanUp *= 0.85f;
+  tanSide *= 0.85f;
   if (std::abs(glm::dot(d, self.Right())) / depth > tanSide) return false;
   if (std::abs(glm::dot(d, self.Up())) / depth > tanUp) return false;
   // Behind the player's own dinosaur, seen from the camera.

@@ -53,6 +53,14 @@ class SmoothFollow : public fc::Component {
   // The view shows `point` (inside the view, with a margin, and not behind
   // the dinosaur's own body).
   bool Shows(const fc::Vec3& point) const;
+  // Where the view sees `point`, from the middle of the frame: x to the
+  // right, y up, the frame's edges at -1 and +1. A point behind the camera
+  // lies beyond the bottom edge, on its own side.
+  fc::Vec2 ScreenOffset(const fc::Vec3& point) const;
+  // The nearest enemy chasing or biting the dinosaur, or nullptr.
+  fc::Object* Threat() const;
+  // Where the view looks for a creature: the middle of its body.
+  static fc::Vec3 BodyPoint(const fc::Object& creature);
 
   static void Declare(fc::TypeBuilder& t);
 
@@ -62,7 +70,7 @@ class SmoothFollow : public fc::Component {
   void LateUpdate() override;
 
  private:
-  fc::Object* Threat() const;
+  void ViewAngles(float& tanUp, float& tanSide) const;
   float FramingYaw(const fc::Object& threat, float currentYaw) const;
   void Turn(float degrees);
 

@@ -15,6 +15,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "game/ads/AdsManager_new.h"
@@ -25,6 +26,7 @@
 #include "game/enemy/EnemyAiTutorial.h"
 #include "game/menu/SoundManager.h"
 #include "game/player/PlayerController.h"
+#include "game/player/SmoothFollow.h"
 #include "game/quest/GameManager.h"
 #include "game/quest/Quest.h"
 
@@ -52,6 +54,8 @@ void UIManager::Declare(fc::TypeBuilder& t) {
       .Field("enemyAvatarPrefabForComplete", &UIManager::enemyAvatarPrefabForComplete)
       .Field("avatarContainerForFail", &UIManager::avatarContainerForFail)
       .Field("damagePanel", &UIManager::damagePanel)
+      .Field("damageSides", &UIManager::damageSides)
+      .Field("threatArrow", &UIManager::threatArrow)
       .Field("gameCoinsTxt", &UIManager::gameCoinsTxt)
       .Field("coinPrefab", &UIManager::coinPrefab)
       .Field("coinTarget", &UIManager::coinTarget)
@@ -180,9 +184,27 @@ void UIManager::ShowForBonusLevel() {
             std::to_string(bonusCurrentCoins) + "/" + std::to_string(gm->currentQuest->bonusLevelTotalCoins));
 }
 
-void UIManager::ShowDamage(int damage) {
+namespace {
+
+// Which edge of the screen lies towards a point the camera sees at `offset`
+// (from the view's middle; the frame's edges at +-1): 0 left, 1 right, 2 top, 3 bottom.
+int EdgeTowards(fc::Vec2 offset) {
+  if (std::abs(offset.x) >= std::abs(offset.y)) return offset.x < 0.0f ? 0 : 1;
+  return offset.y > 0.0f ? 2 : 3;
+}
+
+}  // namespace
+
+void UIManager::ShowDamage(int damage, const fc::Object* biter) {
   fc::Object* flash = damagePanel.Get();
   if (!flash) return;
+  // The edge on the biter's side, seen from the player's dinosaur on the screen.
+  int side = -1;
+  const SmoothFollow* view = SmoothFollow::instance.Get();
+  const PlayerController* player = Player();
+  if (biter && view && player)
+    side = EdgeTowards(view->ScreenOffset(biter->Position()) - view->ScreenOffset(player->GetObject().Position()));
+  for (size_t i = 0; i < damageSides.size(); ++i) SetActive(damageSides[i], static_cast<int>(i) == side);
   // A red glow at the screen's edges, stronger for a harder bite; a bite
   // during the glow shows afresh.
   if (auto* glow = flash->GetComponent<fc::Image>())
@@ -277,6 +299,30 @@ void UIManager::Update() {
   FillHungerRoutine(isEating);
   FillThirstRoutine(isDrinking);
   ShowAttackButtons();
+  ShowThreatArrow();
+}
+
+void UIManager::ShowThreatArrow() {
+  fc::Object* arrow = threatArrow.Get();
+  if (!arrow) return;
+  const SmoothFollow* view = SmoothFollow::instance.Get();
+  fc::Object* threat = view ? view->Threat() : nullptr;
+  int way = -1;
+  if (threat && !view->Shows(SmoothFollow::BodyPoint(*threat))) {
+    // On the frame's edge, a little in, along the line from the view's middle.
+    const fc::Vec2 offset = view->ScreenOffset(SmoothFollow::BodyPoint(*threat));
+    const float reach = std::max({std::abs(offset.x), std::abs(offset.y), 1e-4f});
+    const fc::Vec2 edge = offset / reach * 0.88f;
+    if (auto* rect = arrow->GetComponent<fc::RectTransform>()) {
+      const fc::Vec2 anchor = fc::Vec2(0.5f) + 0.5f * edge;
+      rect->SetAnchors(anchor, anchor);
+      rect->SetAnchoredPosition(fc::Vec2(0.0f));
+    }
+    way = EdgeTowards(offset);
+  }
+  static const char* kWays[] = {"Left", "Right", "Up", "Down"};
+  for (int i = 0; i < 4; ++i)
+    if (fc::Object* child = arrow->Find(kWays[i])) SetActive(child, i == way);
 }
 
 void UIManager::ShowAttackButtons() {

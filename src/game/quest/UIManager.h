@@ -10,6 +10,7 @@
 // Everything but the single instance, the bonus counter and the meal/drink
 // flags is scene data: references to the HUD's objects, labels and bars.
 #include <string>
+#include <vector>
 
 #include "engine/content/TemplateRef.h"
 #include "engine/core/Component.h"
@@ -50,6 +51,12 @@ class UIManager : public fc::Component {
   fc::TemplateRef enemyAvatarPrefabForComplete;  // declared; no operation uses it
   fc::Ref<fc::Object> avatarContainerForFail;
   fc::Ref<fc::Object> damagePanel;  // the hit flash; the player sets it active
+  // The flash's strips along the left, right, top and bottom edges: a bite
+  // lights the one on the side it came from.
+  std::vector<fc::Ref<fc::Object>> damageSides;
+  // An arrow at the screen's edge towards an attacker the view does not
+  // show; its children Left, Right, Up and Down point each way.
+  fc::Ref<fc::Object> threatArrow;
   fc::Ref<fc::Text> gameCoinsTxt;
   fc::TemplateRef coinPrefab;      // the flying coin
   fc::Ref<fc::Object> coinTarget;  // where flying coins fly to
@@ -93,7 +100,8 @@ class UIManager : public fc::Component {
   void SetPlayerTexts(int _health, int _stamina, int _hunger, int _thirst);
   void ShowWinStreak();
   // The hurt glow for a bite of `damage`: the player's hit flash.
-  void ShowDamage(int damage);
+  // biter: the enemy whose bite it was, if known (its side flashes).
+  void ShowDamage(int damage, const fc::Object* biter = nullptr);
 
   // ---- end, pause and rating panels ----
   void SetTextsOnQuestComplete(int goldenCoins, int silverCoins, int xp);
@@ -138,6 +146,7 @@ class UIManager : public fc::Component {
   // The vitals' texts, the health's out of fullHealth.
   void ShowPlayerTexts(int _health, int _stamina, int _hunger, int _thirst, int fullHealth);
   void ShowAttackButtons();
+  void ShowThreatArrow();
 
   bool isEating = false;
   bool isDrinking = false;

@@ -14,6 +14,7 @@
 #include "engine/input/InputSample.h"
 #include "engine/input/InputSource.h"
 #include "engine/input/InputSystem.h"
+#include "engine/navigation/NavMeshAgent.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/store/MemorySettingsStore.h"
@@ -482,6 +483,90 @@ TEST_F(GameplayScene, AQuestsAmbienceFollowsDayAndNight) {
     ASSERT_TRUE(source->clip);
     EXPECT_EQ(source->clip.asset->Name().rfind(c.prefix, 0), 0u) << source->clip.asset->Name();
     EXPECT_TRUE(source->IsPlaying());
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// An attacker out of view gets an arrow on the screen's edge pointing to it,
+// and a bite flashes the edge on the biter's side.
+TEST_F(GameplayScene, AnAttackerOutOfViewHasAnArrowAndABiteFlashesItsSide) {
+  GlobalData::SetQuestId(0);
+  ASSERT_EQ(world.LoadSceneNow("Gameplay"), "");
+  GameManager& gm = *GameManager::instace;
+  world.RunFrame(0.02f);
+  gm.EnableEnemies();
+  SmoothFollow& view = *SmoothFollow::instance;
+  view.framingTurnRate = 1e-3f;  // the view holds, so the arrow has to say where the enemy is
+  fc::Object* dino = gm.currentPlayer.Get();
+  fc::Object* cam = world.FindWithTag("MainCamera");
+  std::vector<fc::Object*> enemies;
+  for (const fc::Ref<fc::Object>& e : gm.currentQuest->enemiesGo) enemies.push_back(e.Get());
+  ASSERT_GE(enemies.size(), 2u);
+  fc::Object* attacker = enemies[0];
+  for (size_t i = 1; i < enemies.size(); ++i) enemies[i]->SetActive(false);
+  auto shownArrow = [&]() -> std::string {
+    std::string shown;
+    for (const char* way : {"Left", "Right", "Up", "Down"})
+      if (world.ActiveScene().Find(std::string("HUD/Controls/ThreatArrow/") + way)->ActiveInHierarchy()) shown += way;
+    return shown;
+  };
+  auto arrowAnchor = [&] {
+    return world.ActiveScene().Find("HUD/Controls/ThreatArrow")->GetComponent<fc::RectTransform>()->AnchorMin();
+  };
+  // Placed round the dinosaur in the camera's frame: right, forward.
+  auto place = [&](float right, float forward) {
+    const fc::Vec3 f = glm::normalize(fc::Vec3(cam->Forward().x, 0, cam->Forward().z));
+    const fc::Vec3 r(f.z, 0, -f.x);
+    const fc::Vec3 at = dino->Position() + r * right + f * forward;
+    attacker->GetComponent<fc::NavMeshAgent>()->Warp(at);
+    attacker->SetPosition(at);
+    for (int i = 0; i < 3; ++i) world.RunFrame(1.0f / 60.0f);
+  };
+  struct Case {
+    const char* where;
+    float right, forward;
+    const char* arrow;
+  };
+  const Case cases[] = {
+      {"behind the camera", 1, -11, "Down"},
+      {"far off to the left", -11, -2, "Left"},
+      {"far off to the right", 11, -2, "Right"},
+      {"in view ahead", 0, 6, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    place(c.right, c.forward);
+    ASSERT_TRUE(attacker->GetComponent<EnemyAiTutorial>()->playerInSightRange);
+    EXPECT_EQ(shownArrow(), c.arrow);
+    const fc::Vec2 a = arrowAnchor();
+    if (std::string(c.arrow) == "Down") EXPECT_LT(a.y, 0.1f);
+    if (std::string(c.arrow) == "Left") EXPECT_LT(a.x, 0.1f);
+    if (std::string(c.arrow) == "Right") EXPECT_GT(a.x, 0.9f);
+  }
+
+  // Bites: the strip on the biter's side lights, the others stay dark.
+  struct Bite {
+    const char* where;
+    float right, forward;
+    const char* side;
+  };
+  const Bite bites[] = {{"from the left", -2, 0, "Left"},
+                        {"from the right", 2, 0, "Right"},
+                        {"from behind", 0, -2, "Bottom"},
+                        {"from ahead", 0, 2.5f, "Top"}};
+  auto* pc = dino->GetComponent<PlayerController>();
+  for (const Bite& b : bites) {
+    SCOPED_TRACE(b.where);
+    place(b.right, b.forward);
+    pc->health = 1000.0f;
+    pc->Damage(1, attacker);
+    for (const char* side : {"Left", "Right", "Top", "Bottom"})
+      EXPECT_EQ(world.ActiveScene().Find(std::string("HUD/Damage/") + side)->ActiveInHierarchy(),
+                std::string(side) == b.side)
+          << side;
   }
 }
 
