@@ -99,19 +99,22 @@ void SmoothFollow::Update() {
   framing_ = nullptr;
 }
 
+bool SmoothFollow::InFrame(const fc::Vec3& point) const {
+  const fc::Object& self = GetObject();
+  const fc::Vec3 d = point - self.Position();
+  const float depth = glm::dot(d, self.Forward());
+  if (depth < 0.5f) return false;
+  float tanUp = 1.0f, tanSide = 1.0f;
+  ViewAngles(tanUp, tanSide);
+  return std::abs(glm::dot(d, self.Right())) / depth <= 0.85f * tanSide &&
+         std::abs(glm::dot(d, self.Up())) / depth <= 0.85f * tanUp;
+}
+
 bool SmoothFollow::Shows(const fc::Vec3& point) const {
+  if (!InFrame(point)) return false;
   const fc::Object& self = GetObject();
   const fc::Vec3 eye = self.Position();
   const fc::Vec3 d = point - eye;
-  const float depth = glm::dot(d, self.Forward());
-  if (depth < 0.5f) return false;
-  // Well inside the frame: a body at the very edge, half cut off, is not shown.
-  float tanUp = 1.0f, tanSide = 1.0f;
-  ViewAngles(tanUp, tanSide);
-  tanUp *= 0.85f;
-  tanSide *= 0.85f;
-  if (std::abs(glm::dot(d, self.Right())) / depth > tanSide) return false;
-  if (std::abs(glm::dot(d, self.Up())) / depth > tanUp) return false;
   // Behind the player's own dinosaur, seen from the camera.
   if (const fc::Object* t = target.Get()) {
     const fc::Vec3 toBody = BodyPoint(*t) - eye;

@@ -53,6 +53,8 @@ class SmoothFollow : public fc::Component {
   // The view shows `point` (inside the view, with a margin, and not behind
   // the dinosaur's own body).
   bool Shows(const fc::Vec3& point) const;
+  // `point` lies inside the frame, with a margin (covered or not).
+  bool InFrame(const fc::Vec3& point) const;
   // Where the view sees `point`, from the middle of the frame: x to the
   // right, y up, the frame's edges at -1 and +1. A point behind the camera
   // lies beyond the bottom edge, on its own side.

@@ -308,7 +308,7 @@ void UIManager::ShowThreatArrow() {
   const SmoothFollow* view = SmoothFollow::instance.Get();
   fc::Object* threat = view ? view->Threat() : nullptr;
   int way = -1;
-  if (threat && !view->Shows(SmoothFollow::BodyPoint(*threat))) {
+  if (threat && !view->InFrame(SmoothFollow::BodyPoint(*threat))) {
     // On the frame's edge, a little in, along the line from the view's middle.
     const fc::Vec2 offset = view->ScreenOffset(SmoothFollow::BodyPoint(*threat));
     const float reach = std::max({std::abs(offset.x), std::abs(offset.y), 1e-4f});
