@@ -76,7 +76,7 @@ AudioClipPtr AudioClipLibrary::Find(const std::string& name) {
     if (std::filesystem::is_regular_file(file, ec)) {
       // A recording plays on the bus its name says (as a built-in of that name would).
       AudioClip read = WavReader::ReadFile(file.string(), name);
-      auto clip = std::make_shared<const AudioClip>(name, read.Samples(), ClipSynth::CategoryOf(name));
+      auto clip = std::make_shared<const AudioClip>(name, read.Samples(), ClipSynth::CategoryOf(name), read.Channels());
       clips[name] = clip;
       return clip;
     }

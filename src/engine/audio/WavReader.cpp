@@ -65,10 +65,11 @@ AudioClip WavReader::Read(const std::vector<unsigned char>& bytes, const std::st
   const size_t bytesPer = bits / 8;
   const size_t frame = bytesPer * channels;
   const size_t frames = dataSize / frame;
-  std::vector<float> mono(frames);
+  // A stereo file stays stereo (interleaved), as it was recorded.
+  const size_t ch = channels;
+  std::vector<float> in(frames * ch);
   for (size_t f = 0; f < frames; ++f) {
-    float sum = 0.0f;
-    for (size_t c = 0; c < channels; ++c) {
+    for (size_t c = 0; c < ch; ++c) {
       const unsigned char* p = data + f * frame + c * bytesPer;
       float v = 0.0f;
       if (flt) {
@@ -85,24 +86,24 @@ AudioClip WavReader::Read(const std::vector<unsigned char>& bytes, const std::st
       } else {
         v = static_cast<float>(static_cast<int32_t>(U32(p))) / 2147483648.0f;
       }
-      sum += v;
+      in[f * ch + c] = std::fmax(-1.0f, std::fmin(1.0f, v));
     }
-    mono[f] = std::fmax(-1.0f, std::fmin(1.0f, sum / channels));
   }
-  if (rate == static_cast<uint32_t>(AudioClip::kSampleRate) || mono.empty())
-    return AudioClip(clipName, std::move(mono));
+  const SoundCategory kind = SoundCategory::interface;
+  if (rate == static_cast<uint32_t>(AudioClip::kSampleRate) || in.empty())
+    return AudioClip(clipName, std::move(in), kind, static_cast<int>(ch));
 
   const double step = static_cast<double>(rate) / AudioClip::kSampleRate;
-  const size_t outFrames = static_cast<size_t>(mono.size() / step);
-  std::vector<float> out(outFrames);
+  const size_t outFrames = static_cast<size_t>(frames / step);
+  std::vector<float> out(outFrames * ch);
   for (size_t i = 0; i < outFrames; ++i) {
     double at = i * step;
     size_t a = static_cast<size_t>(at);
-    size_t b = std::min(a + 1, mono.size() - 1);
+    size_t b = std::min(a + 1, frames - 1);
     float t = static_cast<float>(at - a);
-    out[i] = mono[a] * (1.0f - t) + mono[b] * t;
+    for (size_t c = 0; c < ch; ++c) out[i * ch + c] = in[a * ch + c] * (1.0f - t) + in[b * ch + c] * t;
   }
-  return AudioClip(clipName, std::move(out));
+  return AudioClip(clipName, std::move(out), kind, static_cast<int>(ch));
 }
 
 AudioClip WavReader::ReadFile(const std::string& path, const std::string& clipName) {
@@ -114,16 +115,17 @@ AudioClip WavReader::ReadFile(const std::string& path, const std::string& clipNa
 
 std::vector<unsigned char> WavReader::Encode16(const AudioClip& clip) {
   std::vector<unsigned char> out;
-  const uint32_t dataSize = static_cast<uint32_t>(clip.FrameCount() * 2);
+  const uint32_t dataSize = static_cast<uint32_t>(clip.Samples().size() * 2);
   out.insert(out.end(), {'R', 'I', 'F', 'F'});
   Put32(out, 36 + dataSize);
   out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
   Put32(out, 16);
+  const uint16_t channels = static_cast<uint16_t>(clip.Channels());
   Put16(out, 1);
-  Put16(out, 1);
+  Put16(out, channels);
   Put32(out, AudioClip::kSampleRate);
-  Put32(out, AudioClip::kSampleRate * 2);
-  Put16(out, 2);
+  Put32(out, AudioClip::kSampleRate * 2 * channels);
+  Put16(out, static_cast<uint16_t>(2 * channels));
   Put16(out, 16);
   out.insert(out.end(), {'d', 'a', 't', 'a'});
   Put32(out, dataSize);

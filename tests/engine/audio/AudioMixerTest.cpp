@@ -256,10 +256,12 @@ TEST(AudioCapture, WritesTheMixAsAWavOnTheGivenClock) {
   std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   ASSERT_GE(bytes.size(), 48u);
   EXPECT_EQ(bytes[22], 2);                                                // stereo
-  AudioClip back = fc::WavReader::Read(bytes, "capture", "capture.wav");  // mixed down to mono
+  AudioClip back = fc::WavReader::Read(bytes, "capture", "capture.wav");  // read back in stereo
+  ASSERT_EQ(back.Channels(), 2);
   ASSERT_NEAR(static_cast<double>(back.FrameCount()), AudioClip::kSampleRate, 1);
-  EXPECT_NEAR(back.Samples()[100], 0.25f, 1e-3f);                            // 0.5 on the left only, mixed down
-  EXPECT_NEAR(back.Samples()[AudioClip::kSampleRate * 3 / 4], 0.0f, 1e-4f);  // the clip ended at half a second
+  EXPECT_NEAR(back.Samples()[2 * 100], 0.5f, 1e-3f);                               // 0.5 on the left
+  EXPECT_NEAR(back.Samples()[2 * 100 + 1], 0.0f, 1e-4f);                           // and nothing on the right
+  EXPECT_NEAR(back.Samples()[2 * (AudioClip::kSampleRate * 3 / 4)], 0.0f, 1e-4f);  // the clip ended at half a second
   std::filesystem::remove(path);
   EXPECT_THROW(fc::AudioCapture::Open("/nonexistent-dir/x.wav"), std::runtime_error);
 }
@@ -279,6 +281,15 @@ TEST(WavReader, RoundTripsAndResamples) {
     half[28 + i] = static_cast<unsigned char>(byteRate >> (8 * i));
   }
   EXPECT_NEAR(static_cast<double>(fc::WavReader::Read(half, "b", "b.wav").FrameCount()), 2.0 * tone.FrameCount(), 2);
+
+  // A stereo file stays stereo: each channel comes back as written.
+  std::vector<float> lr;
+  for (size_t i = 0; i < tone.FrameCount(); ++i) lr.insert(lr.end(), {tone.Samples()[i], -0.5f * tone.Samples()[i]});
+  AudioClip stereo("lr", lr, fc::SoundCategory::interface, 2);
+  AudioClip both = fc::WavReader::Read(fc::WavReader::Encode16(stereo), "lr", "lr.wav");
+  ASSERT_EQ(both.Channels(), 2);
+  ASSERT_EQ(both.FrameCount(), tone.FrameCount());
+  for (size_t i = 0; i < lr.size(); i += 97) EXPECT_NEAR(both.Samples()[i], lr[i], 1e-4f) << i;
 }
 
 // A mono file at the mixer's rate holding these sample bytes.
