@@ -1,5 +1,7 @@
 #include "game/menu/ProfileManager.h"
 
+#include <algorithm>
+
 #include "engine/core/Declare.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -105,8 +107,14 @@ void ProfileManager::SetAvatar(int avatarID) {
   SetProfileID(avatarID);
 }
 
+// The profile counts every quest ever won: the saved quest number goes back to
+// 15 after the last quest, and a player's level and wins never drop with it.
+// The quest number stands in where the all-time count lags behind it (an
+// older save).
+static int QuestsWon() { return std::max(GlobalData::QuestId(), GlobalData::QuestId_Global()); }
+
 void ProfileManager::SetLevelProgress() {
-  const int q = GlobalData::QuestId();
+  const int q = QuestsWon();
   const std::string level = std::to_string(Level(q));
   for (size_t i = 0; i < playerLevelTxt.size(); ++i) {
     menu::SetText(playerLevelTxt[i], level);
@@ -116,7 +124,7 @@ void ProfileManager::SetLevelProgress() {
 }
 
 void ProfileManager::SetStats() {
-  menu::SetText(winsTxt, std::to_string(GlobalData::QuestId()));
+  menu::SetText(winsTxt, std::to_string(QuestsWon()));
   menu::SetText(winStreakTxt, std::to_string(GlobalData::WinStreak_Global()));
   menu::SetText(killsTxt, std::to_string(GlobalData::KillCount_Global()));
   menu::SetText(upgradesTxt, std::to_string(GlobalData::TotalUpgrades()));

@@ -182,18 +182,27 @@ TEST_F(ProfileTest, AFreshSaveShowsPlayerAtLevelZero) {
     EXPECT_EQ(TextAt(std::string("Menu/Profile/") + line), "0") << line;
 }
 
-TEST_F(ProfileTest, TheLevelFollowsTheQuestNumber) {
+TEST_F(ProfileTest, TheLevelAndWinsFollowEveryQuestEverWon) {
   struct Case {
-    int quest, level;
+    int quest, wonEver, level, wins;
     float fill;
     const char* progress;
-  } cases[] = {{4, 0, 0.8f, "80/100"}, {5, 1, 0.0f, "0/100"}, {12, 2, 0.4f, "40/100"}};
+  } cases[] = {
+      {4, 4, 0, 4, 0.8f, "80/100"},
+      {5, 5, 1, 5, 0.0f, "0/100"},
+      {12, 12, 2, 12, 0.4f, "40/100"},
+      // After the last quest the saved quest goes back to 15: nothing drops.
+      {15, 52, 10, 52, 0.4f, "40/100"},
+      // An older save whose all-time count lags: the quest number stands.
+      {7, 0, 1, 7, 0.4f, "40/100"},
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.quest);
     GlobalData::SetQuestId(c.quest);
+    GlobalData::SetQuestId_Global(c.wonEver);
     Load();
     EXPECT_EQ(TextAt("Menu/Profile/Level"), std::to_string(c.level));
-    EXPECT_EQ(TextAt("Menu/Profile/Wins"), std::to_string(c.quest));
+    EXPECT_EQ(TextAt("Menu/Profile/Wins"), std::to_string(c.wins));
     EXPECT_FLOAT_EQ(Find("Menu/Profile/LevelBarBg/LevelBar")->GetComponent<fc::Image>()->FillAmount(), c.fill);
     EXPECT_EQ(TextAt("Menu/Profile/Progress"), c.progress);
   }
