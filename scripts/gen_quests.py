@@ -99,6 +99,36 @@ def r2(v):
     return round(v, 2)
 
 
+# A prop stands on the ground all round its footprint, within this (metres).
+FOOTING = 0.25
+# The footprint of a tree: its trunk and the ground it grips.
+TREE_FOOT = 0.4
+
+
+def off_by(hs, x, z, reach):
+    """How far the ground round (x, z), out to reach, lies above or below the ground at (x, z)."""
+    y = ground(hs, x, z)
+    return max(abs(ground(hs, x + reach * math.sin(a), z + reach * math.cos(a)) - y)
+               for a in (i * math.tau / 8 for i in range(8)))
+
+
+def footing(place, hs, rmin, rmax, gap, reach):
+    """A point on the ring whose ground is level enough under the footprint
+    (so the prop neither hangs over a drop nor cuts into a bank), and clear of
+    the cliffs at the edge."""
+    # A grid cell's width in from where the cliffs begin: the terrain between
+    # samples is drawn and collided as triangles, which on the cliffs' first
+    # cell stand well off the smooth surface measured here.
+    clear = RIM_START - 1.5 * CELL
+    rmax = min(rmax, clear - reach)
+    for _ in range(60):
+        x, z = place.point(rmin, rmax, gap)
+        if math.hypot(x, z) + reach <= clear and off_by(hs, x, z, reach) <= FOOTING:
+            return x, z
+        place.taken.pop()
+    raise SystemExit("gen_quests.py: no level ground for a prop of reach %.1f between %d and %d m" % (reach, rmin, rmax))
+
+
 # Rocks drawn lower than this are stepped over: they have no collider.
 ANKLE = 0.35
 
@@ -237,8 +267,8 @@ def build_quest(row, biomes, skies, threat):
                           "components": [{"type": "SphereCollider", "isTrigger": True, "radius": 1.0},
                                          {"type": "Rotate", "y": 170}]})
     for i in range(row["rocks"]):
-        x, z = place.point(10, 60, 5)
         s = round(rnd.uniform(0.6, 3.0), 1)
+        x, z = footing(place, hs, 10, 60, 5, 0.55 * s)
         comps = [{"type": "ShapeLook", "shape": "Rock", "size": [s, r2(s * 0.7), s],
                   "colour": biome["rock"], "variant": rnd.randrange(8)}]
         # The drawn boulder rises about 0.45 s above the ground and spreads about
@@ -251,7 +281,7 @@ def build_quest(row, biomes, skies, threat):
         landscape.append({"name": "Rock%d" % i, "layer": GROUND_LAYER, "position": [x, r2(ground(hs, x, z)), z],
                           "rotation": [0, rnd.randrange(360), 0], "components": comps})
     for i in range(row["trees"]):
-        x, z = place.point(10, 62, 4)
+        x, z = footing(place, hs, 10, 62, 4, TREE_FOOT)
         tall = round(rnd.uniform(4.0, 8.0), 1)
         landscape.append({"name": "Tree%d" % i, "position": [x, r2(ground(hs, x, z)), z],
                           "components": [

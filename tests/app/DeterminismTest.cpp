@@ -30,11 +30,11 @@
 namespace {
 
 // The recorded values. Update one when the game changes on purpose.
-constexpr uint64_t kQuestsHash = 0x0079ddcf5668e915;
+constexpr uint64_t kQuestsHash = 0xb2e51c04dde853dc;
 constexpr int kQuestsHashLine = __LINE__ - 1;
-constexpr uint64_t kPersonHash = 0x416701842866d0c7;
+constexpr uint64_t kPersonHash = 0xe482cde5e6a77aed;
 constexpr int kPersonHashLine = __LINE__ - 1;
-constexpr uint64_t kReplayHash = 0xcb1dffb11d75f36a;
+constexpr uint64_t kReplayHash = 0x17908bb866484ba3;
 constexpr int kReplayHashLine = __LINE__ - 1;
 
 // FNV-1a, 64 bits: small, and the same on every machine.

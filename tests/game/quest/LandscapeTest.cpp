@@ -11,7 +11,11 @@
 #include "engine/effects/Light.h"
 #include "engine/input/InputSystem.h"
 #include "engine/navigation/NavMeshAgent.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RaycastHit.h"
+#include "engine/physics/TerrainCollider.h"
 #include "engine/render/GroundLook.h"
+#include "engine/render/ShapeLook.h"
 #include "engine/store/MemorySettingsStore.h"
 #include "engine/store/Prefs.h"
 #include "engine/ui/Button.h"
@@ -122,6 +126,58 @@ TEST_F(Landscape, WornPathsLeadFromTheStartToEveryPondAndTheGroundIsTheBiomes) {
     }
   }
   EXPECT_EQ(grasses.size(), 4u) << "each biome's grass is its own";
+}
+
+}  // namespace
+
+namespace {
+
+// Every rock and tree placed in a quest stands on the ground all round its
+// footprint: the ground under its edge is never far below its base (it would
+// hang in the air) nor far above it (it would stand inside a bank or a cliff).
+TEST_F(Landscape, EveryPropStandsOnTheGroundAndNoneInACliff) {
+  constexpr float kTolerance = 0.35f;  // about an ankle
+  int props = 0;
+  for (int q = 0; q < 49; ++q) {
+    SCOPED_TRACE("quest " + std::to_string(q));
+    Load(q);
+    fc::Object* terrain = world.ActiveScene().Find("Quest" + std::to_string(q) + "/Landscape/Terrain");
+    ASSERT_NE(terrain, nullptr);
+    auto* ground = terrain->GetComponent<fc::TerrainCollider>();
+    ASSERT_NE(ground, nullptr);
+    // The terrain's own height under a point, as the physics has it.
+    auto groundAt = [&](fc::Vec3 p) {
+      fc::RaycastHit hit;
+      if (fc::Physics::Raycast(world, fc::Vec3(p.x, 80.0f, p.z), -fc::kUp, hit, 200.0f) && hit.GetCollider() == ground)
+        return hit.point.y;
+      ADD_FAILURE() << "no ground under " << p.x << ", " << p.z;
+      return 0.0f;
+    };
+    fc::Object* landscape = world.ActiveScene().Find("Quest" + std::to_string(q) + "/Landscape");
+    // Only the terrain answers the rays: the props' own colliders go.
+    for (int i = 0; i < landscape->ChildCount(); ++i)
+      for (fc::Collider* c : landscape->Child(i)->GetComponents<fc::Collider>())
+        if (c != ground) c->SetEnabled(false);
+    world.RunFrame(0.02f);
+    for (int i = 0; i < landscape->ChildCount(); ++i) {
+      fc::Object* prop = landscape->Child(i);
+      const auto* look = prop->GetComponent<fc::ShapeLook>();
+      if (!look || (look->shape != fc::ShapeKind::Rock && look->shape != fc::ShapeKind::Tree &&
+                    look->shape != fc::ShapeKind::Pine))
+        continue;
+      ++props;
+      const float reach = look->shape == fc::ShapeKind::Rock ? 0.55f * look->size.x : 0.4f;
+      const fc::Vec3 base = prop->Position();
+      for (int k = 0; k <= 8; ++k) {
+        const float a = 0.25f * 3.14159265f * static_cast<float>(k);
+        const fc::Vec3 at = k == 8 ? base : base + reach * fc::Vec3(std::sin(a), 0.0f, std::cos(a));
+        const float off = groundAt(at) - base.y;
+        ASSERT_LE(off, kTolerance) << prop->Name() << " stands inside the ground (a bank or a cliff) at point " << k;
+        ASSERT_GE(off, -kTolerance) << prop->Name() << " hangs over the ground at point " << k;
+      }
+    }
+  }
+  EXPECT_GT(props, 49 * 5) << "the quests have their rocks and trees";
 }
 
 }  // namespace
