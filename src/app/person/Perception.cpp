@@ -35,11 +35,12 @@ bool IsOtherCreature(const fc::Object* o) {
 // The points of a thing a look may catch: the middle of its colliders' box,
 // its top and the ends of its body; its position when it has no collider.
 std::vector<fc::Vec3> SamplePoints(const fc::Object& thing) {
-  bool any = false;
+  bool any = false, trigger = true;
   fc::Vec3 lo(0.0f), hi(0.0f);
   auto add = [&](const fc::Object& o) {
     for (fc::Collider* c : o.GetComponents<fc::Collider>()) {
       if (!c->IsActiveAndEnabled()) continue;
+      trigger = trigger && c->IsTrigger();
       const fc::Bounds b = c->GetBounds();
       if (!any) {
         lo = b.center - b.extents;
@@ -57,12 +58,18 @@ std::vector<fc::Vec3> SamplePoints(const fc::Object& thing) {
       if (child->ActiveInHierarchy()) add(*child);
   if (!any) return {thing.Position() + fc::Vec3(0.0f, 0.3f, 0.0f)};
   const fc::Vec3 c = (lo + hi) * 0.5f, e = (hi - lo) * 0.5f;
-  return {c,
-          c + fc::Vec3(0.0f, e.y * 0.8f, 0.0f),
-          c + fc::Vec3(e.x * 0.7f, 0.0f, 0.0f),
-          c - fc::Vec3(e.x * 0.7f, 0.0f, 0.0f),
-          c + fc::Vec3(0.0f, 0.0f, e.z * 0.7f),
-          c - fc::Vec3(0.0f, 0.0f, e.z * 0.7f)};
+  std::vector<fc::Vec3> points = {c,
+                                  c + fc::Vec3(0.0f, e.y * 0.8f, 0.0f),
+                                  c + fc::Vec3(e.x * 0.7f, 0.0f, 0.0f),
+                                  c - fc::Vec3(e.x * 0.7f, 0.0f, 0.0f),
+                                  c + fc::Vec3(0.0f, 0.0f, e.z * 0.7f),
+                                  c - fc::Vec3(0.0f, 0.0f, e.z * 0.7f)};
+  // A volume with no body (a pond's water, a coin) shows by its top: the
+  // middle of a pond's box lies under the ground it fills.
+  if (trigger)
+    for (float x : {-0.5f, 0.5f})
+      for (float z : {-0.5f, 0.5f}) points.push_back(c + fc::Vec3(e.x * x, e.y, e.z * z));
+  return points;
 }
 
 // Whether a line from the eye reaches `point` on `thing` past everything solid

@@ -494,6 +494,10 @@ void PersonBot::Decide(const Percept& p) {
       activity_ = "going to water";
       return GoTo(p, pond->at, true);
     }
+    // No water seen yet: look round for it before anything else.
+    activity_ = "looking for water";
+    LookAround(p, exploreSide_, 8.0f);
+    return GoTo(p, p.body + Flat(p.view.forward) * 20.0f, true);
   }
   if (p.hunger >= 0.0f && p.hunger < kHungry && !threat) {
     if (eat) return startMeal(*eat, false);
