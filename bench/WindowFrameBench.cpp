@@ -129,6 +129,11 @@ void BM_WindowFrame(benchmark::State& state) {
     frame.width = kWidth, frame.height = kHeight;
     frame.quality = fc::app::RenderQuality::ForLevel(static_cast<int>(state.range(0)));
     frame.deltaTime = 1.0f / 60.0f;
+    // One frame before the timing: the level's shader programs are built and
+    // compiled by the first frame that draws with them, once a run.
+    target.Bind();
+    renderer.Render(world, frame);
+    glFinish();
     double cpuStart = ProcessCpuSeconds();
     for (auto _ : state) {
       world.RunFrame(1.0f / 60.0f);
