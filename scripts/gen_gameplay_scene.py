@@ -146,6 +146,16 @@ def panel(name, title, children, active=False, sprite="Panel", size=(1240, 760))
                + children, active=active)
 
 
+def focusable(p, first, return_presses=False):
+    """A panel the keys and a controller walk while it shows: the arrows and
+    Tab move the focus among its buttons, Return presses the focused one. Its
+    first Return only shows the focus where `first` has a Return key of its
+    own (which presses it as before); that key gives way to the focus."""
+    p["components"].append({"type": "FocusNavigator", "first": first, "layer": 1,
+                            "firstReturnPresses": return_presses})
+    return p
+
+
 def avatar_row(name, y, kinds, marks=False, labels=False):
     kids = []
     for i in range(kinds):
@@ -178,18 +188,18 @@ def hud(t):
                                                   ("Top", [0, 0.8], [1, 1]), ("Bottom", [0, 0], [1, 0.2]))]
     kids = [obj("Damage", [rect(None, None, None, stretch=True), image("HurtGlow", colour="#FF2A1A80"),
                            {"type": "DisableScript", "delay": 0.3}], sides, active=False), controls(t)]
-    kids.append(closable(panel("Instruction", "Eliminate every enemy", [
+    kids.append(focusable(closable(panel("Instruction", "Eliminate every enemy", [
         label("BossText", [0.5, 1], [0, -130], [1100, 60], "Defeat the boss and the beast it becomes!", 40,
               "#FF8A6A") | {"active": False},
         avatar_row("Avatars", 40, kinds, labels=True),
         button("Start", [0.5, 0], [0, 50], [360, 120], "Start", start("HUD/Instruction"), key="Return",
                pivot=[0.5, 0]),
-    ])))
-    kids.append(closable(panel("BonusInstruction", "Bonus quest", [
+    ])), "HUD/Instruction/Start"))
+    kids.append(focusable(closable(panel("BonusInstruction", "Bonus quest", [
         label("Goal", [0.5, 0.5], [0, 40], [1100, 120], "Collect the coins scattered around the valley!", 44),
         button("Start", [0.5, 0], [0, 50], [360, 120], "Start", start("HUD/BonusInstruction"), key="Return",
                pivot=[0.5, 0]),
-    ])))
+    ])), "HUD/BonusInstruction/Start"))
     # Where the kill tally is in an ordinary quest: under the compass bar.
     kids.append(obj("BonusBg", [rect([0.5, 1], [0, -60], [300, 80], [0.5, 1]), image("CounterBg")], [
         obj("CoinIcon", [rect([0, 0.5], [14, 0], [56, 56], [0, 0.5]), image("Coin")]),
@@ -211,7 +221,7 @@ def hud(t):
                     [label("Banner", [0.5, 0.5], [0, 60], [1400, 200], "Defeated", 120, "#FF6A5A00")], active=False))
     home = [call(GM, "GameManager", "Home")]
     nxt = [call(GM, "GameManager", "Next")]
-    kids.append(panel("Complete", "Quest complete!", [
+    kids.append(focusable(panel("Complete", "Quest complete!", [
         avatar_row("Avatars", 140, kinds),
         label("GoldLabel", [0.5, 0.5], [-300, -60], [260, 60], "Gold", 36, "#FFE38A"),
         label("Gold", [0.5, 0.5], [-300, -135], [260, 70], "0", 52, "#FFE38A"),
@@ -225,14 +235,14 @@ def hud(t):
         button("Home", [0.5, 0], [-250, 40], [230, 110], "Home", home, pivot=[0.5, 0]),
         button("Rate", [0.5, 0], [0, 40], [230, 110], "Rate us", [call(HUD, "UIManager", "OnRateUs")], pivot=[0.5, 0]),
         button("Next", [0.5, 0], [250, 40], [230, 110], "Next", nxt, key="Return", pivot=[0.5, 0]),
-    ]))
+    ]), "HUD/Complete/Next"))
     stats = []
     for i, stat in enumerate(t["failStats"]):
         n, cap = stat["name"], stat["caption"]
         x = -420 + i * 280
         stats.append(label(n + "Label", [0.5, 0.5], [x, 10], [240, 50], cap, 32, "#D8D8E8"))
         stats.append(label(n, [0.5, 0.5], [x, -45], [240, 60], "", 48))
-    kids.append(panel("Fail", "Quest failed", [avatar_row("Avatars", 150, kinds, marks=True)] + stats + [
+    kids.append(focusable(panel("Fail", "Quest failed", [avatar_row("Avatars", 150, kinds, marks=True)] + stats + [
         button("Upgrade", [0.5, 0.5], [0, -140], [420, 80], "Upgrade: 100 coins",
                [call(HUD, "UIManager", "UpgradePlayer")], font=34),
         button("Home", [0.5, 0], [-200, 30], [300, 90], "Home", home, pivot=[0.5, 0]),
@@ -242,13 +252,13 @@ def hud(t):
                         {"type": "Animator", "controller": "UpgradeRefusal"},
                         {"type": "DisableScript", "delay": 2.0}], [
             label("Message", [0.5, 0.5], [0, 0], [700, 50], "", 32, "#FF8A6A")], active=False),
-    ]))
-    kids.append(panel("Pause", "Paused", [
+    ]), "HUD/Fail/Retry"))
+    kids.append(focusable(panel("Pause", "Paused", [
         button("Resume", [0.5, 0.5], [0, 60], [420, 110], "Resume", [call(GM, "GameManager", "QuestResume")],
                key="Escape"),
         button("Restart", [0.5, 0.5], [0, -80], [420, 110], "Restart", nxt),
         button("Home", [0.5, 0.5], [0, -220], [420, 110], "Home", home),
-    ], size=(800, 700)))
+    ], size=(800, 700)), "HUD/Pause/Resume", return_presses=True))
     kids.append(panel("RateUs", "Enjoying the hunt?", [
         label("Ask", [0.5, 0.5], [0, 40], [900, 100], "Tell other hunters: rate us on the store.", 40),
         button("Rate", [0.5, 0], [-200, 50], [340, 110], "Rate now",
@@ -257,6 +267,7 @@ def hud(t):
                pivot=[0.5, 0]),
     ], size=(1000, 560)) | {"components": [rect([0.5, 0.5], [0, 0], [1000, 560]), image("Panel", raycast=True),
                                            {"type": "DisableScript", "delay": 3600}]})
+    focusable(kids[-1], "HUD/RateUs/Rate", return_presses=True)
 
     return obj("HUD", [{"type": "Canvas", "referenceResolution": [1920, 1080]}, dict({"type": "UIManager"}, **t["uiManager"])],
                kids)

@@ -49,6 +49,14 @@ const Component* FocusNavigator::Focused() const {
   return slider_.Get();
 }
 
+bool FocusNavigator::ReturnPressedNow(World& world) {
+  for (const Ref<FocusNavigator>& r : Made())
+    if (const FocusNavigator* nav = r.Get();
+        nav && &nav->GetWorld() == &world && nav->returnFrame_ == world.time.frameCount)
+      return true;
+  return false;
+}
+
 FocusNavigator* FocusNavigator::Of(World& world) {
   std::vector<Ref<FocusNavigator>>& made = Made();
   std::erase_if(made, [](const Ref<FocusNavigator>& r) { return !r; });
@@ -210,9 +218,9 @@ void FocusNavigator::Update() {
     // (the menu's Play), as a player pressing Return at once expects.
     if (IndexOfFocus(Targets(*ui)) < 0) {
       MoveFocus(Move::Next);
-      if (firstReturnPresses) PressFocused(pad);
-    } else {
-      PressFocused(pad);
+      if (firstReturnPresses && PressFocused(pad) && !pad) returnFrame_ = GetTime().frameCount;
+    } else if (PressFocused(pad) && !pad) {
+      returnFrame_ = GetTime().frameCount;
     }
   }
   if (input->GetKeyDown(Key::Escape) || input->GetKeyDown(Key::PadB)) Back();

@@ -58,6 +58,9 @@ class FocusNavigator : public Component {
   const Component* Focused() const;
   // The navigator that takes the world's keys now, if any is running.
   static FocusNavigator* Of(World& world);
+  // A navigator of `world` pressed its focused control by Return in this
+  // frame (a Return key button then leaves the key to it).
+  static bool ReturnPressedNow(World& world);
 
   // What the keys do, callable from tests and scripts.
   void MoveFocus(Move move);
@@ -74,6 +77,7 @@ class FocusNavigator : public Component {
   void Update() override;
 
  private:
+  uint64_t returnFrame_ = ~uint64_t{0};  // the frame of the last press by Return
   struct Target {
     Button* button = nullptr;
     InputField* field = nullptr;

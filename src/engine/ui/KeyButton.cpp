@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/FocusNavigator.h"
 
 namespace fc {
 
@@ -23,6 +24,13 @@ void KeyButton::Update() {
   if (!input || k == Key::None) return;
   Button* button = GetObject().GetComponent<Button>();
   if (!pressed_ && input->GetKeyDown(k)) {
+    // Return presses what has the keyboard's focus: a Return key button
+    // gives way while the focus is on another control.
+    if (k == Key::Return) {
+      const FocusNavigator* nav = FocusNavigator::Of(GetWorld());
+      const Component* focused = nav ? nav->Focused() : nullptr;
+      if ((focused && focused != button) || FocusNavigator::ReturnPressedNow(GetWorld())) return;
+    }
     pressed_ = button && button->PointerDown();
   } else if (pressed_ && !input->GetKey(k)) {
     pressed_ = false;

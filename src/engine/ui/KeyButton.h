@@ -4,7 +4,8 @@
 // and a click: Escape on the pause button, E on the eat button (held to eat),
 // Return on the start button. The window frontend feeds a touch on such a
 // button as its key, so touch, keyboard, controller, replays and the bot all
-// press it the same way, through the frame's input.
+// press it the same way, through the frame's input. While the keys' focus is
+// on another control, a Return key button leaves Return to it.
 //
 // In data: {"type": "KeyButton", "key": "Escape"} beside the Button (key names
 // as in the replay files).

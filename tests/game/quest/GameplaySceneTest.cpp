@@ -20,6 +20,7 @@
 #include "engine/store/MemorySettingsStore.h"
 #include "engine/store/Prefs.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -568,6 +569,79 @@ TEST_F(GameplayScene, AnAttackerOutOfViewHasAnArrowAndABiteFlashesItsSide) {
                 std::string(side) == b.side)
           << side;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The quest's panels by keyboard, as the menu's screens: the briefing, the
+// pause panel and the end panel take the focus; the arrows and Tab walk their
+// buttons, Return presses the focused one (and not the panel's Return
+// button besides), Escape resumes from the pause.
+TEST_F(GameplayScene, TheQuestsPanelsAreWalkedByTheKeys) {
+  GlobalData::SetQuestId(0);
+  ASSERT_EQ(world.LoadSceneNow("Gameplay"), "");
+  auto* input = world.System<fc::InputSystem>();
+  auto key = [&](fc::Key k) {
+    input->FeedKey(k, true);
+    world.RunFrame(0.02f);
+    input->FeedKey(k, false);
+    world.RunFrame(0.02f);
+  };
+  auto focused = [&]() -> std::string {
+    fc::FocusNavigator* nav = fc::FocusNavigator::Of(world);
+    fc::Button* b = nav ? nav->FocusedButton() : nullptr;
+    std::string path;
+    for (const fc::Object* o = b ? &b->GetObject() : nullptr; o; o = o->Parent())
+      path = o->Name() + (path.empty() ? "" : "/" + path);
+    return path;
+  };
+  auto active = [&](const char* path) { return world.ActiveScene().Find(path)->ActiveInHierarchy(); };
+  world.RunFrame(0.02f);
+  key(fc::Key::Tab);
+  EXPECT_EQ(focused(), "HUD/Instruction/Start");
+  key(fc::Key::Return);
+  EXPECT_FALSE(active("HUD/Instruction"));
+  EXPECT_TRUE(active("HUD/Controls"));
+
+  key(fc::Key::Escape);
+  ASSERT_TRUE(active("HUD/Pause"));
+  key(fc::Key::DownArrow);
+  EXPECT_EQ(focused(), "HUD/Pause/Resume") << "the first key focuses the panel's first button";
+  key(fc::Key::DownArrow);
+  EXPECT_EQ(focused(), "HUD/Pause/Restart");
+  key(fc::Key::DownArrow);
+  EXPECT_EQ(focused(), "HUD/Pause/Home");
+  key(fc::Key::UpArrow);
+  EXPECT_EQ(focused(), "HUD/Pause/Restart");
+  key(fc::Key::Escape);
+  EXPECT_FALSE(active("HUD/Pause")) << "Escape resumes";
+
+  GameManager::instace->QuestComplete();
+  for (int i = 0; i < 150 && !active("HUD/Complete"); ++i) world.RunFrame(0.02f);
+  ASSERT_TRUE(active("HUD/Complete"));
+  key(fc::Key::LeftArrow);
+  EXPECT_EQ(focused(), "HUD/Complete/Next");
+  key(fc::Key::LeftArrow);
+  EXPECT_EQ(focused(), "HUD/Complete/Rate");
+  const GameManager* quest = GameManager::instace.Get();
+  key(fc::Key::Return);
+  for (int i = 0; i < 20; ++i) world.RunFrame(0.02f);
+  EXPECT_TRUE(active("HUD/RateUs")) << "Return pressed the focused Rate us";
+  EXPECT_EQ(GameManager::instace.Get(), quest) << "and not Next, which would have started the quest again";
+  key(fc::Key::Tab);
+  EXPECT_EQ(focused(), "HUD/RateUs/Rate") << "the open question takes the focus";
+  key(fc::Key::Tab);
+  EXPECT_EQ(focused(), "HUD/RateUs/Later");
+  key(fc::Key::Return);
+  EXPECT_FALSE(active("HUD/RateUs"));
+  key(fc::Key::LeftArrow);
+  key(fc::Key::LeftArrow);
+  EXPECT_EQ(focused(), "HUD/Complete/Home");
+  key(fc::Key::Return);
+  for (int i = 0; i < 100 && world.ActiveScene().Name() == "Gameplay"; ++i) world.RunFrame(0.02f);
+  EXPECT_EQ(world.ActiveScene().Name(), "Menu") << "Return pressed Home, not Next";
 }
 
 }  // namespace
