@@ -54,7 +54,7 @@ def screen(t, entry):
         {"type": "Canvas", "referenceResolution": [1920, 1080]},
         {"type": "Loading", "loadingSlider": "Loading/BarBg/Bar", "versionTxt": "Loading/Version",
          "instructText": "Loading/Tip", "SceneToLoad": entry["sceneToLoad"], "fillSpeed": t["fillSpeed"],
-         "instructions": t["tips"]},
+         "instructions": t["tips"], "fireTips": t.get("fireTips", []), "fireBreathers": t["fireBreathers"]},
     ], [
         obj("Background", [rect(None, None, None, stretch=True), image(colour="#16251A")]),
         label("Title", [0.5, 0.5], [-120, 220], [1200, 200], "FERNCLAW", 170, "#FFE38A"),
@@ -72,6 +72,8 @@ def screen(t, entry):
 
 def build(content):
     t = read_table(content, "loading-scene.json")
+    # Fire tips are for the dinosaurs that breathe fire (roster indices, the saved PlayerID).
+    t["fireBreathers"] = [i for i, d in enumerate(read_table(content, "creatures.json")["dinos"]) if d["fireBreath"]]
     return {"scenes/%s.json" % e["name"]: json.dumps(screen(t, e), indent=1) + "\n" for e in t["screens"]}
 
 

@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/ads/AdsManager_new.h"
+#include "game/core/GlobalData.h"
 #include "game/menu/Labels.h"
 
 void Loading::Declare(fc::TypeBuilder& t) {
@@ -17,7 +18,9 @@ void Loading::Declare(fc::TypeBuilder& t) {
       .Field("instructText", &Loading::instructText)
       .Field("SceneToLoad", &Loading::SceneToLoad)
       .Field("fillSpeed", &Loading::fillSpeed)
-      .Field("instructions", &Loading::instructions);
+      .Field("instructions", &Loading::instructions)
+      .Field("fireTips", &Loading::fireTips)
+      .Field("fireBreathers", &Loading::fireBreathers);
 }
 FC_COMPONENT(Loading)
 
@@ -32,18 +35,22 @@ void Loading::Created() { UsePasses(fc::kPassLateUpdate); }
 void Loading::Enabled() {
   filling_ = true;
   menu::SetText(versionTxt, std::string("v") + fc::ApplicationVersion());
+  shown_ = instructions;
+  const int selected = GlobalData::PlayerID();
+  if (std::find(fireBreathers.begin(), fireBreathers.end(), selected) != fireBreathers.end())
+    shown_.insert(shown_.end(), fireTips.begin(), fireTips.end());
   // The first tip is drawn so that the two that follow it are tips too.
-  const int count = static_cast<int>(instructions.size());
+  const int count = static_cast<int>(shown_.size());
   insNumber_ = count >= 3 ? GetWorld().GetRandom().Range(0, count - 2) : 0;
   ShowTip(insNumber_);
   if (Ads()) Ads()->ShowSimpleOrMedRecBanner(AdSize::MediumRectangle, AdPosition::BottomLeft);
 }
 
 void Loading::ShowTip(int index) {
-  if (instructions.empty()) return;
+  if (shown_.empty()) return;
   // Held inside the list: a screen given fewer than three tips repeats its last.
-  index = std::clamp(index, 0, static_cast<int>(instructions.size()) - 1);
-  menu::SetText(instructText, TipText(instructions[static_cast<size_t>(index)]));
+  index = std::clamp(index, 0, static_cast<int>(shown_.size()) - 1);
+  menu::SetText(instructText, TipText(shown_[static_cast<size_t>(index)]));
 }
 
 void Loading::LateUpdate() {

@@ -26,6 +26,14 @@ class Loading : public fc::Component {
   std::string SceneToLoad;
   float fillSpeed = 1.0f;
   std::vector<std::string> instructions;  // the tips; three at least
+  // Tips about fire, shown only while the selected dinosaur (the saved
+  // PlayerID) is one of `fireBreathers`, the roster indices that breathe fire.
+  std::vector<std::string> fireTips;
+  std::vector<int> fireBreathers;
+
+  // The tips this screen draws from: every plain tip, and the fire tips for a
+  // dinosaur that breathes fire.
+  const std::vector<std::string>& TipsShown() const { return shown_; }
 
   // The tip label's text for a tip: " <#FFA313>Tip: <#FFFFFF>" and the tip.
   static std::string TipText(const std::string& tip);
@@ -41,6 +49,7 @@ class Loading : public fc::Component {
   void LateUpdate() override;
 
  private:
+  std::vector<std::string> shown_;
   void ShowTip(int index);
 
   bool filling_ = true;

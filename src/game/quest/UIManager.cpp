@@ -25,6 +25,7 @@
 #include "game/enemy/DestroyOnDeath.h"
 #include "game/enemy/EnemyAiTutorial.h"
 #include "game/menu/SoundManager.h"
+#include "game/menu/TutorialManager.h"
 #include "game/player/PlayerController.h"
 #include "game/player/SmoothFollow.h"
 #include "game/quest/GameManager.h"
@@ -328,8 +329,13 @@ void UIManager::ShowThreatArrow() {
 void UIManager::ShowAttackButtons() {
   PlayerController* player = Player();
   if (!player) return;
-  if (fc::Object* b = fireButton.Get(); b && b->ActiveSelf() != player->HasFire()) b->SetActive(player->HasFire());
-  if (fc::Object* b = spitButton.Get(); b && b->ActiveSelf() != player->HasSpit()) b->SetActive(player->HasSpit());
+  // The first quest's lessons teach the bite: the other attacks show once
+  // the quest itself starts, not untaught beside the lessons.
+  if (!tutorial_) tutorial_ = GetWorld().FindObjectOfType<TutorialManager>();
+  const bool lessons = tutorial_ && tutorial_->Running();
+  const bool fire = player->HasFire() && !lessons, spit = player->HasSpit() && !lessons;
+  if (fc::Object* b = fireButton.Get(); b && b->ActiveSelf() != fire) b->SetActive(fire);
+  if (fc::Object* b = spitButton.Get(); b && b->ActiveSelf() != spit) b->SetActive(spit);
   // Lit while the sprint is on, plain while it is off.
   if (fc::Image* run = sprintButton.Get())
     run->color = player->IsRunning() ? fc::Vec4(1.0f) : fc::Vec4(0.5f, 0.5f, 0.5f, 1.0f);

@@ -24,6 +24,8 @@ class TypeBuilder;
 struct Sprite;
 }  // namespace fc
 
+class TutorialManager;
+
 class UIManager : public fc::Component {
  public:
   // How far one arriving coin moves the bonus counter, whatever it credits.
@@ -143,6 +145,7 @@ class UIManager : public fc::Component {
   void Update() override;
 
  private:
+  fc::Ref<TutorialManager> tutorial_;  // the first quest's lessons, when the scene has them
   // The vitals' texts, the health's out of fullHealth.
   void ShowPlayerTexts(int _health, int _stamina, int _hunger, int _thirst, int fullHealth);
   void ShowAttackButtons();

@@ -17,6 +17,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/ads/StoreSelector.h"
+#include "game/core/GlobalData.h"
 #include "game/menu/CrossPromo.h"
 #include "game/menu/Loading.h"
 
@@ -99,6 +100,24 @@ Loading& FiveTips(fc::World& world, fc::Text*& label, fc::Image*& image) {
   l->SceneToLoad = "Menu";
   o->SetActive(true);
   return *l;
+}
+
+// The tips fit the selected dinosaur: a fire tip only for one that breathes
+// fire (the first dinosaur, a Raptor, does not; the second, a Dilopho, does).
+TEST_F(LoadingTest, TheTipsFitTheSelectedDinosaur) {
+  struct Case {
+    int dino;
+    bool fire;
+  };
+  for (const Case& c : {Case{0, false}, Case{1, true}, Case{2, false}, Case{3, true}}) {
+    SCOPED_TRACE(c.dino);
+    GlobalData::SetPlayerID(c.dino);
+    ASSERT_EQ(world.LoadSceneNow("LoadingQuest"), "");
+    int fireTips = 0;
+    for (const std::string& tip : screen().TipsShown()) fireTips += tip.find("Fire") != std::string::npos;
+    EXPECT_EQ(fireTips > 0, c.fire);
+    EXPECT_GE(screen().TipsShown().size(), 3u);
+  }
 }
 
 TEST_F(LoadingTest, WithFiveTipsTheFirstIsOneOfTheFirstThreeAndTheNextTwoFollowIt) {

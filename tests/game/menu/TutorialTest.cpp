@@ -97,6 +97,8 @@ TEST_F(TutorialTest, AFreshSaveLearnsCameraMovementSprintAndAttackAndThenTheQues
   for (const char* taught : {"HUD/Controls/Joystick", "HUD/Controls/Sprint", "HUD/Controls/Bite"})
     EXPECT_FALSE(Active(taught)) << taught << " starts hidden";
   EXPECT_TRUE(Active("Tutorial/Window/Continue"));
+  // Attacks the lessons do not teach wait for the quest (the first dinosaur spits).
+  EXPECT_FALSE(Active("HUD/Controls/Spit")) << "untaught";
   Press("Tutorial/Window/Continue");
 
   struct Lesson {
@@ -120,6 +122,7 @@ TEST_F(TutorialTest, AFreshSaveLearnsCameraMovementSprintAndAttackAndThenTheQues
     }
     EXPECT_TRUE(Active("Tutorial/Window/TryIt")) << i;
     EXPECT_FALSE(Active("Tutorial/Window/Continue")) << i;
+    EXPECT_FALSE(Active("HUD/Controls/Spit")) << i;
     Press("Tutorial/Window/TryIt");
     Frame();
     EXPECT_TRUE(Active(l.overlay)) << l.overlay;
@@ -137,6 +140,8 @@ TEST_F(TutorialTest, AFreshSaveLearnsCameraMovementSprintAndAttackAndThenTheQues
   EXPECT_EQ(GlobalData::TutorialLevel(), 1);
   EXPECT_FALSE(Active("Tutorial/Window"));
   EXPECT_TRUE(Active("HUD/Controls/Pause")) << "the quest's controls are on";
+  Frame();
+  EXPECT_TRUE(Active("HUD/Controls/Spit")) << "the quest shows the dinosaur's spit";
   for (const char* taught : {"HUD/Controls/Joystick", "HUD/Controls/Sprint", "HUD/Controls/Bite"}) {
     EXPECT_TRUE(Active(taught)) << taught << " stays shown";
     EXPECT_FALSE(Find(taught)->GetComponent<fc::Animator>()->IsEnabled()) << taught << " no longer pulses";
