@@ -85,10 +85,11 @@ TEST_F(AdsScript, TheFreeCoinsVideoWatchedToItsEndPays200Coins) {
     wait 0.2
     expect-active AdOverlay/FullScreen 0
     expect Overlay/Reward/Amount "200"
-    expect Menu/Main/CoinsBg/Coins "0"
-    tap Overlay/Reward/Collect
     expect-pref GameCoins 200
     expect Menu/Main/CoinsBg/Coins "200"
+    tap Overlay/Reward/Collect
+    expect-active Overlay/Reward 0
+    expect-pref GameCoins 200
   )ui"),
             "");
   // Both presses of the button and the one reward are in the analytics.

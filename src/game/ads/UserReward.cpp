@@ -1,7 +1,9 @@
 #include "game/ads/UserReward.h"
 
 #include "engine/core/Declare.h"
+#include "engine/store/SettingsStore.h"
 #include "game/ads/FirebaseAnalyticsHandler.h"
+#include "game/core/GlobalData.h"
 #include "game/menu/PlayerSelection.h"
 #include "game/menu/RewardPanel.h"
 
@@ -15,7 +17,16 @@ void UserReward::RewardTheUser() {
     case RewardType::freeCoins:
       if (FirebaseAnalyticsHandler* analytics = FirebaseAnalyticsHandler::ins.Get())
         analytics->WatchVideo_FreeCoins_Rewarded_Event();
-      if (RewardPanel* panel = RewardPanel::ins.Get()) panel->ShowConfirmReward(kFreeCoins, nullptr);
+      // The coins are paid as the reward is earned, in a saved event of their
+      // own, and the panel shows what was paid: a run killed while it shows
+      // has the coins.
+      if (RewardPanel* panel = RewardPanel::ins.Get()) {
+        {
+          fc::SaveScope save("video reward");
+          GlobalData::AddCoins(kFreeCoins);
+        }
+        panel->ShowPaidReward(kFreeCoins, nullptr);
+      }
       break;
     case RewardType::playerPurchase:
       if (PlayerSelection* roster = PlayerSelection::ins.Get()) roster->OnVideo_Watched();

@@ -374,6 +374,7 @@ TEST_F(AdsManagerTest, TheRewardGoesToTheLatestRequestsTypeAndOnlyForAVideoWatch
         Start(R"(, "testAds": true)", Unpaced(), R"(, {"name": "Panel", "components": [{"type": "RewardPanel"}]})");
     RewardPanel* panel = RewardPanel::ins.Get();
     ASSERT_NE(panel, nullptr);
+    const int coinsBefore = GlobalData::Coins();
     m.ShowRewardedVideo(c.first);
     Seconds(0.6);
     m.ShowRewardedVideo(c.second);
@@ -383,7 +384,8 @@ TEST_F(AdsManagerTest, TheRewardGoesToTheLatestRequestsTypeAndOnlyForAVideoWatch
     WatchAndClose(c.toTheEnd);
     std::vector<std::string> t = Texts();
     EXPECT_EQ(panel->RewardAmount(), c.panelAmount) << static_cast<int>(c.second);
-    EXPECT_EQ(GlobalData::Coins(), 0) << "credited only when the player confirms";
+    EXPECT_EQ(GlobalData::Coins() - coinsBefore, c.panelAmount)
+        << "paid as the reward is earned, before any confirmation";
     EXPECT_EQ(Has(t, "Rewarded ad granted a reward: 10"), c.toTheEnd);
     EXPECT_LT(m.timer, 0.1f) << "the close restarts the countdown, watched to the end or not";
     EXPECT_EQ(Has(t, "Requesting Rewarded ad."), c.toTheEnd) << "the reward loads the next video";

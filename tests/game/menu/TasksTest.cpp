@@ -229,7 +229,11 @@ TEST_F(TasksTest, FreeCoinsOpenThePanelAt200WithItsDefaultPicture) {
   EXPECT_TRUE(Active("Overlay/Reward"));
   EXPECT_EQ(TextAt("Overlay/Reward/Amount"), "200");
   EXPECT_EQ(Find("Overlay/Reward/Icon")->GetComponent<fc::Image>()->GetSprite(), RewardPanel::ins->defaultSprite);
+  // Paid as the reward is earned: the panel only shows it, and Collect pays
+  // nothing more.
+  EXPECT_EQ(GlobalData::Coins(), 200);
   Press("Overlay/Reward/Collect");
+  EXPECT_FALSE(Active("Overlay/Reward"));
   EXPECT_EQ(GlobalData::Coins(), 200);
   // Rewards of the types no screen asks for pay nothing.
   for (auto type : {UserReward::RewardType::dressPurchase, UserReward::RewardType::x2}) {
