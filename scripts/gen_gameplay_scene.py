@@ -161,7 +161,8 @@ def avatar_row(name, y, kinds, marks=False, labels=False):
     for i in range(kinds):
         inner = []
         if labels:
-            inner.append(label("Label", [0.5, 0], [0, -70], [170, 80], "", 28, "#FFFFFF", "MiddleCenter", [0.5, 0]))
+            # The name and count, two lines, sit clear under the portrait.
+            inner.append(label("Label", [0.5, 0], [0, -78], [170, 80], "", 28, "#FFFFFF", "MiddleCenter", [0.5, 0]))
         if marks:
             inner.append(obj("Mark", [rect([1, 0], [0, 0], [48, 48], [1, 0]), image()]))
         kids.append(obj("Kind%d" % i, [rect([0, 0.5], [i * 180, 0], [140, 140], [0, 0.5]), image()], inner,
@@ -251,7 +252,7 @@ def hud(t):
         obj("Refusal", [rect([0.5, 0.5], [0, -215], [700, 50]), image("Badge"),
                         {"type": "Animator", "controller": "UpgradeRefusal"},
                         {"type": "DisableScript", "delay": 2.0}], [
-            label("Message", [0.5, 0.5], [0, 0], [700, 50], "", 32, "#FF8A6A")], active=False),
+            label("Message", [0.5, 0.5], [0, 0], [700, 50], "", 32, "#FFA890")], active=False),
     ]), "HUD/Fail/Retry"))
     kids.append(focusable(panel("Pause", "Paused", [
         button("Resume", [0.5, 0.5], [0, 60], [420, 110], "Resume", [call(GM, "GameManager", "QuestResume")],
