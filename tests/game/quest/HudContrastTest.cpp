@@ -19,13 +19,13 @@
 // there it is judged against that shadow laid over a white world.
 #include <gtest/gtest.h>
 
+#include <stb/stb_image.h>
 #include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
-#include <stb/stb_image.h>
 #include <string>
 #include <vector>
 
@@ -77,8 +77,8 @@ bool Meets(const fc::UiRect& a, const fc::UiRect& b) {
   return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
 }
 bool Covers(const fc::UiRect& outer, const fc::UiRect& inner) {
-  return outer.min.x <= inner.min.x + 0.5f && outer.min.y <= inner.min.y + 0.5f &&
-         outer.max.x >= inner.max.x - 0.5f && outer.max.y >= inner.max.y - 0.5f;
+  return outer.min.x <= inner.min.x + 0.5f && outer.min.y <= inner.min.y + 0.5f && outer.max.x >= inner.max.x - 0.5f &&
+         outer.max.y >= inner.max.y - 0.5f;
 }
 
 class HudContrast : public ::testing::Test {
@@ -133,7 +133,8 @@ class HudContrast : public ::testing::Test {
       alpha += a;
     }
     if (px) stbi_image_free(px);
-    glm::vec4 avg = alpha > 0 ? glm::vec4(glm::vec3(sum / alpha), static_cast<float>(alpha / (w * h))) : glm::vec4(0.0f);
+    glm::vec4 avg =
+        alpha > 0 ? glm::vec4(glm::vec3(sum / alpha), static_cast<float>(alpha / (w * h))) : glm::vec4(0.0f);
     return pictures[file] = avg;
   }
 
@@ -208,8 +209,8 @@ class HudContrast : public ::testing::Test {
           float ratio = Contrast(text, under);
           if (ratio < 4.5f) {
             std::ostringstream s;
-            s << path << " \"" << item.text->ShownText() << "\": " << Hex(Rgb(tc)) << " on " << Hex(under)
-              << " is " << ratio << ":1";
+            s << path << " \"" << item.text->ShownText() << "\": " << Hex(Rgb(tc)) << " on " << Hex(under) << " is "
+              << ratio << ":1";
             out.push_back(s.str());
             break;
           }
