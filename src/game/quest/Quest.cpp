@@ -11,6 +11,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/TerrainCollider.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/enemy/EnemyAiTutorial.h"
 #include "game/quest/GameManager.h"
@@ -128,6 +129,24 @@ namespace {
 
 fc::Object* ChildOf(const fc::Ref<fc::Object>& container, int i) { return container ? container->Child(i) : nullptr; }
 
+// A panel's row of portraits has a place for every kind a quest may have, left
+// to right from the row's own place; it shows this quest's kinds only, so it
+// is moved to stand centred under the panel's middle. A row drawn mirrored
+// (scale -1: each portrait lies to the left of its place) moves one portrait
+// to the right, so it stays inside its panel too.
+void CentreRow(const fc::Ref<fc::Object>& row, int shown, bool mirrored) {
+  if (!row || shown <= 0 || shown > row->ChildCount()) return;
+  auto* rowRect = row->GetComponent<fc::RectTransform>();
+  auto* first = row->Child(0)->GetComponent<fc::RectTransform>();
+  auto* last = row->Child(shown - 1)->GetComponent<fc::RectTransform>();
+  if (!rowRect || !first || !last) return;
+  const float width = last->SizeDelta().x;
+  const float span = last->AnchoredPosition().x + width - first->AnchoredPosition().x;
+  fc::Vec2 at = rowRect->AnchoredPosition();
+  at.x = -span / 2.0f - first->AnchoredPosition().x + (mirrored ? width : 0.0f);
+  rowRect->SetAnchoredPosition(at);
+}
+
 void SetLabel(fc::Object* o, const std::string& text) {
   if (!o) return;
   if (auto* label = o->GetComponent<fc::Text>()) label->SetText(text);
@@ -196,6 +215,7 @@ void Quest::InstructionSetting() {
       SetLabel(tally->Child(1), "0/" + std::to_string(uniqueEnemiesInNumber[i]));
     }
   }
+  CentreRow(hud.enemyAvatarsContainer, static_cast<int>(uniqueEnemiesGo.size()), false);
 }
 
 void Quest::EleminateEnemyOnDeath(const std::string& name) {
@@ -225,6 +245,7 @@ void Quest::EnemiesOnComplete() {
     avatar->SetActive(true);
     SetPicture(avatar, KindSprite(uniqueEnemiesGo[i]));
   }
+  CentreRow(hud.avatarContainerForComplete, static_cast<int>(uniqueEnemiesGo.size()), false);
 }
 
 void Quest::EnemiesOnFail() {
@@ -240,4 +261,5 @@ void Quest::EnemiesOnFail() {
     const bool wipedOut = crosspondingUniqueEnemiesKilled[i] == uniqueEnemiesInNumber[i];
     SetPicture(avatar->Child(0), wipedOut ? hud.yes : hud.no);
   }
+  CentreRow(hud.avatarContainerForFail, static_cast<int>(uniqueEnemiesGo.size()), true);
 }

@@ -24,6 +24,7 @@
 #include "game/core/GlobalData.h"
 #include "game/menu/TutorialManager.h"
 #include "game/quest/GameManager.h"
+#include "game/quest/Quest.h"
 #include "game/quest/UIManager.h"
 #include "platform/ads/AdNetwork.h"
 #include "platform/ads/BannerView.h"
@@ -170,6 +171,42 @@ TEST_P(HudLayout, EveryPanelFitsAndKeepsItsPartsApart) {
   for (const char* path :
        {"HUD/Instruction", "HUD/BonusInstruction", "HUD/Complete", "HUD/Fail", "HUD/Pause", "HUD/RateUs"})
     CheckPanel(path);
+}
+
+// The briefing, completion and failure panels show the quest's kinds in a
+// row centred under the panel's middle and inside it, the failure panel's
+// mirrored portraits too (they once hung off its left edge).
+TEST_P(HudLayout, TheQuestsPortraitsStandCentredInsideTheirPanels) {
+  Quest* quest = GameManager::instace->currentQuest.Get();
+  ASSERT_NE(quest, nullptr);
+  hud->instructionPanel->SetActive(false);
+  struct Case {
+    const char* panel;
+    void (Quest::*show)();
+  } cases[] = {
+      {"HUD/Instruction", nullptr}, {"HUD/Complete", &Quest::EnemiesOnComplete}, {"HUD/Fail", &Quest::EnemiesOnFail}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.panel);
+    fc::Object* panel = Find(c.panel);
+    ASSERT_NE(panel, nullptr);
+    panel->SetActive(true);
+    if (c.show) (quest->*c.show)();
+    world.RunFrame(0.0f);
+    Box whole, row;
+    for (const fc::UiDrawItem& item : world.System<fc::UiSystem>()->DrawList())
+      if (item.object == panel) whole.Add(item.bounds.min, item.bounds.max);
+    std::vector<Box> portraits = ControlsUnder(panel->Find("Avatars"));
+    ASSERT_FALSE(portraits.empty());
+    for (const Box& b : portraits) {
+      row.Add(b.min, b.max);
+      EXPECT_TRUE(b.min.x >= whole.min.x - 0.5f && b.max.x <= whole.max.x + 0.5f && b.min.y >= whole.min.y - 0.5f &&
+                  b.max.y <= whole.max.y + 0.5f)
+          << b.name << " hangs off the panel: (" << b.min.x << ", " << b.min.y << ") to (" << b.max.x << ", " << b.max.y
+          << ")";
+    }
+    EXPECT_NEAR((row.min.x + row.max.x) / 2.0f, (whole.min.x + whole.max.x) / 2.0f, 1.0f) << "the row is not centred";
+    panel->SetActive(false);
+  }
 }
 
 // The medium rectangle the end and pause panels ask for, drawn by the ad
