@@ -128,6 +128,7 @@ TEST(Portraits, RenderedFromEachKindsModelAndDrawnInTheBriefing) {
   unsigned char* px = stbi_load(shot.c_str(), &w, &h, &n, 3);
   ASSERT_NE(px, nullptr);
   ASSERT_EQ(w, 1280);
-  EXPECT_GT(Spread(px, w, 292, 292, 374, 374), 15.0f);
+  // Its one kind's portrait stands centred under the panel's middle.
+  EXPECT_GT(Spread(px, w, 598, 292, 682, 374), 15.0f);
   stbi_image_free(px);
 }
