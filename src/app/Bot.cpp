@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "app/BotGeometry.h"
 #include "app/automation/UiControls.h"
 #include "app/window/PointerRouter.h"
 #include "engine/core/World.h"
@@ -29,17 +30,9 @@ constexpr int kBriefingFrames = 45;
 // The bot's finger, apart from the mouse and any touch of a window.
 constexpr int64_t kFinger = 7001;
 
-fc::Vec3 Flat(fc::Vec3 v) {
-  v.y = 0.0f;
-  return v;
-}
-
-float FlatDistance(const fc::Vec3& a, const fc::Vec3& b) { return glm::length(Flat(b - a)); }
-
-float RadiusOf(const fc::Object& o) {
-  if (auto* c = o.GetComponent<fc::CapsuleCollider>()) return c->GetBounds().extents.x;
-  return 0.5f;
-}
+using bot::Flat;
+using bot::FlatDistance;
+using bot::RadiusOf;
 
 fc::Button* ButtonOn(const fc::Ref<fc::Object>& o) {
   fc::Object* obj = o.Get();

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "app/Bot.h"
+#include "app/BotGeometry.h"
 #include "app/automation/UiControls.h"
 #include "app/window/PointerRouter.h"
 #include "engine/core/Object.h"
@@ -39,17 +40,9 @@ constexpr float kCompassHalfDegrees = 80.0f;
 // A drag on the ground goes this far before the finger is lifted and put down again.
 constexpr float kLongestDragPixels = 320.0f;
 
-fc::Vec3 Flat(fc::Vec3 v) {
-  v.y = 0.0f;
-  return v;
-}
-
-float FlatDistance(const fc::Vec3& a, const fc::Vec3& b) { return glm::length(Flat(b - a)); }
-
-float RadiusOf(const fc::Object& o) {
-  if (auto* c = o.GetComponent<fc::CapsuleCollider>()) return c->GetBounds().extents.x;
-  return 0.5f;
-}
+using bot::Flat;
+using bot::FlatDistance;
+using bot::RadiusOf;
 
 bool EndsWith(const std::string& s, const std::string& end) {
   return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
