@@ -1,9 +1,8 @@
 #include "game/ads/UserReward.h"
 
 #include "engine/core/Declare.h"
-#include "engine/store/SettingsStore.h"
 #include "game/ads/FirebaseAnalyticsHandler.h"
-#include "game/core/GlobalData.h"
+#include "game/core/Wallet.h"
 #include "game/menu/PlayerSelection.h"
 #include "game/menu/RewardPanel.h"
 
@@ -21,10 +20,7 @@ void UserReward::RewardTheUser() {
       // own, and the panel shows what was paid: a run killed while it shows
       // has the coins.
       if (RewardPanel* panel = RewardPanel::ins.Get()) {
-        {
-          fc::SaveScope save("video reward");
-          GlobalData::AddCoins(kFreeCoins);
-        }
+        fc::game::Wallet::Earn(kFreeCoins, "video reward");
         panel->ShowPaidReward(kFreeCoins, nullptr);
       }
       break;

@@ -3,7 +3,7 @@
 #include "engine/core/Declare.h"
 #include "engine/core/World.h"
 #include "engine/store/SettingsStore.h"
-#include "game/core/GlobalData.h"
+#include "game/core/Wallet.h"
 #include "game/quest/GameManager.h"
 #include "game/quest/Quest.h"
 #include "game/quest/UIManager.h"
@@ -32,7 +32,7 @@ void CoinMover::Update() {
   arrived_ = true;
   // With the bonus quest it may complete.
   fc::SaveScope save("flying coin");
-  GlobalData::AddCoins(kCoinValue);
+  fc::game::Wallet::Earn(kCoinValue, "flying coin");
   GameManager::instace->CountCoin();
   hud.ShowGameCoins();
   Quest* quest = GameManager::instace->currentQuest.Get();

@@ -15,7 +15,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
-#include "game/core/GlobalData.h"
+#include "game/core/Wallet.h"
 #include "game/enemy/DestroyOnDeath.h"
 #include "game/enemy/RemoveAfterSeconds.h"
 #include "game/player/PlayerController.h"
@@ -253,8 +253,7 @@ void EnemyAiTutorial::Dead() {
   else if (lastInBoss) LastBossDeath();
   else SimpleBossDeath();
   // After the death action, so after a completion it caused.
-  GlobalData::AddKillCount_Global(1);
-  GlobalData::AddKillCount_Local(1);
+  fc::game::Wallet::CountKill();
   if (GameManager* gm = GameManager::instace.Get()) gm->CountKill();
 }
 
@@ -290,7 +289,7 @@ void EnemyAiTutorial::SimpleDeadAction() {
     auto it = std::find(quest->enemies.begin(), quest->enemies.end(), name);
     if (it != quest->enemies.end()) quest->enemies.erase(it);
   }
-  GlobalData::AddKillByName(name, 1);
+  fc::game::Wallet::Count(fc::game::Tally::KillsByName, 1, name);
   if (gm && quest) {
     quest->EleminateEnemyOnDeath(name);
     if (!quest->isBonusLevel && quest->enemies.empty()) gm->QuestComplete();

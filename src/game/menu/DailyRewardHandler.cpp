@@ -6,6 +6,7 @@
 #include "engine/core/Declare.h"
 #include "engine/core/Log.h"
 #include "game/core/GlobalData.h"
+#include "game/core/Wallet.h"
 #include "game/menu/Menu_UI_Manager.h"
 #include "game/menu/Player.h"
 #include "game/menu/PlayerSelection.h"
@@ -37,7 +38,7 @@ void DailyRewardHandler::OnClaimPrizeDailyRewards(int day) {
   Menu_UI_Manager* hub = Menu_UI_Manager::ins.Get();
   // Every prize says what was won: coins with the new balance, or the dinosaur.
   auto payCoins = [hub](int coins, const std::string& why) {
-    GlobalData::AddCoins(coins);
+    fc::game::Wallet::Earn(coins, "daily reward claim");
     if (!hub) return;
     hub->UpdateCoinsTxt();
     hub->ShowNotice(why + std::to_string(coins) + " coins: you have " + std::to_string(GlobalData::Coins()));

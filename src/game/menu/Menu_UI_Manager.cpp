@@ -15,6 +15,7 @@
 #include "game/ads/FirebaseAnalyticsHandler.h"
 #include "game/ads/UserReward.h"
 #include "game/core/GlobalData.h"
+#include "game/core/Wallet.h"
 #include "game/menu/Labels.h"
 #include "game/menu/SoundManager.h"
 
@@ -81,8 +82,8 @@ void Menu_UI_Manager::Created() {
   fc::ClaimSingleInstance(ins, this);
   if (testCoins) {
     fc::SaveScope save("menu test coins");
-    GlobalData::AddCoins(coins);
-    GlobalData::AddQuestCoins(2200);
+    fc::game::Wallet::Earn(coins, "menu test coins");
+    fc::game::Wallet::Count(fc::game::Tally::QuestGold, 2200);
     GlobalData::SetQuestId(20);
   }
 }

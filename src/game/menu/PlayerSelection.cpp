@@ -6,6 +6,7 @@
 #include "engine/store/SettingsStore.h"
 #include "game/ads/AdsManager_new.h"
 #include "game/core/GlobalData.h"
+#include "game/core/Wallet.h"
 #include "game/menu/Album.h"
 #include "game/menu/Labels.h"
 #include "game/menu/Menu_UI_Manager.h"
@@ -88,16 +89,13 @@ void PlayerSelection::ShowPlayer(int playerID) {
 void PlayerSelection::BuyUsing_Coins() {
   Player* p = Displayed();
   if (!p) return;
-  const int balance = GlobalData::Coins();
-  if (balance < p->price_Coins) {
+  // The coins and the unlock are saved together.
+  const auto bought = fc::game::Wallet::Buy(p->price_Coins, "dinosaur bought", [this] { UnlockPlayer(); });
+  if (bought == fc::game::Purchase::TooFewCoins) {
     if (Hub()) Hub()->ShowNotice("Not enough coins: " + std::to_string(p->price_Coins) + " needed");
     return;
   }
-  {
-    fc::SaveScope save("dinosaur bought");  // the coins and the unlock together
-    GlobalData::AddCoins(-static_cast<int64_t>(p->price_Coins));
-    UnlockPlayer();
-  }
+  if (bought == fc::game::Purchase::BadPrice) return;
   if (Hub()) Hub()->UpdateCoinsTxt();
   PlaySound(&SoundManager::unlock_clip);
 }
@@ -125,26 +123,25 @@ void PlayerSelection::UnlockPlayer() {
   if (!p) return;
   fc::SaveScope save("dinosaur unlocked");
   p->Setunlocked(1);
-  GlobalData::AddSoftPurchase_Any(1);
+  fc::game::Wallet::Count(fc::game::Tally::DinosaursBought);
   p->UpdateLockUI();
 }
 
 void PlayerSelection::UpgradePlayer() {
   Player* p = Displayed();
   if (!p) return;
-  const int balance = GlobalData::Coins();
-  if (balance < p->price_upgrade) {
-    if (Hub()) Hub()->ShowNotice("Not enough coins: " + std::to_string(p->price_upgrade) + " needed");
-    return;
-  }
-  {
-    fc::SaveScope save("park upgrade");  // the coins, the four stats and the counters together
-    GlobalData::AddCoins(-static_cast<int64_t>(p->price_upgrade));
-    GlobalData::AddSoftPurchase_Upgrade(1);
+  // The coins, the four stats and the counters are saved together.
+  const auto bought = fc::game::Wallet::Buy(p->price_upgrade, "park upgrade", [this, p] {
+    fc::game::Wallet::Count(fc::game::Tally::UpgradesBought);
     GlobalData::AddTotalUpgrades(1);
     if (Hub()) Hub()->UpdateCoinsTxt();
     p->Upgrade();
+  });
+  if (bought == fc::game::Purchase::TooFewCoins) {
+    if (Hub()) Hub()->ShowNotice("Not enough coins: " + std::to_string(p->price_upgrade) + " needed");
+    return;
   }
+  if (bought == fc::game::Purchase::BadPrice) return;
   if (selectionAnim) selectionAnim->Play("Upgrade");
   PlaySound(&SoundManager::upgrade_clip);
 }

@@ -5,7 +5,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
-#include "game/core/GlobalData.h"
+#include "game/core/Wallet.h"
 #include "game/menu/Labels.h"
 #include "game/menu/Menu_UI_Manager.h"
 #include "game/menu/SoundManager.h"
@@ -42,7 +42,7 @@ void RewardPanel::ShowPaidReward(int amount, const fc::Sprite* rewardSprite) {
 void RewardPanel::ConfirmReward() {
   if (!credited) {
     credited = true;
-    GlobalData::AddCoins(rewardAmount);
+    fc::game::Wallet::Earn(rewardAmount, "confirmed reward");
     if (Menu_UI_Manager* hub = Menu_UI_Manager::ins.Get()) hub->UpdateCoinsTxt();
     if (SoundManager* sound = SoundManager::ins.Get()) sound->PlaySFX(sound->unlock_clip);
   }

@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/GlobalData.h"
+#include "game/core/Wallet.h"
 #include "game/menu/DailyTaskManager.h"
 #include "game/menu/Labels.h"
 #include "game/menu/RewardPanel.h"
@@ -67,24 +68,28 @@ std::string Task::TaskText(const Tasks& t) {
 }
 
 namespace {
-int Counter(const Task::Tasks& t) {
-  switch (t.type) {
-    case Type::killAny: return GlobalData::KillCount_Local();
-    case Type::killByName: return GlobalData::GetKillByName(t.targetName);
-    case Type::winStreak: return GlobalData::WinStreak_Local();
-    case Type::earnCoins: return GlobalData::QuestCoins();
-    case Type::softPurchase_any: return GlobalData::SoftPurchase_Any();
-    case Type::softPurchase_upgrade: return GlobalData::SoftPurchase_Upgrade();
+// The wallet's tally a task of this type counts.
+fc::game::Tally TallyOf(Type type) {
+  using fc::game::Tally;
+  switch (type) {
+    case Type::killAny: return Tally::Kills;
+    case Type::killByName: return Tally::KillsByName;
+    case Type::winStreak: return Tally::WinStreak;
+    case Type::earnCoins: return Tally::QuestGold;
+    case Type::softPurchase_any: return Tally::DinosaursBought;
+    case Type::softPurchase_upgrade: return Tally::UpgradesBought;
   }
-  return 0;
+  return Tally::Kills;
+}
+
+bool KnownType(Type type) { return static_cast<int>(type) >= 0 && static_cast<int>(type) <= 5; }
+
+int Counter(const Task::Tasks& t) {
+  return KnownType(t.type) ? fc::game::Wallet::TallyCount(TallyOf(t.type), t.targetName) : 0;
 }
 }  // namespace
 
 int Task::Progress(const Tasks& t) { return std::max(0, Counter(t)); }
-
-namespace {
-bool KnownType(Type type) { return static_cast<int>(type) >= 0 && static_cast<int>(type) <= 5; }
-}  // namespace
 
 bool Task::CanClaim() const {
   const Tasks* t = Active();
@@ -156,30 +161,12 @@ void Task::ClaimReward() {
     // The spent target, the coins and the next task are one saved event: a
     // run killed on the reward panel has been paid.
     fc::SaveScope save("task claimed");
-    ResetTargets();
-    GlobalData::AddCoins(amount);
+    fc::game::Wallet::ClaimTask(TallyOf(t->type), t->targetName, t->targetCount, amount, "task claimed");
     SetcurrentTask(GetWorld().GetRandom().Range(0, static_cast<int>(tasks.size())));
   }
   if (RewardPanel* panel = RewardPanel::ins.Get()) panel->ShowPaidReward(amount, sprite);
   if (DailyTaskManager* board = DailyTaskManager::ins.Get()) board->RefreshTasks();
   Refresh();
-}
-
-void Task::ResetTargets() {
-  const Tasks* t = Active();
-  if (!t) return;
-  // What is left above the target carries over; a counter never goes below
-  // zero (one an older save left negative is mended here too).
-  const int64_t raw = Counter(*t);
-  const int64_t spent = std::max<int64_t>(0, raw - t->targetCount) - raw;
-  switch (t->type) {
-    case Type::killAny: GlobalData::AddKillCount_Local(spent); break;
-    case Type::killByName: GlobalData::AddKillByName(t->targetName, spent); break;
-    case Type::winStreak: GlobalData::AddWinStreak_Local(spent); break;
-    case Type::earnCoins: GlobalData::AddQuestCoins(spent); break;
-    case Type::softPurchase_any: GlobalData::AddSoftPurchase_Any(spent); break;
-    case Type::softPurchase_upgrade: GlobalData::AddSoftPurchase_Upgrade(spent); break;
-  }
 }
 
 void Task::GO_NotCompleted() {

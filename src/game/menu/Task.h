@@ -94,7 +94,6 @@ class Task : public fc::Component {
   void SetTask();
   void CheckIfCompleted();
   int GetTargetProgress();
-  void ResetTargets();
   const Tasks* Active() const;
 
   fc::Ref<fc::Button> actionButton;

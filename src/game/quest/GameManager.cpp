@@ -9,6 +9,7 @@
 #include "game/ads/AdsManager_new.h"
 #include "game/ads/FirebaseAnalyticsHandler.h"
 #include "game/core/GlobalData.h"
+#include "game/core/Wallet.h"
 #include "game/player/SmoothFollow.h"
 #include "game/quest/Quest.h"
 #include "game/quest/UIManager.h"
@@ -118,8 +119,7 @@ void GameManager::QuestComplete() {
   if (FirebaseAnalyticsHandler::ins) FirebaseAnalyticsHandler::ins->LevelUpEvent(GlobalData::QuestId());
   GlobalData::SetQuestId(NextQuestId(GlobalData::QuestId()));
   GlobalData::AddQuestId_Global(1);
-  GlobalData::AddWinStreak_Global(1);
-  GlobalData::AddWinStreak_Local(1);
+  fc::game::Wallet::CountWin();
   silverCoins += 100;
   xp += 10;
   fc::Random& random = GetWorld().GetRandom();
@@ -128,6 +128,7 @@ void GameManager::QuestComplete() {
   paidGold_ = gold;
   paidSilver_ = silver;
   paidXp_ = xp;
+  fc::game::Wallet::PayQuest(gold, xp);
   UIManager::instance->SetTextsOnQuestComplete(gold, silver, xp);
   UIManager::instance->PreQuestComplete();
 }
@@ -138,8 +139,7 @@ void GameManager::QuestFail() {
   outcome_ = Outcome::Lost;
   if (AdsManager_new::ins) AdsManager_new::ins->HideSimpleOrMedRecBanner(AdSize::Banner);
   if (FirebaseAnalyticsHandler::ins) FirebaseAnalyticsHandler::ins->LevelFailEvent(GlobalData::QuestId());
-  GlobalData::SetWinStreak_Global(0);
-  GlobalData::SetWinStreak_Local(0);
+  fc::game::Wallet::EndStreak();
   UIManager::instance->PreQuestFail();
 }
 

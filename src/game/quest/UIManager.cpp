@@ -21,6 +21,7 @@
 #include "game/ads/AdsManager_new.h"
 #include "game/ads/StoreSelector.h"
 #include "game/core/GlobalData.h"
+#include "game/core/Wallet.h"
 #include "game/effects/DisableScript.h"
 #include "game/enemy/DestroyOnDeath.h"
 #include "game/enemy/EnemyAiTutorial.h"
@@ -382,9 +383,6 @@ void UIManager::SetTextsOnQuestComplete(int goldenCoins, int silverCoins, int xp
   SetText(goldenCoinsTxt, std::to_string(goldenCoins));
   SetText(silverCoinsTxt, std::to_string(silverCoins));
   SetText(xpTxt, std::to_string(xp));
-  GlobalData::AddQuestCoins(goldenCoins);
-  GlobalData::AddCoins(goldenCoins);
-  GlobalData::AddXP(xp);
 }
 
 // The player reads the result first: the quest's interstitial, if the network
@@ -448,19 +446,19 @@ void UIManager::UpgradePlayer() {
     return;
   }
   // The four stats and the coins they cost are saved together.
-  fc::SaveScope save("in-quest upgrade");
-  const int id = GlobalData::PlayerID();
-  GlobalData::Addhealth_pref(id, 10);
-  GlobalData::Adddamage_pref(id, 10);
-  GlobalData::AddattackSpeed_pref(id, 10);
-  GlobalData::Addrange_pref(id, 10);
-  GlobalData::SetHealth(health_pref());
-  GlobalData::SetDamage(damage_pref());
-  GlobalData::SetAttackSpeed(attackSpeed_pref());
-  GlobalData::SetRange(range_pref());
-  GlobalData::AddCoins(-100);
-  // Every upgrade bought counts on the profile's upgrades line.
-  GlobalData::AddTotalUpgrades(1);
+  fc::game::Wallet::Buy(100, "in-quest upgrade", [this] {
+    const int id = GlobalData::PlayerID();
+    GlobalData::Addhealth_pref(id, 10);
+    GlobalData::Adddamage_pref(id, 10);
+    GlobalData::AddattackSpeed_pref(id, 10);
+    GlobalData::Addrange_pref(id, 10);
+    GlobalData::SetHealth(health_pref());
+    GlobalData::SetDamage(damage_pref());
+    GlobalData::SetAttackSpeed(attackSpeed_pref());
+    GlobalData::SetRange(range_pref());
+    // Every upgrade bought counts on the profile's upgrades line.
+    GlobalData::AddTotalUpgrades(1);
+  });
   ShowPlayerUpgradeStats();
 }
 
