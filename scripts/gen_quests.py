@@ -19,6 +19,11 @@ children nest the enemy kind templates, named after their kind. The layout is
 drawn from a random source seeded with the quest number, so the output depends
 on the table alone.
 
+The table's rules (`rules`: the quest after the last, the payout, the kill
+reward and the in-quest upgrade) go, with the number of quests, into
+content/templates/Rules/QuestRules.json, which the game reads and checks when a
+quest is set up.
+
 The table's threat budget (`threat.health`: [quest, factor] points, straight
 lines between them) multiplies every enemy's health in a quest, the boss's
 included: the one place where the quests' difficulty is tuned against the
@@ -332,19 +337,79 @@ def dump(v, indent=0):
     return json.dumps(v)
 
 
+# The rules the game reads, each with the checks it makes of it at load: a
+# bad value stops the generator with the table's file and the rule named.
+RULES = {
+    "questAfterLast": "whole",
+    "payout": {"gold": "range", "silver": "range", "winSilver": "whole", "winXp": "whole"},
+    "killReward": {"gold": "whole", "silver": "whole", "xp": "whole"},
+    "upgrade": {"price": "positive", "step": "positive", "cap": "positive"},
+}
+
+
+def rule_value(kind, value, where):
+    """value checked as a rule of this kind ("whole": 0 or more; "positive":
+    more than 0; "range": {from, below} with below more than from)."""
+    def whole(v, at, least=0):
+        if isinstance(v, bool) or not isinstance(v, int) or v < least:
+            sys.exit("quests.json: %s must be a whole number of at least %d, not %r" % (at, least, v))
+        return v
+    if kind == "range":
+        if not isinstance(value, dict) or set(value) != {"from", "below"}:
+            sys.exit("quests.json: %s takes {\"from\": N, \"below\": M}, not %r" % (where, value))
+        lo, hi = whole(value["from"], where + ".from"), whole(value["below"], where + ".below")
+        if hi <= lo:
+            sys.exit("quests.json: %s.below (%d) must be more than %s.from (%d)" % (where, hi, where, lo))
+        return {"from": lo, "below": hi}
+    return whole(value, where, 1 if kind == "positive" else 0)
+
+
+def rules_of(table, count):
+    """The rules file's object: the table's rules, checked, and the number of quests."""
+    given = table.get("rules")
+    if not isinstance(given, dict):
+        sys.exit("quests.json: the table needs its \"rules\"")
+    out = {"type": "QuestRules", "questCount": count}
+    for key, kind in RULES.items():
+        if key not in given:
+            sys.exit("quests.json: rules.%s is missing" % key)
+        if isinstance(kind, dict):
+            part = given[key]
+            if not isinstance(part, dict):
+                sys.exit("quests.json: rules.%s takes an object, not %r" % (key, part))
+            for extra in sorted(set(part) - set(kind)):
+                sys.exit("quests.json: rules.%s.%s is not a rule" % (key, extra))
+            out[key] = {}
+            for sub, subkind in kind.items():
+                if sub not in part:
+                    sys.exit("quests.json: rules.%s.%s is missing" % (key, sub))
+                out[key][sub] = rule_value(subkind, part[sub], "rules.%s.%s" % (key, sub))
+        else:
+            out[key] = rule_value(kind, given[key], "rules." + key)
+    for extra in sorted(set(given) - set(RULES) - {"about"}):
+        sys.exit("quests.json: rules.%s is not a rule" % extra)
+    if out["questAfterLast"] >= count:
+        sys.exit("quests.json: rules.questAfterLast is %d: the quests are numbered 0 to %d" %
+                 (out["questAfterLast"], count - 1))
+    return {"object": {"name": "QuestRules", "components": [out]}}
+
+
 def build(content):
     table = read_table(content, "quests.json")
     quests = table["quests"]
-    if [row["id"] for row in quests] != list(range(49)):
-        sys.exit("quests.json: the quests must be numbered 0 to 48 in order")
+    if not quests or [row["id"] for row in quests] != list(range(len(quests))):
+        sys.exit("quests.json: the quests must be numbered from 0 in order")
+    last = len(quests) - 1
     skies = {b["sky"]: read_table(content, "skies/%s.json" % b["sky"])
              for name, b in table["biomes"].items() if name != "about"}
     threat = table.get("threat", {})
     for point in threat.get("health", []):
-        if len(point) != 2 or not 0 <= point[0] <= 48 or not point[1] > 0:
-            sys.exit("quests.json: threat.health takes [quest 0..48, factor above 0] points, not %r" % (point,))
-    return {"templates/Quests/Quest%d.json" % row["id"]: dump(build_quest(row, table["biomes"], skies, threat)) + "\n"
-            for row in quests}
+        if len(point) != 2 or not 0 <= point[0] <= last or not point[1] > 0:
+            sys.exit("quests.json: threat.health takes [quest 0..%d, factor above 0] points, not %r" % (last, point))
+    files = {"templates/Quests/Quest%d.json" % row["id"]: dump(build_quest(row, table["biomes"], skies, threat)) + "\n"
+             for row in quests}
+    files["templates/Rules/QuestRules.json"] = dump(rules_of(table, len(quests))) + "\n"
+    return files
 
 
 if __name__ == "__main__":

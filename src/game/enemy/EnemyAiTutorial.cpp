@@ -16,6 +16,7 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "game/core/Wallet.h"
+#include "game/core/QuestRules.h"
 #include "game/enemy/DestroyOnDeath.h"
 #include "game/enemy/RemoveAfterSeconds.h"
 #include "game/player/PlayerController.h"
@@ -319,10 +320,11 @@ void EnemyAiTutorial::LastBossDeath() {
 
 void EnemyAiTutorial::KillReward() {
   GameManager* gm = GameManager::instace.Get();
-  if (!gm) return;
-  gm->gameCoins += 100;
-  gm->silverCoins += 50;
-  gm->xp += 1;
+  if (!gm || !gm->Rules()) return;
+  const fc::game::KillReward& reward = gm->Rules()->killReward;
+  gm->gameCoins += reward.gold;
+  gm->silverCoins += reward.silver;
+  gm->xp += reward.xp;
 }
 
 void EnemyAiTutorial::SpawnParticle(const fc::TemplateRef& effect) {

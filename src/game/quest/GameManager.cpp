@@ -9,6 +9,7 @@
 #include "game/ads/AdsManager_new.h"
 #include "game/ads/FirebaseAnalyticsHandler.h"
 #include "game/core/GlobalData.h"
+#include "game/core/QuestRules.h"
 #include "game/core/Wallet.h"
 #include "game/player/SmoothFollow.h"
 #include "game/quest/Quest.h"
@@ -37,8 +38,6 @@ void GameManager::Declare(fc::TypeBuilder& t) {
 }
 FC_COMPONENT(GameManager)
 
-int GameManager::NextQuestId(int q) { return q < 48 ? q + 1 : 15; }
-
 void GameManager::Created() {
   fc::ClaimSingleInstance(instace, this);
   Init();
@@ -48,6 +47,14 @@ void GameManager::GetQuestId() { questId = isTestLevel ? testId : GlobalData::Qu
 
 void GameManager::Init() {
   GetQuestId();
+  std::string error;
+  rulesObject_ = fc::game::QuestRules::Load(GetWorld(), error);
+  rules_ = rulesObject_ ? rulesObject_->GetComponent<fc::game::QuestRules>() : nullptr;
+  if (!rules_) {
+    setupError_ = error;
+    fc::Log::Error(setupError_);
+    return;
+  }
   LoadQuest();
   if (currentQuest) LoadPlayer();
   if (FirebaseAnalyticsHandler::ins) FirebaseAnalyticsHandler::ins->LevelStartEvent(GlobalData::QuestId());
@@ -111,20 +118,21 @@ void GameManager::EnableEnemies() {
 }
 
 void GameManager::QuestComplete() {
-  if (QuestEnded()) return;  // a quest pays out and advances once
+  if (QuestEnded() || !rules_) return;  // a quest pays out and advances once
   // The advance, the streaks and the payout are saved together or not at all.
   fc::SaveScope save("won quest");
   outcome_ = Outcome::Won;
   if (AdsManager_new::ins) AdsManager_new::ins->HideSimpleOrMedRecBanner(AdSize::Banner);
   if (FirebaseAnalyticsHandler::ins) FirebaseAnalyticsHandler::ins->LevelUpEvent(GlobalData::QuestId());
-  GlobalData::SetQuestId(NextQuestId(GlobalData::QuestId()));
+  GlobalData::SetQuestId(rules_->NextQuest(GlobalData::QuestId()));
   GlobalData::AddQuestId_Global(1);
   fc::game::Wallet::CountWin();
-  silverCoins += 100;
-  xp += 10;
+  const fc::game::PayoutRule& pay = rules_->payout;
+  silverCoins += pay.winSilver;
+  xp += pay.winXp;
   fc::Random& random = GetWorld().GetRandom();
-  const int gold = gameCoins + random.Range(900, 1200);
-  const int silver = silverCoins + random.Range(200, 400);
+  const int gold = gameCoins + random.Range(pay.gold.from, pay.gold.below);
+  const int silver = silverCoins + random.Range(pay.silver.from, pay.silver.below);
   paidGold_ = gold;
   paidSilver_ = silver;
   paidXp_ = xp;

@@ -13,17 +13,22 @@
 // A quest settles once: after QuestComplete or QuestFail, both are ignored for
 // the rest of the scene, so a late bonus coin or a hit after death cannot pay
 // out or advance the quest a second time.
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/content/TemplateRef.h"
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 
 namespace fc {
 class Object;
 class TypeBuilder;
 }  // namespace fc
+namespace fc::game {
+class QuestRules;
+}
 class Quest;
 
 class GameManager : public fc::Component {
@@ -78,9 +83,10 @@ class GameManager : public fc::Component {
   // quest or dinosaur template. Nothing saved is touched in that case.
   const std::string& SetupError() const { return setupError_; }
 
-  // The quest number stored after winning quest q: the next one, and after
-  // the last quest (48, or anything stored above it) quest 15 again.
-  static int NextQuestId(int q);
+  // The rules the quest is settled by (the quest table's rules file), read
+  // when the controller is created; nullptr when they could not be read
+  // (SetupError says why, and no quest is set up).
+  const fc::game::QuestRules* Rules() const { return rules_; }
 
   static void Declare(fc::TypeBuilder& t);
 
@@ -94,6 +100,8 @@ class GameManager : public fc::Component {
   void ShowEndOfQuestInterstitial();
 
   int questId = 0;
+  std::unique_ptr<fc::Object> rulesObject_;  // holds the rules component
+  const fc::game::QuestRules* rules_ = nullptr;
   Outcome outcome_ = Outcome::None;
   int paidGold_ = 0;
   int paidSilver_ = 0;

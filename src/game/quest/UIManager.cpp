@@ -21,6 +21,7 @@
 #include "game/ads/AdsManager_new.h"
 #include "game/ads/StoreSelector.h"
 #include "game/core/GlobalData.h"
+#include "game/core/QuestRules.h"
 #include "game/core/Wallet.h"
 #include "game/effects/DisableScript.h"
 #include "game/enemy/DestroyOnDeath.h"
@@ -437,21 +438,25 @@ void UIManager::ShowPlayerUpgradeStats() {
 }
 
 void UIManager::UpgradePlayer() {
-  if (GlobalData::Coins() <= 100) {
+  GameManager* gm = GameManager::instace.Get();
+  const fc::game::QuestRules* rules = gm ? gm->Rules() : nullptr;
+  if (!rules) return;
+  const fc::game::UpgradeRule& upgrade = rules->upgrade;
+  if (GlobalData::Coins() <= upgrade.price) {
     ShowUpgradeFailMessage("Not Enough Coins");
     return;
   }
-  if (GlobalData::Health() >= 150) {
+  if (GlobalData::Health() >= upgrade.cap) {
     ShowUpgradeFailMessage("You are maximum upgraded!!!");
     return;
   }
   // The four stats and the coins they cost are saved together.
-  fc::game::Wallet::Buy(100, "in-quest upgrade", [this] {
+  fc::game::Wallet::Buy(upgrade.price, "in-quest upgrade", [this, &upgrade] {
     const int id = GlobalData::PlayerID();
-    GlobalData::Addhealth_pref(id, 10);
-    GlobalData::Adddamage_pref(id, 10);
-    GlobalData::AddattackSpeed_pref(id, 10);
-    GlobalData::Addrange_pref(id, 10);
+    GlobalData::Addhealth_pref(id, upgrade.step);
+    GlobalData::Adddamage_pref(id, upgrade.step);
+    GlobalData::AddattackSpeed_pref(id, upgrade.step);
+    GlobalData::Addrange_pref(id, upgrade.step);
     GlobalData::SetHealth(health_pref());
     GlobalData::SetDamage(damage_pref());
     GlobalData::SetAttackSpeed(attackSpeed_pref());

@@ -75,4 +75,43 @@ TEST(ContentGenerators, CheckNamesAFileEditedByHand) {
   EXPECT_EQ(RunGenerator(script, {"--check", "--content-dir", content.string()}).exitCode, 0);
 }
 
+// A bad rule in the quest table stops the quest generator with the table and
+// the rule named, and writes nothing.
+TEST(ContentGenerators, ABadQuestRuleIsRefusedNamingIt) {
+  struct Case {
+    const char* from;
+    const char* to;
+    const char* expected;
+  } cases[] = {
+      {"\"questAfterLast\": 15", "\"questAfterLast\": 49", "rules.questAfterLast is 49"},
+      {"\"price\": 100", "\"price\": 0", "rules.upgrade.price must be a whole number of at least 1"},
+      {"\"below\": 1200", "\"below\": 800", "rules.payout.gold.below (800) must be more than"},
+      {"\"xp\": 1}", "\"xp\": 1, \"bonus\": 2}", "rules.killReward.bonus is not a rule"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.to);
+    fctest::TempDir tmp;
+    const fs::path content = tmp / "content";
+    fs::copy(kContent, content, fs::copy_options::recursive);
+    const fs::path table = content / "quests.json";
+    std::string text;
+    {
+      std::ifstream in(table);
+      text.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const size_t at = text.find(c.from);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, std::string(c.from).size(), c.to);
+    std::ofstream(table) << text;
+    const fs::path rules = content / "templates" / "Rules" / "QuestRules.json";
+    const auto before = fs::last_write_time(rules);
+    fctest::ProgramResult r = RunGenerator(kScripts / "gen_quests.py", {"--content-dir", content.string()});
+    if (r.exitCode == 127) GTEST_SKIP() << "no python3 here";
+    EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
+    EXPECT_NE(r.err.find("quests.json: "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(c.expected), std::string::npos) << r.err;
+    EXPECT_EQ(fs::last_write_time(rules), before);
+  }
+}
+
 }  // namespace

@@ -6,6 +6,8 @@
 // with a quest template of the kind asked for.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -51,6 +53,11 @@ class DinoFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     fc::Prefs::Use(&store);
+    {
+      // The quest rules the quest controller settles by.
+      std::ifstream in(std::string(FERNCLAW_SOURCE_CONTENT_DIR) + "/templates/Rules/QuestRules.json");
+      content.Write("templates/Rules/QuestRules.json", std::string(std::istreambuf_iterator<char>(in), {}));
+    }
     WriteContent();
     world = std::make_unique<fc::World>(fc::WorldOptions{content.Root(), 7, true});
     world->System<fc::InputSystem>()->AddSource(input);

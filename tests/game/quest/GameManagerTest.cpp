@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "game/core/GlobalData.h"
+#include "game/core/QuestRules.h"
 #include "game/quest/QuestScene.h"
 
 namespace {
@@ -55,14 +56,15 @@ TEST_F(GameManagerTest, QuestAdvanceAfterAWin) {
   struct Case {
     int saved, next;
   } cases[] = {{0, 1}, {14, 15}, {47, 48}, {48, 15}, {60, 15}};
-  for (const Case& c : cases) {
-    EXPECT_EQ(GameManager::NextQuestId(c.saved), c.next) << c.saved;
-  }
   GlobalData::SetQuestId(48);
   GlobalData::SetQuestId_Global(70);
   GlobalData::SetWinStreak_Global(2);
   GlobalData::SetWinStreak_Local(1);
   Load(48, QuestTemplate({"A"}));
+  ASSERT_NE(gm().Rules(), nullptr);
+  for (const Case& c : cases) {
+    EXPECT_EQ(gm().Rules()->NextQuest(c.saved), c.next) << c.saved;
+  }
   gm().QuestComplete();
   EXPECT_EQ(GlobalData::QuestId(), 15);
   EXPECT_EQ(GlobalData::QuestId_Global(), 71);

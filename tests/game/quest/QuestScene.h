@@ -98,7 +98,8 @@ class QuestScene : public ::testing::Test {
     for (const char* file :
          {"sprites/hud.json", "sprites/hud-images.json", "animation/QuestCompleteFade.json",
           "animation/QuestFailFade.json", "animation/UpgradeRefusal.json", "animation/TutorialWindow.json",
-          "animation/TutorialRing.json", "animation/TutorialArea.json", "animation/TutorialAttention.json"}) {
+          "animation/TutorialRing.json", "animation/TutorialArea.json", "animation/TutorialAttention.json",
+          "templates/Rules/QuestRules.json"}) {
       std::ifstream in(std::string(FERNCLAW_SOURCE_CONTENT_DIR) + "/" + file);
       content.Write(file, std::string(std::istreambuf_iterator<char>(in), {}));
     }
