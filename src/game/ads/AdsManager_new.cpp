@@ -235,9 +235,7 @@ fc::Routine AdsManager_new::AdLoadInStart_DelayCor() {
 
 void AdsManager_new::Disabled() {
   if (adLoad_Cor) StopRoutine(adLoad_Cor);
-  if (appOpenDelay_Cor) StopRoutine(appOpenDelay_Cor);
   adLoad_Cor = {};
-  appOpenDelay_Cor = {};
 }
 
 void AdsManager_new::PrintStatus(const std::string& message) {
@@ -579,16 +577,6 @@ bool AdsManager_new::TakeReturn() {
 void AdsManager_new::OnAppOpenClosed() {
   awayFromGame_ = false;
   LoadAppOpen();
-}
-
-void AdsManager_new::ShowAppOpenAd_withDelay(float delay) {
-  if (appOpenDelay_Cor) StopRoutine(appOpenDelay_Cor);
-  appOpenDelay_Cor = StartRoutine(ShowAppOpenAd_withDelay_Cor(delay));
-}
-
-fc::Routine AdsManager_new::ShowAppOpenAd_withDelay_Cor(float delay) {
-  co_await fc::WaitSeconds(delay);
-  ShowAppOpenAd();
 }
 
 void AdsManager_new::SubscribeState() {

@@ -67,7 +67,6 @@ class AdsManager_new : public fc::Component {
   bool timerReached = false;
   float timer = 0.0f;
   fc::RoutineHandle adLoad_Cor;
-  fc::RoutineHandle appOpenDelay_Cor;
 
   // ---- banners ----
   void CheckIF_TestAds();
@@ -91,8 +90,6 @@ class AdsManager_new : public fc::Component {
   void DestroyAppOpenAd();
   void SubscribeState();
   void OnAppStateChanged(fc::ads::AppState state);
-
-  bool PrintLogs() const { return printLogs; }
 
   static void Declare(fc::TypeBuilder& t);
 
@@ -120,10 +117,6 @@ class AdsManager_new : public fc::Component {
   void LoadInterstitialAds();
   void LoadInterstitialAd(int index);
   void LoadAppOpen();
-  void ShowAppOpenAd_withDelay(float delay);
-  fc::Routine ShowAppOpenAd_withDelay_Cor(float delay);
-  // Runs action on the frame loop at the next frame, if this manager still exists.
-  std::function<void()> OnFrameLoop(std::function<void(AdsManager_new&)> action) const;
   void Trace(const std::string& call) const;
 
   // Returns to the foreground. One return is told by two notices (the

@@ -43,9 +43,4 @@ class FirebaseAnalyticsHandler : public fc::Component {
   // object created with it in the same scene, finds no handler: a run that
   // begins straight in a quest starts its handler first (see QuestRun).
   void Start() override;
-
- private:
-  // Kept from the phone build, where it set up the analytics service; the
-  // local log needs no set-up, so nothing calls it.
-  void InitializeFirebase() {}
 };

@@ -27,7 +27,6 @@ int StoreSelector::playStore() const { return GlobalData::playStore(); }
 void StoreSelector::SetplayStore(int value) { GlobalData::SetplayStore(value); }
 
 void StoreSelector::SetBuildOfRun(std::optional<bool> isPlayStore) { gBuildOfRun = isPlayStore; }
-std::optional<bool> StoreSelector::BuildOfRun() { return gBuildOfRun; }
 
 bool StoreSelector::RunIsPlayStore() {
   if (gBuildOfRun) return *gBuildOfRun;

@@ -28,7 +28,6 @@ class StoreSelector : public fc::Component {
   // The store build of this run (from the command line), over every scene's
   // setting; nothing: each selector keeps its own.
   static void SetBuildOfRun(std::optional<bool> isPlayStore);
-  static std::optional<bool> BuildOfRun();
   // Whether this run is the Play store build: the run's build if given, else
   // the selector's, else the Play store.
   static bool RunIsPlayStore();

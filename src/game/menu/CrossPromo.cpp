@@ -28,7 +28,6 @@ FC_COMPONENT(CrossPromo)
 void CrossPromo::Start() {
   fc::Button* button = GetObject().GetComponent<fc::Button>();
   if (!button) button = GetObject().GetComponentInChildren<fc::Button>(true);
-  downloadBtn_ = button;
   if (button) button->onClick.AddListener([this] { OpenLink(); });
 }
 

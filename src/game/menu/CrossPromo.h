@@ -49,6 +49,5 @@ class CrossPromo : public fc::Component {
   void Start() override;
 
  private:
-  fc::Ref<fc::Button> downloadBtn_;
   int randomGameNumber_ = 0;
 };

@@ -37,7 +37,6 @@ class RewardPanel : public fc::Component {
   void ConfirmReward();
 
   int RewardAmount() const { return rewardAmount; }
-  bool Credited() const { return credited; }
 
   static void Declare(fc::TypeBuilder& t);
 

@@ -79,7 +79,6 @@ class Task : public fc::Component {
   // saved counters (the park's and the board's badges ask this of slots that
   // have not been set up yet).
   bool CanClaim() const;
-  bool IsCompleted() const { return isCompleted; }
 
   // "currentTask", read as 0 when it names no task of this slot.
   int currentTask() const;

@@ -33,8 +33,7 @@ void GameManager::Declare(fc::TypeBuilder& t) {
       .Method("QuestResume", &GameManager::QuestResume)
       .Method("Home", &GameManager::Home)
       .Method("Next", &GameManager::Next)
-      .Method("Eat", &GameManager::Eat)
-      .Method("RateUs", &GameManager::RateUs);
+      .Method("Eat", &GameManager::Eat);
 }
 FC_COMPONENT(GameManager)
 

@@ -62,7 +62,6 @@ class GameManager : public fc::Component {
   void Home();
   void Next();
   void Eat() {}
-  void RateUs() {}
 
   // The quest number that was loaded.
   int LoadedQuestId() const { return questId; }
