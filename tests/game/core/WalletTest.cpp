@@ -163,9 +163,9 @@ TEST_F(WalletTest, ATaskRewardSpendsItsTargetAndKeepsTheRest) {
     int tally, target, left;
   };
   const Case cases[] = {
-      {5, 5, 0},     // just reached
-      {12, 5, 7},    // what is above the target carries over
-      {-3, 5, 0},    // one an older save left negative is mended
+      {5, 5, 0},   // just reached
+      {12, 5, 7},  // what is above the target carries over
+      {-3, 5, 0},  // one an older save left negative is mended
       {INT_MAX, 1, INT_MAX - 1},
   };
   for (const Case& c : cases) {
