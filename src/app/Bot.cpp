@@ -13,10 +13,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/KeyButton.h"
 #include "game/enemy/EnemyAiTutorial.h"
-#include "game/menu/TutorialManager.h"
 #include "game/player/PlayerController.h"
 #include "game/quest/GameManager.h"
 #include "game/quest/Quest.h"
+#include "game/quest/TutorialManager.h"
 #include "game/quest/UIManager.h"
 
 namespace {

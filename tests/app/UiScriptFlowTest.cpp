@@ -13,7 +13,7 @@
 #include "engine/store/MemorySettingsStore.h"
 #include "engine/store/Prefs.h"
 #include "game/core/GlobalData.h"
-#include "game/menu/SoundManager.h"
+#include "game/effects/SoundManager.h"
 #include "game/quest/GameManager.h"
 #include "platform/calendar/DailyRewards.h"
 

@@ -16,8 +16,8 @@
 #include "game/ads/UserReward.h"
 #include "game/core/GlobalData.h"
 #include "game/core/Wallet.h"
+#include "game/effects/SoundManager.h"
 #include "game/menu/Labels.h"
-#include "game/menu/SoundManager.h"
 
 fc::Ref<Menu_UI_Manager> Menu_UI_Manager::ins;
 

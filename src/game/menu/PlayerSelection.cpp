@@ -7,12 +7,12 @@
 #include "game/ads/AdsManager_new.h"
 #include "game/core/GlobalData.h"
 #include "game/core/Wallet.h"
+#include "game/effects/SoundManager.h"
 #include "game/menu/Album.h"
 #include "game/menu/Labels.h"
 #include "game/menu/Menu_UI_Manager.h"
 #include "game/menu/Player.h"
-#include "game/menu/SoundManager.h"
-#include "game/quest/SceneLoader.h"
+#include "game/menu/SceneLoader.h"
 
 fc::Ref<PlayerSelection> PlayerSelection::ins;
 

@@ -6,9 +6,9 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "game/core/Wallet.h"
+#include "game/effects/SoundManager.h"
 #include "game/menu/Labels.h"
 #include "game/menu/Menu_UI_Manager.h"
-#include "game/menu/SoundManager.h"
 
 fc::Ref<RewardPanel> RewardPanel::ins;
 

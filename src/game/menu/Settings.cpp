@@ -8,8 +8,8 @@
 #include "engine/core/Object.h"
 #include "engine/ui/Slider.h"
 #include "game/core/GlobalData.h"
+#include "game/effects/SoundManager.h"
 #include "game/menu/Labels.h"
-#include "game/menu/SoundManager.h"
 
 void Settings::Declare(fc::TypeBuilder& t) {
   t.Field("graphicImages", &Settings::graphicImages)

@@ -10,10 +10,10 @@
 #include "engine/ui/Text.h"
 #include "game/core/GlobalData.h"
 #include "game/core/Wallet.h"
+#include "game/effects/SoundManager.h"
 #include "game/menu/DailyTaskManager.h"
 #include "game/menu/Labels.h"
 #include "game/menu/RewardPanel.h"
-#include "game/menu/SoundManager.h"
 
 using Type = Task::Tasks::Type;
 

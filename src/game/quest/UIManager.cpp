@@ -24,14 +24,14 @@
 #include "game/core/QuestRules.h"
 #include "game/core/Wallet.h"
 #include "game/effects/DisableScript.h"
+#include "game/effects/SoundManager.h"
 #include "game/enemy/DestroyOnDeath.h"
 #include "game/enemy/EnemyAiTutorial.h"
-#include "game/menu/SoundManager.h"
-#include "game/menu/TutorialManager.h"
 #include "game/player/PlayerController.h"
 #include "game/player/SmoothFollow.h"
 #include "game/quest/GameManager.h"
 #include "game/quest/Quest.h"
+#include "game/quest/TutorialManager.h"
 
 fc::Ref<UIManager> UIManager::instance;
 

@@ -10,9 +10,9 @@
 #include "engine/effects/EnvironmentSystem.h"
 #include "engine/effects/Light.h"
 #include "engine/ui/Slider.h"
+#include "game/effects/SoundManager.h"
 #include "game/menu/EnvSettings.h"
 #include "game/menu/Settings.h"
-#include "game/menu/SoundManager.h"
 #include "game/player/SmoothFollow.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "game/menu/TutorialManager.h"
+#include "game/quest/TutorialManager.h"
 
 #include <algorithm>
 
@@ -12,8 +12,17 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/core/GlobalData.h"
-#include "game/menu/Labels.h"
 #include "game/quest/GameManager.h"
+
+namespace {
+// Writes into the tutorial's panels, each skipped when the scene leaves it out.
+void SetActive(const fc::Ref<fc::Object>& o, bool active) {
+  if (o) o->SetActive(active);
+}
+void SetText(const fc::Ref<fc::Text>& label, const std::string& text) {
+  if (label) label->SetText(text);
+}
+}  // namespace
 
 FC_ENUM_NAMES(TutorialManager::Action, {"None", TutorialManager::Action::None}, {"Look", TutorialManager::Action::Look},
               {"Walk", TutorialManager::Action::Walk}, {"Sprint", TutorialManager::Action::Sprint},
@@ -63,12 +72,12 @@ void TutorialManager::Start() {
   running_ = true;
   restScale_.clear();
   for (const Step& s : tutorialStep) restScale_.push_back(s.interact ? s.interact->LocalScale() : fc::Vec3(1.0f));
-  for (const Step& s : tutorialStep) menu::SetActive(s.interact, false);
-  menu::SetActive(tutorialGO, true);
+  for (const Step& s : tutorialStep) SetActive(s.interact, false);
+  SetActive(tutorialGO, true);
   // The tutorial's end starts the quest: the briefing's Start is not needed,
   // and the control layer shows so its controls can be revealed one by one.
-  for (const auto& panel : briefing) menu::SetActive(panel, false);
-  menu::SetActive(controls, true);
+  for (const auto& panel : briefing) SetActive(panel, false);
+  SetActive(controls, true);
 }
 
 void TutorialManager::Update() {
@@ -95,7 +104,7 @@ void TutorialManager::CompleteLesson() {
   lesson_ = -1;
   // Done before its try-it was pressed: the lesson counts as tried.
   if (stepNO == lesson) {
-    for (const Step& each : tutorialStep) menu::SetActive(each.onboarding, false);
+    for (const Step& each : tutorialStep) SetActive(each.onboarding, false);
     ++stepNO;
   }
   NextStep();
@@ -105,7 +114,7 @@ void TutorialManager::NextStep() {
   while (stepNO < static_cast<int>(tutorialStep.size())) {
     const Step& step = tutorialStep[static_cast<size_t>(stepNO)];
     const bool tryIt = step.tryIt;
-    menu::SetActive(tutorialGO, true);
+    SetActive(tutorialGO, true);
     WithoutTryTutorial(tryIt ? 0 : 1);
     if (continueBtn) continueBtn->GetObject().SetActive(!tryIt);
     if (tryItBtn) tryItBtn->GetObject().SetActive(tryIt);
@@ -136,10 +145,10 @@ void TutorialManager::WithoutTryTutorial(int adder) {
   if (stepNO < 0 || stepNO >= static_cast<int>(tutorialStep.size())) return;
   const Step& s = tutorialStep[static_cast<size_t>(stepNO)];
   if (tutorialWindowAnim) tutorialWindowAnim->Play(0);
-  menu::SetActive(s.interact, true);
+  SetActive(s.interact, true);
   PlayAnimation();
-  menu::SetText(instructionTxt, s.instruction);
-  for (const Step& each : tutorialStep) menu::SetActive(each.onboarding, false);
+  SetText(instructionTxt, s.instruction);
+  for (const Step& each : tutorialStep) SetActive(each.onboarding, false);
   stepNO += adder;
 }
 
@@ -150,16 +159,16 @@ void TutorialManager::PlayAnimation() {
 }
 
 void TutorialManager::EnableOnBoarding() {
-  for (const Step& s : tutorialStep) menu::SetActive(s.onboarding, false);
+  for (const Step& s : tutorialStep) SetActive(s.onboarding, false);
   if (stepNO >= 0 && stepNO < static_cast<int>(tutorialStep.size()))
-    menu::SetActive(tutorialStep[static_cast<size_t>(stepNO)].onboarding, true);
+    SetActive(tutorialStep[static_cast<size_t>(stepNO)].onboarding, true);
   ++stepNO;
 }
 
 void TutorialManager::TutorialEnd() {
   for (size_t i = 0; i < tutorialStep.size(); ++i) {
     SetAnimatorEnabled(i, false);
-    menu::SetActive(tutorialStep[i].onboarding, false);
+    SetActive(tutorialStep[i].onboarding, false);
   }
-  menu::SetActive(tutorialGO, false);
+  SetActive(tutorialGO, false);
 }

@@ -1,4 +1,4 @@
-#include "game/menu/SoundManager.h"
+#include "game/effects/SoundManager.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"

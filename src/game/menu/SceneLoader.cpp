@@ -1,4 +1,4 @@
-#include "game/quest/SceneLoader.h"
+#include "game/menu/SceneLoader.h"
 
 #include "engine/core/Declare.h"
 #include "engine/core/Log.h"

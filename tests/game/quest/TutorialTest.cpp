@@ -20,8 +20,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/core/GlobalData.h"
-#include "game/menu/TutorialManager.h"
 #include "game/quest/GameManager.h"
+#include "game/quest/TutorialManager.h"
 #include "support/TempContent.h"
 
 namespace {
