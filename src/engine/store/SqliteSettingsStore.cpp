@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -257,8 +258,56 @@ SqliteSettingsStore::OpenResult SqliteSettingsStore::Connect(std::string* why, b
     rc = PrepareAll();
     if (rc != SQLITE_OK) return fail(rc);
   }
+  MapWalIndex();
   return OpenResult::Ok;
 }
+
+void SqliteSettingsStore::MapWalIndex() {
+  walIndex_ = nullptr;
+  // Only a store that writes keeps values: a read-only one may have no shared
+  // WAL index of its own (an immutable open keeps it in private memory).
+  if (readOnly) return;
+  std::string mode;
+  if (QueryText("PRAGMA journal_mode", &mode) != SQLITE_OK || mode != "wal") return;
+  // SQLite has opened and mapped the index by now (the queries above read
+  // through it); the first region, where the header lives, is asked for
+  // without growing the file, through the file's own methods.
+  sqlite3_file* f = nullptr;
+  if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &f) != SQLITE_OK || !f || !f->pMethods ||
+      f->pMethods->iVersion < 2 || !f->pMethods->xShmMap)
+    return;
+  void volatile* region = nullptr;
+  constexpr int kRegionBytes = 32768;  // SQLite's WAL index page
+  if (f->pMethods->xShmMap(f, 0, kRegionBytes, 0, &region) != SQLITE_OK || !region) return;
+  walIndex_ = static_cast<const volatile unsigned char*>(region);
+}
+
+bool SqliteSettingsStore::ReadCommitMark(unsigned char (&mark)[48]) {
+  if (!walIndex_) return false;
+  // The header is written twice, the second copy first; a reader reads the
+  // first copy, then the second, and trusts them only when they agree.
+  unsigned char second[48];
+  for (size_t i = 0; i < sizeof mark; ++i) mark[i] = walIndex_[i];
+  std::atomic_thread_fence(std::memory_order_acquire);
+  for (size_t i = 0; i < sizeof second; ++i) second[i] = walIndex_[48 + i];
+  return std::memcmp(mark, second, sizeof mark) == 0;
+}
+
+bool SqliteSettingsStore::CheckCommitMark() {
+  unsigned char mark[48];
+  if (!ReadCommitMark(mark)) {
+    known_.clear();
+    return false;
+  }
+  if (std::memcmp(mark, knownMark_, sizeof mark) != 0) {
+    // Something was committed since the kept rows were read.
+    known_.clear();
+    std::memcpy(knownMark_, mark, sizeof mark);
+  }
+  return true;
+}
+
+void SqliteSettingsStore::ForgetAll() { known_.clear(); }
 
 int SqliteSettingsStore::QueryText(const char* sql, std::string* out) {
   sqlite3_stmt* stmt = nullptr;
@@ -291,6 +340,8 @@ int SqliteSettingsStore::PrepareAll() {
 }
 
 void SqliteSettingsStore::Disconnect() {
+  walIndex_ = nullptr;
+  ForgetAll();
   for (sqlite3_stmt** s : {&selectStmt, &upsertStmt, &listStmt, &deleteStmt, &deleteKeyStmt}) {
     sqlite3_finalize(*s);
     *s = nullptr;
@@ -308,47 +359,72 @@ void SqliteSettingsStore::ReportFailure(const char* what, std::string_view key) 
   Warn(std::string(what) + " \"" + std::string(key) + "\" in " + file.string() + ": " + sqlite3_errmsg(db));
 }
 
-bool SqliteSettingsStore::Find(std::string_view key) {
+SqliteSettingsStore::FileRow SqliteSettingsStore::ReadRow(std::string_view key, bool* ok) {
+  FileRow row;
+  ResetOnExit reset{selectStmt};
+  *ok = true;
   if (BindText(selectStmt, 1, key) != SQLITE_OK) {
     ReportFailure("cannot read", key);
-    return false;
+    *ok = false;
+    return row;
   }
   int rc = sqlite3_step(selectStmt);
-  if (rc == SQLITE_ROW) return true;
-  if (rc != SQLITE_DONE) ReportFailure("cannot read", key);
-  return false;
+  if (rc != SQLITE_ROW) {
+    if (rc != SQLITE_DONE) ReportFailure("cannot read", key), *ok = false;
+    return row;
+  }
+  row.present = true;
+  row.type = sqlite3_column_int(selectStmt, 0);
+  row.valueType = sqlite3_column_type(selectStmt, 1);
+  row.i = sqlite3_column_int64(selectStmt, 1);
+  row.d = sqlite3_column_double(selectStmt, 1);
+  if (const unsigned char* text = sqlite3_column_text(selectStmt, 1)) {
+    row.hasText = true;
+    row.text.assign(reinterpret_cast<const char*>(text), static_cast<size_t>(sqlite3_column_bytes(selectStmt, 1)));
+  }
+  return row;
+}
+
+const SqliteSettingsStore::FileRow& SqliteSettingsStore::Row(std::string_view key) {
+  // The mark is read before the file: a commit between the two changes it,
+  // and the next read forgets what this one kept.
+  const bool markSame = CheckCommitMark();
+  if (markSame)
+    if (auto it = known_.find(key); it != known_.end()) return it->second;
+  bool ok = false;
+  FileRow row = ReadRow(key, &ok);
+  if (!markSame || !ok) {
+    unkept_ = std::move(row);
+    return unkept_;
+  }
+  return known_.insert_or_assign(std::string(key), std::move(row)).first->second;
 }
 
 int32_t SqliteSettingsStore::GetInt(std::string_view key, int32_t def) {
   if (const HeldValue* h = Held(key)) return h->type == SettingType::Int ? h->i : def;
-  ResetOnExit reset{selectStmt};
-  if (!Find(key) || sqlite3_column_int(selectStmt, 0) != static_cast<int>(SettingType::Int) ||
-      sqlite3_column_type(selectStmt, 1) != SQLITE_INTEGER)
-    return def;
-  sqlite3_int64 v = sqlite3_column_int64(selectStmt, 1);
-  if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) return def;
-  return static_cast<int32_t>(v);
+  const FileRow& r = Row(key);
+  if (!r.present || r.type != static_cast<int>(SettingType::Int) || r.valueType != SQLITE_INTEGER) return def;
+  if (r.i < std::numeric_limits<int32_t>::min() || r.i > std::numeric_limits<int32_t>::max()) return def;
+  return static_cast<int32_t>(r.i);
 }
 
 float SqliteSettingsStore::GetFloat(std::string_view key, float def) {
   if (const HeldValue* h = Held(key)) return h->type == SettingType::Float ? h->f : def;
-  ResetOnExit reset{selectStmt};
-  if (!Find(key) || sqlite3_column_int(selectStmt, 0) != static_cast<int>(SettingType::Float)) return def;
-  switch (sqlite3_column_type(selectStmt, 1)) {
+  const FileRow& r = Row(key);
+  if (!r.present || r.type != static_cast<int>(SettingType::Float)) return def;
+  switch (r.valueType) {
     case SQLITE_NULL: return std::numeric_limits<float>::quiet_NaN();
     case SQLITE_FLOAT:
-    case SQLITE_INTEGER: return static_cast<float>(sqlite3_column_double(selectStmt, 1));
+    case SQLITE_INTEGER: return static_cast<float>(r.d);
     default: return def;
   }
 }
 
 std::string SqliteSettingsStore::GetString(std::string_view key, std::string_view def) {
   if (const HeldValue* h = Held(key)) return h->type == SettingType::String ? h->s : std::string(def);
-  ResetOnExit reset{selectStmt};
-  if (!Find(key) || sqlite3_column_int(selectStmt, 0) != static_cast<int>(SettingType::String)) return std::string(def);
-  const unsigned char* text = sqlite3_column_text(selectStmt, 1);
-  if (!text) return std::string(def);
-  return std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(sqlite3_column_bytes(selectStmt, 1)));
+  const FileRow& r = Row(key);
+  if (!r.present || r.type != static_cast<int>(SettingType::String) || !r.hasText) return std::string(def);
+  return r.text;
 }
 
 void SqliteSettingsStore::BeforeCommit() {
@@ -379,6 +455,7 @@ bool SqliteSettingsStore::BeginTransaction(std::string* why) {
 
 bool SqliteSettingsStore::CommitTransaction(std::string* why) {
   if (readOnly) return true;
+  ForgetAll();
   if (eventHeldBack) {
     eventHeldBack = false;
     if (!HoldsBackSaves()) {
@@ -399,6 +476,7 @@ bool SqliteSettingsStore::CommitTransaction(std::string* why) {
 }
 
 void SqliteSettingsStore::RollbackTransaction() {
+  ForgetAll();  // rows read inside the event may hold its writes
   if (eventHeldBack) {
     eventHeld.clear();
     eventClearAll = false;
@@ -476,6 +554,7 @@ bool SqliteSettingsStore::BindHeld(const std::string& key, const HeldValue& v) {
 
 bool SqliteSettingsStore::WriteHeldBack(int waitMs) {
   if (!HoldsBackSaves()) return true;
+  ForgetAll();
   sqlite3_busy_timeout(db, waitMs);
   const bool begun = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
   const bool lockHeld = !begun && LastWasBusy();
@@ -531,6 +610,7 @@ bool SqliteSettingsStore::FlushHeldBack(int waitMs) {
 
 bool SqliteSettingsStore::Commit(std::string_view key, SettingType type) {
   busy = false;
+  ForgetAll();
   if (!SetAllowed() || readOnly) {  // read-only: said once, at open
     sqlite3_clear_bindings(upsertStmt);
     return false;
@@ -579,17 +659,14 @@ bool SqliteSettingsStore::SetString(std::string_view key, std::string_view value
 
 bool SqliteSettingsStore::HasKey(std::string_view key) {
   if (const HeldValue* h = Held(key)) return h->type != SettingType::None;
-  ResetOnExit reset{selectStmt};
-  return Find(key);
+  return Row(key).present;
 }
 
 SettingType SqliteSettingsStore::Type(std::string_view key) {
   if (const HeldValue* h = Held(key)) return h->type;
-  ResetOnExit reset{selectStmt};
-  if (!Find(key)) return SettingType::None;
-  int t = sqlite3_column_int(selectStmt, 0);
-  if (t < 1 || t > 3) return SettingType::None;
-  return static_cast<SettingType>(t);
+  const FileRow& r = Row(key);
+  if (!r.present || r.type < 1 || r.type > 3) return SettingType::None;
+  return static_cast<SettingType>(r.type);
 }
 
 std::vector<SettingEntry> SqliteSettingsStore::ListAll() {
@@ -645,6 +722,7 @@ std::vector<SettingEntry> SqliteSettingsStore::ListAll() {
 
 bool SqliteSettingsStore::DeleteAll() {
   ResetOnExit reset{deleteStmt};
+  ForgetAll();
   if (!SetAllowed() || readOnly) return false;
   if (Holding()) {
     HoldRemoveAll();
@@ -659,6 +737,7 @@ bool SqliteSettingsStore::DeleteAll() {
 
 bool SqliteSettingsStore::DeleteKey(std::string_view key) {
   ResetOnExit reset{deleteKeyStmt};
+  ForgetAll();
   if (!SetAllowed() || readOnly) return false;
   if (Holding()) return Hold(key, {});
   if (!InEvent()) BeforeCommit();

@@ -29,11 +29,23 @@
 // FERNCLAW_FAULT_KILL_AT_COMMIT=N (tests): the process kills itself with
 // SIGKILL just before its N-th commit (counting events and single sets).
 //
+// Reads are served from memory while nothing was committed. The store keeps
+// each row it has read (and each key it found missing) until a commit, by
+// this process or by any other (a prefs command beside the game), changes
+// the file: every read first compares the header of SQLite's shared WAL
+// index (the -shm file, rewritten at every commit) with the one seen when the
+// kept rows were read, and forgets them all when it differs. So a value
+// written anywhere is seen by the next read, as if every read went to the
+// file, without a read transaction (and its file locks) per read. Every write
+// of this store, and an event rolled back, forgets them too. A store opened
+// read-only keeps nothing: every read goes to the file.
+//
 // A file that is not a readable settings database is moved aside as
 // settings.db.corrupt-<UTC time> (with its -wal and -shm), never deleted, and
 // a fresh store is started with one warning on stderr.
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -115,8 +127,6 @@ class SqliteSettingsStore final : public SettingsStore {
   // Runs a one-row query and gives its first column as text.
   int QueryText(const char* sql, std::string* out);
   int PrepareAll();
-  // Steps the select for key; true with the row loaded when the key exists.
-  bool Find(std::string_view key);
   // Binds key and type, runs the upsert whose value the caller has bound.
   bool Commit(std::string_view key, SettingType type);
   void ReportFailure(const char* what, std::string_view key);
@@ -147,6 +157,31 @@ class SqliteSettingsStore final : public SettingsStore {
   bool BindHeld(const std::string& key, const HeldValue& value);
   bool LastWasBusy() const;
 
+  // A row of the file as a read found it (present false: no row).
+  struct FileRow {
+    bool present = false;
+    int type = 0;       // the type column
+    int valueType = 0;  // SQLite's type of the value
+    int64_t i = 0;
+    double d = 0.0;
+    bool hasText = false;
+    std::string text;
+  };
+  // The row of key: kept from an earlier read while nothing was committed
+  // since (see above), else read from the file (and kept). The reference
+  // holds until the next read.
+  const FileRow& Row(std::string_view key);
+  FileRow ReadRow(std::string_view key, bool* ok);
+  // Reads the commit mark and forgets every kept row when it moved; false
+  // (nothing may be kept) without a readable mark.
+  bool CheckCommitMark();
+  // The WAL index's header, read as SQLite's readers read it: false while a
+  // commit is rewriting it (its two copies differ) or without a WAL index.
+  bool ReadCommitMark(unsigned char (&mark)[48]);
+  void MapWalIndex();
+  // Every write of this store forgets the kept rows.
+  void ForgetAll();
+
   int writeWaitMs = 2000;
   bool holdBackWhenLocked = false;  // NeverStallFrames
   HeldMap heldBack;                 // events ended, not yet written
@@ -170,6 +205,11 @@ class SqliteSettingsStore final : public SettingsStore {
   sqlite3_stmt* listStmt = nullptr;
   sqlite3_stmt* deleteStmt = nullptr;
   sqlite3_stmt* deleteKeyStmt = nullptr;
+
+  std::map<std::string, FileRow, std::less<>> known_;  // rows read since the commit mark below
+  FileRow unkept_;                                     // a row read while nothing may be kept
+  unsigned char knownMark_[48] = {};                   // the WAL index's header when they were read
+  const volatile unsigned char* walIndex_ = nullptr;   // SQLite's shared WAL index (mapped)
 };
 
 }  // namespace fc

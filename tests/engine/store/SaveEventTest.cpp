@@ -135,10 +135,13 @@ TEST(SaveEvent, ACommitThatFailsOnAFullDiskRollsBackAndIsReported) {
     if (setrlimit(RLIMIT_FSIZE, &lim) != 0) return 11;
     fc::SaveScope won(*store, "won quest");
     store->SetInt("GameCoins", 1600);
+    // Read inside the event (the store keeps what it read): the rollback
+    // must forget it.
+    if (store->GetInt("GameCoins", 0) != 1600 || store->HasKey("ProfileName")) return 16;
     store->SetString("ProfileName", std::string(64 * 1024, 'x'));  // surely past the limit
     store->SetInt("XP", 12);
     if (won.End()) return 12;
-    if (store->GetInt("GameCoins", 0) != 500 || store->HasKey("XP")) return 13;
+    if (store->GetInt("GameCoins", 0) != 500 || store->HasKey("XP") || store->HasKey("ProfileName")) return 13;
     if (store->FailedEvents() != 1) return 14;
     if (store->LastFailure().rfind("could not save the won quest in " + (dir / "settings.db").string() + ": ", 0) != 0)
       return 15;

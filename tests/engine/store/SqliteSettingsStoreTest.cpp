@@ -107,18 +107,51 @@ TEST(SqliteSettingsStore, ValuesSurviveReopenAndReachOtherProcesses) {
     EXPECT_EQ(store->GetFloat("sfxVolume", 0), 0.25f);
     EXPECT_EQ(store->GetString("ProfileName", ""), "Rexy");
   }
-  // A second process writes while this one holds the store open; the open
-  // store sees its write at the next read (nothing is cached).
+  // A second process (a prefs command beside the game) writes while this one
+  // holds the store open and has just read every key it changes: the open
+  // store sees each write at its next read, of every kind (a changed value, a
+  // new key, a removed key, a changed type), however often it read before.
   auto store = SqliteSettingsStore::Open(dir.Path());
   ASSERT_NE(store, nullptr);
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(store->GetInt("GameCoins", 0), 500);
+    EXPECT_EQ(store->GetInt("Car2", 0), 0);
+    EXPECT_FALSE(store->HasKey("Car2"));
+    EXPECT_EQ(store->GetFloat("sfxVolume", 0), 0.25f);
+    EXPECT_EQ(store->Type("ProfileName"), fc::SettingType::String);
+  }
   int rc = InChild([&] {
     auto child = SqliteSettingsStore::Open(dir.Path());
     if (!child || child->GetInt("GameCoins", 0) != 500) return 3;
-    return child->SetInt("GameCoins", 530) && child->SetInt("Car2", 1) ? 0 : 4;
+    bool ok = child->SetInt("GameCoins", 530) && child->SetInt("Car2", 1);
+    child->BeginEvent("the other program's event");
+    ok = ok && child->DeleteKey("sfxVolume") && child->SetInt("ProfileName", 7);
+    return ok && child->EndEvent() ? 0 : 4;
   });
   ASSERT_EQ(rc, 0);
   EXPECT_EQ(store->GetInt("GameCoins", 0), 530);
   EXPECT_EQ(store->GetInt("Car2", 0), 1);
+  EXPECT_TRUE(store->HasKey("Car2"));
+  EXPECT_EQ(store->GetFloat("sfxVolume", 0.5f), 0.5f);
+  EXPECT_EQ(store->Type("ProfileName"), fc::SettingType::Int);
+  EXPECT_EQ(store->GetString("ProfileName", "none"), "none");
+  EXPECT_EQ(store->GetInt("ProfileName", 0), 7);
+
+  // Its own writes are seen at once, inside an event and after it.
+  store->BeginEvent("a won quest");
+  EXPECT_TRUE(store->SetInt("GameCoins", 600));
+  EXPECT_EQ(store->GetInt("GameCoins", 0), 600);
+  EXPECT_TRUE(store->DeleteKey("Car2"));
+  EXPECT_FALSE(store->HasKey("Car2"));
+  EXPECT_TRUE(store->EndEvent());
+  EXPECT_EQ(store->GetInt("GameCoins", 0), 600);
+  EXPECT_EQ(store->GetInt("Car2", 5), 5);
+
+  // Another connection in this process is another writer too.
+  auto second = SqliteSettingsStore::Open(dir.Path());
+  ASSERT_NE(second, nullptr);
+  EXPECT_TRUE(second->SetInt("GameCoins", 531));
+  EXPECT_EQ(store->GetInt("GameCoins", 0), 531);
 }
 
 // A child sets values as fast as it can and reports each set over a pipe
