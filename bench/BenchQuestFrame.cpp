@@ -10,10 +10,10 @@
 #include "engine/core/World.h"
 #include "engine/store/MemorySettingsStore.h"
 #include "engine/store/Prefs.h"
-#include "game/enemy/EnemyAiTutorial.h"
+#include "game/enemy/EnemyController.h"
 #include "game/player/PlayerController.h"
-#include "game/quest/GameManager.h"
 #include "game/quest/Quest.h"
+#include "game/quest/QuestController.h"
 
 namespace {
 
@@ -28,11 +28,12 @@ void BM_QuestFrame(benchmark::State& state) {
   fc::Prefs::SetInt("Health0", 1000000);  // the dinosaur outlives the chase
   {
     fc::World world({FERNCLAW_SOURCE_CONTENT_DIR, 1, true});
-    if (!world.LoadSceneNow("Gameplay").empty() || !GameManager::instace || !GameManager::instace->currentQuest) {
+    if (!world.LoadSceneNow("Gameplay").empty() || !QuestController::instace ||
+        !QuestController::instace->currentQuest) {
       state.SkipWithError("the gameplay scene did not set up");
       return;
     }
-    GameManager& gm = *GameManager::instace;
+    QuestController& gm = *QuestController::instace;
     fc::Object* container = gm.currentQuest->enemiesTransform.Get();
     const fc::Template* raptor = world.LoadTemplate("Enemy/Raptor");
     for (int i = 0; i < n; ++i) {
@@ -40,7 +41,7 @@ void BM_QuestFrame(benchmark::State& state) {
       const float r = 18.0f + static_cast<float>(i % 5) * 6.0f;
       fc::Object* e =
           world.Instantiate(*raptor, fc::Vec3(r * std::sin(a), 0.0f, r * std::cos(a)), fc::IdentityQuat(), container);
-      auto* ai = e->GetComponent<EnemyAiTutorial>();
+      auto* ai = e->GetComponent<EnemyController>();
       ai->sightRange = 500.0f;  // every one of them sees the dinosaur and runs at it
       gm.currentQuest->enemiesGo.emplace_back(e);
     }
@@ -59,7 +60,7 @@ void BM_QuestFrame(benchmark::State& state) {
     for (auto _ : state) frame();
     int chasing = 0;
     for (const fc::Ref<fc::Object>& e : gm.currentQuest->enemiesGo)
-      if (e && e->GetComponent<EnemyAiTutorial>()->playerInSightRange) ++chasing;
+      if (e && e->GetComponent<EnemyController>()->playerInSightRange) ++chasing;
     state.counters["chasing"] = chasing;
     state.counters["questEnded"] = gm.QuestEnded() ? 1 : 0;
   }

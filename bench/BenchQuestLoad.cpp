@@ -21,7 +21,7 @@
 #include "engine/navigation/NavigationSystem.h"
 #include "engine/store/MemorySettingsStore.h"
 #include "engine/store/Prefs.h"
-#include "game/quest/GameManager.h"
+#include "game/quest/QuestController.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ void LoadQuest(benchmark::State& state, bool watershed, bool cached) {
     }
     const std::string error = world->LoadSceneNow("Gameplay");
     state.PauseTiming();
-    GameManager* gm = GameManager::instace.Get();
+    QuestController* gm = QuestController::instace.Get();
     if (!error.empty() || !gm || !gm->SetupError().empty() || !gm->currentPlayer || !nav->Mesh()) {
       state.SkipWithError(("the quest did not load with its dinosaur and navigation mesh: " + error +
                            (gm ? gm->SetupError() : std::string("no quest controller")))

@@ -53,7 +53,7 @@ def enemy_template(e, grown_by=None):
     # the last bite, is at the meal.
     lying = look["bodyLength"] + look["neckLength"] + look["headSize"] + look["tailLength"]
     food_reach = round(max(r, lying / 2.0) + 0.8, 2)
-    ai = comp("EnemyAiTutorial",
+    ai = comp("EnemyController",
               enemySprite=sprite, whatIsGround=GROUND_MASK, whatIsPlayer=PLAYER_MASK,
               walkSpeed=walk, runSpeed=round(run, 2), health=health,
               healthImage="HealthBar/Fill", hitScorePrefab="Effects/HitScore", hitScorePosition="HitScore",
@@ -86,7 +86,7 @@ def enemy_template(e, grown_by=None):
     children = [
         {"name": "Bite", "active": False, "layer": ENEMY_LAYER, "position": [0, round(h * 0.5, 2), round(reach * 0.6, 2)],
          "components": [comp("SphereCollider", isTrigger=True, radius=round(reach * 0.55, 2)),
-                        comp("AIAttack", _damage=bite, offTime=0.3)]},
+                        comp("EnemyBite", _damage=bite, offTime=0.3)]},
         bar,
         {"name": "HitScore", "position": [0, round(h + 1.0, 2), 0]},
         map_item,
@@ -197,7 +197,7 @@ def effects(write):
     # and label) rises and is removed once the label has faded.
     write("templates/Effects/HitScore.json", {"object": {
         "name": "HitScore",
-        "components": [comp("Canvas", renderMode="WorldSpace"), comp("Fade", txt="Label", fadeSpeed=2.0)],
+        "components": [comp("Canvas", renderMode="WorldSpace"), comp("DamagePopup", txt="Label", fadeSpeed=2.0)],
         "children": [{"name": "Label", "components": [comp("Text", text="+0", color="#FFE040")]}]}})
 
 

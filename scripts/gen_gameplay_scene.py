@@ -123,14 +123,14 @@ def controls(t):
         return obj(name + "Bg", [rect([0.5, 0], [0, -30], [170, 22], [0.5, 0]), image("BarBg")], [
             obj(name, [rect([0, 0.5], [2, 0], [166, 18], [0, 0.5]), image(sprite, filled=True, fill=0)])])
     kids.append(button("FoodButton", [1, 0], [-260, 460], [170, 90], "Eat", key="E", pivot=[1, 0],
-                       down=[call(HUD, "UIManager", "FillHunger", True)],
-                       up=[call(HUD, "UIManager", "FillHunger", False)],
+                       down=[call(HUD, "QuestHud", "FillHunger", True)],
+                       up=[call(HUD, "QuestHud", "FillHunger", False)],
                        children=[meal_bar("FoodBar", "BarHunger")]) | {"active": False})
     kids.append(button("WaterButton", [1, 0], [-450, 460], [170, 90], "Drink", key="Q", pivot=[1, 0],
-                       down=[call(HUD, "UIManager", "FillThirst", True)],
-                       up=[call(HUD, "UIManager", "FillThirst", False)],
+                       down=[call(HUD, "QuestHud", "FillThirst", True)],
+                       up=[call(HUD, "QuestHud", "FillThirst", False)],
                        children=[meal_bar("WaterBar", "BarThirst")]) | {"active": False})
-    kids.append(button("Pause", [1, 1], [-24, -100], [100, 100], "II", [call(GM, "GameManager", "QuestPause")],
+    kids.append(button("Pause", [1, 1], [-24, -100], [100, 100], "II", [call(GM, "QuestController", "QuestPause")],
                        key="Escape", pivot=[1, 1]))
     # Towards an attacker out of view: placed on the screen's edge by the HUD,
     # which shows the one of its four arrows that points the way.
@@ -173,11 +173,11 @@ def avatar_row(name, y, kinds, marks=False, labels=False):
 def hud(t):
     def start(panel_path):
         # Start begins the quest and closes its briefing panel.
-        return [call(GM, "GameManager", "EnableEnemies"), call(panel_path, "DisableScript", "Disable")]
+        return [call(GM, "QuestController", "EnableEnemies"), call(panel_path, "HideAfterDelay", "Disable")]
 
     def closable(p):
         # Closed by its Start only: a briefing waits for the player however long.
-        p["components"].append({"type": "DisableScript", "delay": -1})
+        p["components"].append({"type": "HideAfterDelay", "delay": -1})
         return p
 
     kinds = t["kindsShown"]
@@ -188,7 +188,7 @@ def hud(t):
              for side, anchor_min, anchor_max in (("Left", [0, 0], [0.12, 1]), ("Right", [0.88, 0], [1, 1]),
                                                   ("Top", [0, 0.8], [1, 1]), ("Bottom", [0, 0], [1, 0.2]))]
     kids = [obj("Damage", [rect(None, None, None, stretch=True), image("HurtGlow", colour="#FF2A1A80"),
-                           {"type": "DisableScript", "delay": 0.3}], sides, active=False), controls(t)]
+                           {"type": "HideAfterDelay", "delay": 0.3}], sides, active=False), controls(t)]
     kids.append(focusable(closable(panel("Instruction", "Eliminate every enemy", [
         label("BossText", [0.5, 1], [0, -130], [1100, 60], "Defeat the boss and the beast it becomes!", 40,
               "#FF8A6A") | {"active": False},
@@ -220,8 +220,8 @@ def hud(t):
     kids.append(obj("FadeFail", [rect(None, None, None, stretch=True), image(colour="#40000000"),
                                  {"type": "Animator", "controller": "QuestFailFade"}],
                     [label("Banner", [0.5, 0.5], [0, 60], [1400, 200], "Defeated", 120, "#FF6A5A00")], active=False))
-    home = [call(GM, "GameManager", "Home")]
-    nxt = [call(GM, "GameManager", "Next")]
+    home = [call(GM, "QuestController", "Home")]
+    nxt = [call(GM, "QuestController", "Next")]
     kids.append(focusable(panel("Complete", "Quest complete!", [
         avatar_row("Avatars", 140, kinds),
         label("GoldLabel", [0.5, 0.5], [-300, -60], [260, 60], "Gold", 36, "#FFE38A"),
@@ -234,7 +234,7 @@ def hud(t):
         # the panel asks for (450 units wide, bottom left) covers none of it on
         # a 4:3 tablet either.
         button("Home", [0.5, 0], [-250, 40], [230, 110], "Home", home, pivot=[0.5, 0]),
-        button("Rate", [0.5, 0], [0, 40], [230, 110], "Rate us", [call(HUD, "UIManager", "OnRateUs")], pivot=[0.5, 0]),
+        button("Rate", [0.5, 0], [0, 40], [230, 110], "Rate us", [call(HUD, "QuestHud", "OnRateUs")], pivot=[0.5, 0]),
         button("Next", [0.5, 0], [250, 40], [230, 110], "Next", nxt, key="Return", pivot=[0.5, 0]),
     ]), "HUD/Complete/Next"))
     stats = []
@@ -245,17 +245,17 @@ def hud(t):
         stats.append(label(n, [0.5, 0.5], [x, -45], [240, 60], "", 48))
     kids.append(focusable(panel("Fail", "Quest failed", [avatar_row("Avatars", 150, kinds, marks=True)] + stats + [
         button("Upgrade", [0.5, 0.5], [0, -140], [420, 80], "Upgrade: 100 coins",
-               [call(HUD, "UIManager", "UpgradePlayer")], font=34),
+               [call(HUD, "QuestHud", "UpgradePlayer")], font=34),
         button("Home", [0.5, 0], [-200, 30], [300, 90], "Home", home, pivot=[0.5, 0]),
         button("Retry", [0.5, 0], [200, 30], [300, 90], "Retry", nxt, key="Return", pivot=[0.5, 0]),
         # The refusal shows under the upgrade button, drawn last so no button covers it.
         obj("Refusal", [rect([0.5, 0.5], [0, -215], [700, 50]), image("Badge"),
                         {"type": "Animator", "controller": "UpgradeRefusal"},
-                        {"type": "DisableScript", "delay": 2.0}], [
+                        {"type": "HideAfterDelay", "delay": 2.0}], [
             label("Message", [0.5, 0.5], [0, 0], [700, 50], "", 32, "#FFA890")], active=False),
     ]), "HUD/Fail/Retry"))
     kids.append(focusable(panel("Pause", "Paused", [
-        button("Resume", [0.5, 0.5], [0, 60], [420, 110], "Resume", [call(GM, "GameManager", "QuestResume")],
+        button("Resume", [0.5, 0.5], [0, 60], [420, 110], "Resume", [call(GM, "QuestController", "QuestResume")],
                key="Escape"),
         button("Restart", [0.5, 0.5], [0, -80], [420, 110], "Restart", nxt),
         button("Home", [0.5, 0.5], [0, -220], [420, 110], "Home", home),
@@ -263,14 +263,14 @@ def hud(t):
     kids.append(panel("RateUs", "Enjoying the hunt?", [
         label("Ask", [0.5, 0.5], [0, 40], [900, 100], "Tell other hunters: rate us on the store.", 40),
         button("Rate", [0.5, 0], [-200, 50], [340, 110], "Rate now",
-               [call(HUD, "UIManager", "RateUs"), call("HUD/RateUs", "DisableScript", "Disable")], pivot=[0.5, 0]),
-        button("Later", [0.5, 0], [200, 50], [340, 110], "Later", [call("HUD/RateUs", "DisableScript", "Disable")],
+               [call(HUD, "QuestHud", "RateUs"), call("HUD/RateUs", "HideAfterDelay", "Disable")], pivot=[0.5, 0]),
+        button("Later", [0.5, 0], [200, 50], [340, 110], "Later", [call("HUD/RateUs", "HideAfterDelay", "Disable")],
                pivot=[0.5, 0]),
     ], size=(1000, 560)) | {"components": [rect([0.5, 0.5], [0, 0], [1000, 560]), image("Panel", raycast=True),
-                                           {"type": "DisableScript", "delay": 3600}]})
+                                           {"type": "HideAfterDelay", "delay": 3600}]})
     focusable(kids[-1], "HUD/RateUs/Rate", return_presses=True)
 
-    return obj("HUD", [{"type": "Canvas", "referenceResolution": [1920, 1080]}, dict({"type": "UIManager"}, **t["uiManager"])],
+    return obj("HUD", [{"type": "Canvas", "referenceResolution": [1920, 1080]}, dict({"type": "QuestHud"}, **t["uiManager"])],
                kids)
 
 
@@ -352,7 +352,7 @@ def tutorial(t, roots):
     fit = [win["size"][0] - 60]
     return obj("Tutorial", [
         {"type": "Canvas", "referenceResolution": [1920, 1080], "sortOrder": -1},
-        {"type": "TutorialManager", "tutorialGO": w, "continueBtn": w + "/Continue", "tryItBtn": w + "/TryIt",
+        {"type": "TutorialLessons", "tutorialGO": w, "continueBtn": w + "/Continue", "tryItBtn": w + "/TryIt",
          "tutorialWindowAnim": w, "instructionTxt": w + "/Instruction", "tutorialStep": steps, "stepNO": 0,
          "briefing": [t["uiManager"]["instructionPanel"], t["uiManager"]["bonusInstructionPanel"]],
          "controls": t["uiManager"]["mainControls"]},
@@ -360,13 +360,13 @@ def tutorial(t, roots):
         obj("Onboarding", [rect(None, None, None, stretch=True)], overlays),
         obj("Window", [placed(win), image("Panel", raycast=True), {"type": "CanvasGroup"},
                        {"type": "Animator", "controller": "TutorialWindow", "unscaledTime": True},
-                       {"type": "DisableScript", "delay": 3600}], [
+                       {"type": "HideAfterDelay", "delay": 3600}], [
             label("Title", [0.5, 1], [0, -16], [fit[0], 56], "Tutorial", 44, "#FFE38A", "MiddleCenter", [0.5, 1]),
             label("Instruction", [0.5, 0.5], [0, 14], [fit[0], 130], tut["welcome"], 36),
             button("Continue", [0.5, 0], [0, 20], [300, 84], "Continue",
-                   [call("Tutorial", "TutorialManager", "NextStep")], key="Return", pivot=[0.5, 0], font=36),
+                   [call("Tutorial", "TutorialLessons", "NextStep")], key="Return", pivot=[0.5, 0], font=36),
             button("TryIt", [0.5, 0], [0, 20], [300, 84], "Try it",
-                   [call("Tutorial", "TutorialManager", "EnableOnBoarding"), call(w, "DisableScript", "Disable")],
+                   [call("Tutorial", "TutorialLessons", "EnableOnBoarding"), call(w, "HideAfterDelay", "Disable")],
                    key="Return", pivot=[0.5, 0], font=36) | {"active": False},
         ], active=False),
     ])
@@ -425,12 +425,12 @@ def scene(t, roster):
         camera(t),
         obj("Sun", [dict({"type": "Light"}, **t["sun"])], rotation=[50, -30, 0]),
         obj("Environment", [dict({"type": "EnvironmentSettings"}, **t["environment"]),
-                            dict({"type": "EnvSettings"}, **t["dayNight"])]),
-        obj("Analytics", [{"type": "FirebaseAnalyticsHandler"}]),
+                            dict({"type": "DayNightLook"}, **t["dayNight"])]),
+        obj("Analytics", [{"type": "AnalyticsLog"}]),
         obj("Sound", [{"type": "AudioSource", "loop": True, "playOnAwake": False},
-                      dict({"type": "SoundManager"}, **t["sound"])]),
-        obj("GameManager", [{"type": "GameManager", "players": ["Dinos/" + d["kind"] for d in roster]}]),
-        obj("Watchdog", [{"type": "ChangeTimeout"}]),
+                      dict({"type": "SoundPlayer"}, **t["sound"])]),
+        obj("GameManager", [{"type": "QuestController", "players": ["Dinos/" + d["kind"] for d in roster]}]),
+        obj("Watchdog", [{"type": "WatchdogTimeout"}]),
         # The quest's music, faded in over the menu's fading out.
         obj("Music", [{"type": "AudioSource", "loop": True, "playOnAwake": False, "followsGameTime": False,
                        "priority": 250, "fadeIn": 1.5, "fadeOut": 1.0},
@@ -451,7 +451,7 @@ def build(content):
         "templates/UI/FlyingCoin.json": text_of({"object": {
             "name": "FlyingCoin", "scale": [0.4, 0.4, 0.4],
             "components": [rect([0.5, 0.5], [0, 0], [64, 64]), image("Coin"),
-                           {"type": "CoinMover", "speed": 3, "destroyTime": 0.8}, {"type": "Rotator"}]}}),
+                           {"type": "FlyingCoin", "speed": 3, "destroyTime": 0.8}, {"type": "LoadingSpinner"}]}}),
     }
 
 

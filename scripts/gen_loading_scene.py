@@ -44,15 +44,15 @@ def screen(t, entry):
         settings = {k: v for k, v in t["adsManager"].items() if k != "about"}
         # The ad manager and the analytics handler live for the whole run:
         # the start screen, loaded once, holds them.
-        ads = [obj("AdsManager", [dict({"type": "AdsManager_new"}, **settings)]),
-               obj("Analytics", [{"type": "FirebaseAnalyticsHandler"}])]
+        ads = [obj("AdsManager", [dict({"type": "AdsManager"}, **settings)]),
+               obj("Analytics", [{"type": "AnalyticsLog"}])]
     if entry.get("consent"):
         # The consent flow runs at each start of this screen; the consent
         # platform's form shows over every screen until it is answered.
-        ads.append(obj("GDPR", [{"type": "GDPR"}]))
+        ads.append(obj("GDPR", [{"type": "AdConsent"}]))
     return {"objects": ads + [obj("Loading", [
         {"type": "Canvas", "referenceResolution": [1920, 1080]},
-        {"type": "Loading", "loadingSlider": "Loading/BarBg/Bar", "versionTxt": "Loading/Version",
+        {"type": "LoadingScreen", "loadingSlider": "Loading/BarBg/Bar", "versionTxt": "Loading/Version",
          "instructText": "Loading/Tip", "SceneToLoad": entry["sceneToLoad"], "fillSpeed": t["fillSpeed"],
          "instructions": t["tips"], "fireTips": t.get("fireTips", []), "fireBreathers": t["fireBreathers"]},
     ], [

@@ -78,7 +78,7 @@ def coins_counter(name, anchor, pos, pivot):
 
 def badge(kind):
     return obj("Badge", [rect([1, 1], [14, 14], [48, 48], [1, 1]), image("AlertBadge"),
-                         {"type": "NotifyMark", "notificationType": kind}], [
+                         {"type": "NoticeBadge", "notificationType": kind}], [
         label("Mark", [0.5, 0.5], [0, 0], [48, 48], "!", 36, "#FFFFFF")])
 
 
@@ -90,7 +90,7 @@ def main_panel():
         return button(name, [1, 0.5], [col_x, top - i * step], [460, 108], caption, on_click,
                       sprite=sprite, pivot=[1, 0.5], children=kids, font=42)
 
-    park_open = [call(BOARD, "DailyTaskManager", "OpenPark")]
+    park_open = [call(BOARD, "MenuPanels", "OpenPark")]
     return obj("Main", [rect(None, None, None, stretch=True)], [
         button("ProfileChip", [0, 1], [30, -24], [440, 148], None,
                [call("Menu/Profile", "MenuScreen", "Open")], sprite="CounterBg", pivot=[0, 1], children=[
@@ -108,19 +108,19 @@ def main_panel():
         label("Title", [0, 0.5], [120, 170], [980, 180], "FERNCLAW", 150, "#FFE38A", "MiddleLeft", [0, 0.5]),
         label("Tagline", [0, 0.5], [126, 50], [980, 70], "49 quests. One hungry dinosaur.", 44, "#E8F0E0",
               "MiddleLeft", [0, 0.5]),
-        side(0, "Play", "Play", [call(ROSTER_CTL, "PlayerSelection", "ResetOnBack"),
-                                call(ROSTER_CTL, "PlayerSelection", "Play")], sprite="PlayButton"),
+        side(0, "Play", "Play", [call(ROSTER_CTL, "ParkRoster", "ResetOnBack"),
+                                call(ROSTER_CTL, "ParkRoster", "Play")], sprite="PlayButton"),
         side(1, "DinoPark", "Dino Park", park_open, [badge("park")]),
-        side(2, "DailyTasks", "Daily Tasks", [call(BOARD, "DailyTaskManager", "OpenTasks")], [badge("quest")]),
+        side(2, "DailyTasks", "Daily Tasks", [call(BOARD, "MenuPanels", "OpenTasks")], [badge("quest")]),
         side(3, "QuestMap", "Quest Map", [call("Menu/Map", "MenuScreen", "Open")]),
-        side(4, "FreeCoins", "Free Coins (video)", [call(HUB, "Menu_UI_Manager", "ShowRewardedAd")],
+        side(4, "FreeCoins", "Free Coins (video)", [call(HUB, "MenuHub", "ShowRewardedAd")],
              sprite="VideoButton"),
-        button("Day", [0, 0], [40, 40], [200, 90], "Day", [call(HUB, "Menu_UI_Manager", "SetDayNight", 1),
-                                                           call(HUB, "Menu_UI_Manager", "ShowNotice",
+        button("Day", [0, 0], [40, 40], [200, 90], "Day", [call(HUB, "MenuHub", "SetDayNight", 1),
+                                                           call(HUB, "MenuHub", "ShowNotice",
                                                                 "Day it is, from the next scene on")],
                pivot=[0, 0], font=36),
-        button("Night", [0, 0], [260, 40], [200, 90], "Night", [call(HUB, "Menu_UI_Manager", "SetDayNight", 0),
-                                                               call(HUB, "Menu_UI_Manager", "ShowNotice",
+        button("Night", [0, 0], [260, 40], [200, 90], "Night", [call(HUB, "MenuHub", "SetDayNight", 0),
+                                                               call(HUB, "MenuHub", "ShowNotice",
                                                                     "Night it is, from the next scene on")],
                pivot=[0, 0], font=36),
         settings_button(),
@@ -133,7 +133,7 @@ def task_slot(i, tasks):
     y = 170 - i * 200
     path = "Menu/Tasks/Slot%d" % i
     setting = {
-        "type": "Task", "taskTxt": path + "/Text", "rewardTxt": path + "/Reward", "progressTxt": path + "/Progress",
+        "type": "DailyTask", "taskTxt": path + "/Text", "rewardTxt": path + "/Reward", "progressTxt": path + "/Progress",
         "rewardImg": path + "/RewardImg", "highlighter": path + "/Glow", "claimSprite": "ClaimButton",
         "notAvailableSprite": "GoButton",
         "tasks": [dict(t, rewardSprite="RewardCoins") for t in tasks]}
@@ -150,7 +150,7 @@ def task_slot(i, tasks):
 
 def tasks_panel():
     # The balance, so a claim shows where its coins went (the hub hides under the board).
-    return panel("Tasks", "Daily Tasks", [back("Menu/Tasks", [call(BOARD, "DailyTaskManager", "CloseTasks")]),
+    return panel("Tasks", "Daily Tasks", [back("Menu/Tasks", [call(BOARD, "MenuPanels", "CloseTasks")]),
                                           coins_counter("CoinsBg", [1, 1], [-30, -30], [1, 1])]
                  + [task_slot(i, t) for i, t in enumerate(TASK_SLOTS)], size=(1600, 900), sprite="BoardPanel",
                  margins=(80, 100))  # it covers the hub, whose buttons stay out of reach under it
@@ -172,7 +172,7 @@ def profile_panel():
         x = -585 + i * 130
         avatars.append(obj("Avatar%d" % i, [rect([0.5, 0], [x, 70], [116, 116], [0.5, 0]), image(sprite, raycast=True),
                                             {"type": "Button", "onClick": [
-                                                call(HUB, "ProfileManager", "SetAvatar", i)]}]))
+                                                call(HUB, "ProfileScreen", "SetAvatar", i)]}]))
     avatars[0]["children"] = [obj("Frame", [rect([0.5, 0.5], [0, 0], [128, 128]), image("Frame")])]
     return panel("Profile", "Profile", [
         back("Menu/Profile", [call("Menu/Profile", "MenuScreen", "Close")]),
@@ -182,8 +182,8 @@ def profile_panel():
                           # A controller's A offers these names in turn (it has no letters).
                           {"type": "InputField", "characterLimit": 16, "placeholder": "New name",
                            "suggestions": NAME_SUGGESTIONS}]),
-        button("Rename", [0.5, 0.5], [80, 130], [200, 80], "Rename", [call(HUB, "ProfileManager", "ApplyName"),
-                                                                     call(HUB, "ProfileManager", "ExplainEmptyName")],
+        button("Rename", [0.5, 0.5], [80, 130], [200, 80], "Rename", [call(HUB, "ProfileScreen", "ApplyName"),
+                                                                     call(HUB, "ProfileScreen", "ExplainEmptyName")],
                font=34),
         label("LevelLabel", [0.5, 0.5], [-420, -10], [300, 60], "Level", 40, "#9BE37A", "MiddleLeft"),
         label("Level", [0.5, 0.5], [-240, -10], [120, 60], "0", 48, "#9BE37A"),
@@ -192,13 +192,13 @@ def profile_panel():
         label("Progress", [0.5, 0.5], [-20, -80], [160, 50], "0/100", 34, "#FFFFFF"),
     ] + stats + [obj("Avatars", [rect(None, None, None, stretch=True)], avatars)], size=(1500, 900),
         comps=[{"type": "MenuScreen", "hide": "Menu/Main", "camera": "Main Camera", "view": 3,
-                "onOpen": [call(HUB, "ProfileManager", "ShowProgress")]}])
+                "onOpen": [call(HUB, "ProfileScreen", "ShowProgress")]}])
 
 
 def profile_manager():
     p = "Menu/Profile/"
     chip = "Menu/Main/ProfileChip/"
-    return {"type": "ProfileManager", "progressBar": [p + "LevelBarBg/LevelBar", chip + "LevelBarBg/LevelBar"],
+    return {"type": "ProfileScreen", "progressBar": [p + "LevelBarBg/LevelBar", chip + "LevelBarBg/LevelBar"],
             "playerLevelTxt": [p + "Level", chip + "Level"], "profileImg": ["Menu/Main/ProfileChip/Avatar", p + "Avatar"],
             "avatarsSprites": [p + "Avatars/Avatar%d" % i for i in range(len(AVATARS))],
             "highlighter": p + "Avatars/Avatar0/Frame", "nameTxt": ["Menu/Main/ProfileChip/Name", p + "Name"],
@@ -258,7 +258,7 @@ def map_panel():
     # The pin stands above the current quest's marker (SetMap moves it there).
     kids.append(obj("Location", [rect([0.5, 0.5], [0, 0], [40, 40], [0.5, -0.6]), image("Location")]))
     return panel("Map", "Quest Map", kids, size=(1500, 900),
-                 comps=[{"type": "MenuScreen", "hide": "Menu/Main", "onOpen": [call(HUB, "Menu_UI_Manager", "SetMap")]}])
+                 comps=[{"type": "MenuScreen", "hide": "Menu/Main", "onOpen": [call(HUB, "MenuHub", "SetMap")]}])
 
 
 def map_data():
@@ -279,7 +279,7 @@ def roster_entry(i):
     return obj("Entry%d" % i, [
         rect([0, 1], [40 + col * 230, -170 - row * 250], [210, 230], [0, 1]), image("Tile", raycast=True),
         {"type": "Button"},
-        {"type": "Player", "name": d["name"], "playerID": i, "price_Coins": d["price_Coins"],
+        {"type": "RosterEntry", "name": d["name"], "playerID": i, "price_Coins": d["price_Coins"],
          "price_Ads": d["price_Ads"], "price_upgrade": d["price_upgrade"], "minSpecs": d["minSpecs"],
          "maxSpecs": d["maxSpecs"]},
         dict({"type": "Album", "playerSprite": sprite}, **{k: d["album"][k] for k in ALBUM_FIELDS})], [
@@ -298,7 +298,7 @@ def park():
         y = -150 - i * 66
         stats.append(label(name + "Label", [0, 1], [30, y], [280, 60], caption, 36, "#D8D8E8", "MiddleLeft", [0, 1]))
         stats.append(label(name, [0, 1], [320, y], [140, 60], "0", 40, "#FFFFFF", "MiddleRight", [0, 1]))
-    ctl = "PlayerSelection"
+    ctl = "ParkRoster"
     side = obj("Side", [rect([1, 0.5], [-30, -40], [520, 820], [1, 0.5]), image("MenuPanel", raycast=True)], [
         label("Name", [0.5, 1], [0, -30], [480, 80], "", 52, "#FFE38A", "MiddleCenter", [0.5, 1]),
         *stats,
@@ -332,10 +332,10 @@ def park():
     return obj("Park", [
         {"type": "Canvas", "referenceResolution": [1920, 1080], "sortOrder": 1, "enabled": False},
         {"type": "Animator", "controller": "Park"},
-        {"type": "PlayerSelection", "btnContainer": "Park/Roster", "selectionAnim": "Park", "questLoader": "Menu",
+        {"type": "ParkRoster", "btnContainer": "Park/Roster", "selectionAnim": "Park", "questLoader": "Menu",
          "playerGo": ["Stage/Model%d" % i for i in range(len(ROSTER))]}], [
         button("Back", [0, 1], [30, -30], [220, 100], "Back", [
-            call(ROSTER_CTL, ctl, "ResetOnBack"), call(BOARD, "DailyTaskManager", "ClosePark")],
+            call(ROSTER_CTL, ctl, "ResetOnBack"), call(BOARD, "MenuPanels", "ClosePark")],
             pivot=[0, 1]),
         label("Title", [0.5, 1], [-100, -34], [700, 100], "Dino Park", 70, "#FFE38A", "MiddleCenter", [0.5, 1]),
         coins_counter("CoinsBg", [0, 1], [280, -38], [0, 1]),
@@ -362,7 +362,7 @@ def settings_slider(name, y, caption, method, lowest=0):
         label("Caption", [0, 0.5], [0, 0], [380, 80], caption, 44, "#D8D8E8", "MiddleLeft", [0, 0.5]),
         obj("Slider", [rect([0, 0.5], [400, 0], [620, 80], [0, 0.5]), image(colour="#00000001", raycast=True),
                        {"type": "Slider", "minValue": lowest, "maxValue": 1, "value": 0.5,
-                        "onValueChanged": [call(SETTINGS, "Settings", method)]}]),
+                        "onValueChanged": [call(SETTINGS, "SettingsScreen", method)]}]),
         label("Percent", [1, 0.5], [0, 0], [160, 80], "50%", 44, "#FFFFFF", "MiddleRight", [1, 0.5]),
     ])
 
@@ -371,7 +371,7 @@ def settings_panel():
     quality = []
     for i, caption in enumerate(QUALITY_LEVELS):
         quality.append(button(caption, [0.5, 0.5], [-330 + i * 220, 0], [200, 90], caption,
-                              [call(SETTINGS, "Settings", "SetQuality", i)], font=36, children=[
+                              [call(SETTINGS, "SettingsScreen", "SetQuality", i)], font=36, children=[
                                   obj("Selected", [rect([0.5, 0.5], [0, 0], [214, 104]), image("Frame")])]))
     rows = [
         obj("QualityRow", [rect([0.5, 0.5], [0, 230], [1200, 110])], [
@@ -387,7 +387,7 @@ def settings_panel():
     ]
     q = SETTINGS + "/QualityRow/Levels/"
     comps = [{"type": "MenuScreen", "hide": "Menu/Main"},
-             {"type": "Settings", "graphicImages": [q + c + "/Selected" for c in QUALITY_LEVELS],
+             {"type": "SettingsScreen", "graphicImages": [q + c + "/Selected" for c in QUALITY_LEVELS],
               "musicSlider": SETTINGS + "/MusicRow/Slider", "sfxSlider": SETTINGS + "/SfxRow/Slider",
               "sensitivitySlider": SETTINGS + "/SensitivityRow/Slider", "musicTxt": SETTINGS + "/MusicRow/Percent",
               "sfxTxt": SETTINGS + "/SfxRow/Percent", "sensTxt": SETTINGS + "/SensitivityRow/Percent"}]
@@ -443,7 +443,7 @@ def calendar():
 
 
 def day_night():
-    return {"type": "EnvSettings", "dLight": "Sun", "daySky": "Day", "nightSky": "Night",
+    return {"type": "DayNightLook", "dLight": "Sun", "daySky": "Day", "nightSky": "Night",
             "dayAmbientColor": "#737A85", "nightAmbientColor": "#27324F", "dayDLColor": "#FFF2DC",
             "nightDLColor": "#6675AD", "dayFogColor": "#B8C8D0", "nightFogColor": "#0E1426"}
 
@@ -467,11 +467,11 @@ def hub():
         refs[field + "Txt"] = "Menu/Album/" + caption
     return obj("Menu", [
         {"type": "Canvas", "referenceResolution": [1920, 1080]},
-        dict({"type": "Menu_UI_Manager"}, **refs),
-        {"type": "DailyTaskManager", "park": "Park", "dailyTasks": "Menu/Tasks", "menu": "Menu/Main",
+        dict({"type": "MenuHub"}, **refs),
+        {"type": "MenuPanels", "park": "Park", "dailyTasks": "Menu/Tasks", "menu": "Menu/Main",
          "menuCamera": "Main Camera", "mainView": 0, "parkView": 1, "tasksView": 2},
         profile_manager(),
-        {"type": "DailyRewardHandler", "ownedDinoCoins": CALENDAR_TABLE["ownedDinoCoins"]},
+        {"type": "CalendarPrizes", "ownedDinoCoins": CALENDAR_TABLE["ownedDinoCoins"]},
         {"type": "SceneLoader", "sceneName": "LoadingQuest"},
         {"type": "FocusNavigator", "first": "Menu/Main/Play", "backButtons": [
             "Menu/Tasks/Back", "Menu/Profile/Back", "Menu/Album/Back", "Menu/Map/Back", "Park/Back",
@@ -547,7 +547,7 @@ def scene():
     return {"objects": [
         obj("Sound", [{"type": "AudioSource", "loop": True, "playOnAwake": False, "followsGameTime": False,
                        "priority": 250, "fadeIn": 1.5, "fadeOut": 1.0},
-                      {"type": "SoundManager", "click_clip": "Click", "unlock_clip": "Unlock", "collect_clip": "Coin",
+                      {"type": "SoundPlayer", "click_clip": "Click", "unlock_clip": "Unlock", "collect_clip": "Coin",
                        "upgrade_clip": "Upgrade", "clipMenu": "MenuMusic", "clip_Gameplay": "GameplayMusic"}]),
         obj("Main Camera", [{"type": "Camera", "fieldOfView": 55, "nearClipPlane": 0.3, "farClipPlane": 300},
                             {"type": "MenuCamera", "camPos": ["Views/" + v["name"] for v in CAMERA["views"]], "index": 0}],

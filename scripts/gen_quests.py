@@ -150,7 +150,7 @@ def trunk_collider(shape, tall):
 
 def enemy(kind, name, x, y, z, yaw, ai):
     return {"template": "Enemy/" + kind, "name": name, "position": [x, r2(y), z], "rotation": [0, yaw, 0],
-            "components": [dict({"type": "EnemyAiTutorial"}, **ai)]}
+            "components": [dict({"type": "EnemyController"}, **ai)]}
 
 
 def barrier():

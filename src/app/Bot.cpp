@@ -12,12 +12,12 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/KeyButton.h"
-#include "game/enemy/EnemyAiTutorial.h"
+#include "game/enemy/EnemyController.h"
 #include "game/player/PlayerController.h"
-#include "game/quest/GameManager.h"
 #include "game/quest/Quest.h"
-#include "game/quest/TutorialManager.h"
-#include "game/quest/UIManager.h"
+#include "game/quest/QuestController.h"
+#include "game/quest/QuestHud.h"
+#include "game/quest/TutorialLessons.h"
 
 namespace {
 
@@ -86,7 +86,7 @@ bool Bot::StartQuest() {
 }
 
 bool Bot::PlayTutorial(fc::InputSample& out) {
-  auto* tutorial = world_.FindObjectOfType<TutorialManager>();
+  auto* tutorial = world_.FindObjectOfType<TutorialLessons>();
   if (!tutorial || !tutorial->Running()) return false;
   inTutorial_ = true;
   fc::Object* window = tutorial->tutorialGO.Get();
@@ -117,7 +117,7 @@ fc::Object* Bot::Nearest(const char* tag, const fc::Vec3& from, bool livingEnemi
   for (fc::Object* o : world_.FindObjectsWithTag(tag)) {
     if (o->IsBeingRemoved()) continue;
     if (livingEnemiesOnly) {
-      auto* e = o->GetComponent<EnemyAiTutorial>();
+      auto* e = o->GetComponent<EnemyController>();
       if (!e || e->IsDead() || e->DeathPending()) continue;
     }
     const float d = FlatDistance(from, o->Position());
@@ -213,7 +213,7 @@ void Bot::AsAPerson(fc::InputSample& out) {
 void Bot::Decide(fc::InputSample& out) {
   out = fc::InputSample{};
   ++frame_;
-  GameManager* gm = GameManager::instace.Get();
+  QuestController* gm = QuestController::instace.Get();
   if (!gm || gm->QuestEnded()) {
     if (meal_ != Meal::None) ReleaseButton();
     activity_ = gm ? "done" : "waiting";
@@ -233,7 +233,7 @@ void Bot::Decide(fc::InputSample& out) {
   }
   fc::Object* player = gm->currentPlayer.Get();
   auto* pc = player ? player->GetComponent<PlayerController>() : nullptr;
-  UIManager* hud = UIManager::instance.Get();
+  QuestHud* hud = QuestHud::instance.Get();
   if (!pc || pc->isDead || !pc->IsEnabled() || !hud) return;
   const fc::Vec3 body = player->Position();
   Quest* quest = gm->currentQuest.Get();

@@ -21,7 +21,7 @@
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
 #include "engine/store/Prefs.h"
-#include "game/quest/GameManager.h"
+#include "game/quest/QuestController.h"
 
 namespace {
 
@@ -155,10 +155,10 @@ class Campaign {
   // ---- a quest ----
   QuestRunResult PlayQuest(int played) {
     WaitFor("the quest", [&] {
-      GameManager* gm = GameManager::instace.Get();
+      QuestController* gm = QuestController::instace.Get();
       return gm && world_.ActiveScene().Name() == "Gameplay";
     });
-    GameManager* gm = GameManager::instace.Get();
+    QuestController* gm = QuestController::instace.Get();
     QuestRunResult r;
     if (!gm->SetupError().empty()) throw Stop{"campaign: cannot play the quest: " + gm->SetupError()};
     const uint32_t seed = seed_ + static_cast<uint32_t>(played);
@@ -172,7 +172,7 @@ class Campaign {
     while (gm && !gm->QuestEnded() && world_.time.time - start < QuestRun::kTimeLimitSeconds) {
       world_.RunFrame(kFrame);
       bites.AfterFrame(world_);
-      gm = GameManager::instace.Get();
+      gm = QuestController::instace.Get();
     }
     const bool timedOut = gm && !gm->QuestEnded();
     if (timedOut) gm->QuestFail();

@@ -17,8 +17,8 @@
 #include "engine/render/Screen.h"
 #include "engine/store/Prefs.h"
 #include "engine/ui/UiSystem.h"
-#include "game/core/GlobalData.h"
-#include "game/quest/GameManager.h"
+#include "game/core/SavedState.h"
+#include "game/quest/QuestController.h"
 
 namespace {
 
@@ -69,17 +69,17 @@ int RunReplay(const Options& options) {
     return kExitFailure;
   }
   const int failedBefore = fc::Prefs::Current().FailedEvents();
-  fc::Ref<GameManager> reported;  // the quest whose line is out
+  fc::Ref<QuestController> reported;  // the quest whose line is out
   person::BiteWatch bites;
   double questStart = world.time.time;
   long frames = 0;
   for (int after = 0; after < 3; after += replay->Finished() ? 1 : 0, ++frames) {
     if (auto* ui = world.System<fc::UiSystem>()) ui->SetScreenSize({kReplayWidth, kReplayHeight});
     if (auto* screen = world.System<fc::Screen>()) screen->SetSize(kReplayWidth, kReplayHeight);
-    GameManager* before = GameManager::instace.Get();
+    QuestController* before = QuestController::instace.Get();
     world.RunFrame(QuestRun::kFrameSeconds);
     bites.AfterFrame(world);
-    GameManager* gm = GameManager::instace.Get();
+    QuestController* gm = QuestController::instace.Get();
     if (gm != before) questStart = world.time.time;  // a new quest began this frame
     if (gm && gm->QuestEnded() && !(reported == gm)) {
       QuestRunResult r;
@@ -92,7 +92,7 @@ int RunReplay(const Options& options) {
     }
   }
   std::printf("replay ended after %ld frames (%.1fs)\n", frames, frames * double(QuestRun::kFrameSeconds));
-  return SavesFailedSince(failedBefore, GlobalData::QuestId()) ? kExitFailure : kExitOk;
+  return SavesFailedSince(failedBefore, SavedState::QuestId()) ? kExitFailure : kExitOk;
 }
 
 }  // namespace

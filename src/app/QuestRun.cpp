@@ -10,12 +10,12 @@
 #include "engine/core/ObjectLoader.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
-#include "game/ads/FirebaseAnalyticsHandler.h"
-#include "game/core/GlobalData.h"
+#include "game/ads/AnalyticsLog.h"
+#include "game/core/SavedState.h"
 #include "game/player/PlayerController.h"
-#include "game/quest/GameManager.h"
 #include "game/quest/Quest.h"
-#include "game/quest/UIManager.h"
+#include "game/quest/QuestController.h"
+#include "game/quest/QuestHud.h"
 
 namespace {
 // The gameplay scene of the build, loaded by name.
@@ -34,14 +34,14 @@ std::string QuestRunResult::Line() const {
   return line;
 }
 
-void QuestRun::Describe(GameManager& gm, double seconds, bool timedOut, QuestRunResult& r) {
+void QuestRun::Describe(QuestController& gm, double seconds, bool timedOut, QuestRunResult& r) {
   r.questId = gm.LoadedQuestId();
   r.seconds = seconds;
   Quest* quest = gm.currentQuest.Get();
   r.kind = quest && quest->isBonusLevel ? "bonus" : quest && quest->isBossLevel ? "boss" : "ordinary";
   fc::Object* player = gm.currentPlayer.Get();
   auto* pc = player ? player->GetComponent<PlayerController>() : nullptr;
-  r.won = gm.GetOutcome() == GameManager::Outcome::Won;
+  r.won = gm.GetOutcome() == QuestController::Outcome::Won;
   if (r.won) {
     r.cause.clear();
     r.gold = gm.PaidGold();
@@ -62,14 +62,14 @@ void QuestRun::Describe(GameManager& gm, double seconds, bool timedOut, QuestRun
 }
 
 void QuestRun::StartServices(fc::World& world) {
-  if (FirebaseAnalyticsHandler::ins) return;
-  world.CreateObject("Analytics")->AddComponent<FirebaseAnalyticsHandler>();
+  if (AnalyticsLog::ins) return;
+  world.CreateObject("Analytics")->AddComponent<AnalyticsLog>();
   world.RunPendingStarts();
 }
 
 QuestRunResult QuestRun::Play(fc::World& world, uint32_t seed, double timeLimitSeconds, BotSkill skill) {
   QuestRunResult r;
-  r.questId = GlobalData::QuestId();
+  r.questId = SavedState::QuestId();
   const std::string questPath = "Quests/Quest" + std::to_string(r.questId);
   // A missing or broken quest is reported before anything runs or is saved.
   const fc::Template* questTemplate = world.LoadTemplate(questPath);
@@ -88,7 +88,7 @@ QuestRunResult QuestRun::Play(fc::World& world, uint32_t seed, double timeLimitS
     r.error = e;
     return r;
   }
-  GameManager* gm = GameManager::instace.Get();
+  QuestController* gm = QuestController::instace.Get();
   if (!gm) {
     r.error = std::string("scene ") + kGameplayScene + " has no quest controller";
     return r;
@@ -113,7 +113,7 @@ QuestRunResult QuestRun::Play(fc::World& world, uint32_t seed, double timeLimitS
   while (gm && !gm->QuestEnded() && world.time.time - start < timeLimitSeconds) {
     world.RunFrame(kFrameSeconds);
     bites.AfterFrame(world);
-    gm = GameManager::instace.Get();
+    gm = QuestController::instace.Get();
     if (trace && ++frames % 300 == 0) {
       fc::Object* p = gm ? gm->currentPlayer.Get() : nullptr;
       auto* c = p ? p->GetComponent<PlayerController>() : nullptr;
@@ -122,8 +122,8 @@ QuestRunResult QuestRun::Play(fc::World& world, uint32_t seed, double timeLimitS
       if (c)
         std::fprintf(stderr, " at (%.1f %.1f %.1f) health %.0f stamina %.0f hunger %.0f thirst %.0f", p->Position().x,
                      p->Position().y, p->Position().z, c->health, c->stamina, c->hunger, c->thirst);
-      if (UIManager* hud = UIManager::instance.Get())
-        std::fprintf(stderr, " coins %d bonus %d controls %d", GlobalData::Coins(), hud->bonusCurrentCoins,
+      if (QuestHud* hud = QuestHud::instance.Get())
+        std::fprintf(stderr, " coins %d bonus %d controls %d", SavedState::Coins(), hud->bonusCurrentCoins,
                      hud->mainControls && hud->mainControls->ActiveInHierarchy() ? 1 : 0);
       std::fprintf(stderr, "\n");
     }
@@ -137,7 +137,7 @@ QuestRunResult QuestRun::Play(fc::World& world, uint32_t seed, double timeLimitS
   for (int i = 0; i < kSettleFrames; ++i) world.RunFrame(kFrameSeconds);
   if (input) input->RemoveSource(source);
   // Counted in play, so a save that failed cannot change them.
-  if (GameManager* ended = GameManager::instace.Get()) {
+  if (QuestController* ended = QuestController::instace.Get()) {
     r.kills = ended->KillsThisQuest();
     r.coins = ended->CoinsThisQuest();
   }

@@ -10,7 +10,7 @@
 namespace fc {
 class World;
 }
-class GameManager;
+class QuestController;
 
 struct QuestRunResult {
   std::string error;  // set when the quest could not be set up; nothing was played
@@ -49,5 +49,5 @@ class QuestRun {
 
   // Fills r with how the quest of `gm` ended (it has ended, or timedOut), after
   // `seconds` of play: its number, kind, outcome, cause, payout, kills, coins.
-  static void Describe(GameManager& gm, double seconds, bool timedOut, QuestRunResult& r);
+  static void Describe(QuestController& gm, double seconds, bool timedOut, QuestRunResult& r);
 };

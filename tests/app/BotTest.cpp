@@ -12,10 +12,10 @@
 #include "engine/store/MemorySettingsStore.h"
 #include "engine/store/Prefs.h"
 #include "engine/ui/KeyButton.h"
-#include "game/core/GlobalData.h"
+#include "game/core/SavedState.h"
 #include "game/player/PlayerController.h"
-#include "game/quest/GameManager.h"
-#include "game/quest/UIManager.h"
+#include "game/quest/QuestController.h"
+#include "game/quest/QuestHud.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ TEST(BotStick, FollowsTheCamerasHeading) {
 TEST(BotStart, TapsTheStartButtonThroughTheTouchControls) {
   fc::MemorySettingsStore store;
   fc::Prefs::Use(&store);
-  GlobalData::SetTutorialLevel(
+  SavedState::SetTutorialLevel(
       1);  // the briefing's Start; the tutorial, which starts the quest itself, has its own tests
   {
     fc::World world(fc::WorldOptions{"", 4, true});
@@ -69,7 +69,7 @@ TEST(BotStart, TapsTheStartButtonThroughTheTouchControls) {
     EXPECT_TRUE(bot->StartedQuest());
     EXPECT_EQ(heldFrames, 1);
     for (int i = 0; i < 5; ++i) world.RunFrame(1.0f / 60.0f);
-    UIManager* hud = UIManager::instance.Get();
+    QuestHud* hud = QuestHud::instance.Get();
     ASSERT_NE(hud, nullptr);
     EXPECT_TRUE(hud->mainControls->ActiveInHierarchy()) << "the quest has started";
     input->RemoveSource(bot);
@@ -82,11 +82,11 @@ TEST(BotStart, TapsTheStartButtonThroughTheTouchControls) {
 TEST(BotSurvival, DrinksAndEatsWhenLow) {
   fc::MemorySettingsStore store;
   fc::Prefs::Use(&store);
-  GlobalData::SetTutorialLevel(1);  // past the first quest's tutorial, which has its own tests
+  SavedState::SetTutorialLevel(1);  // past the first quest's tutorial, which has its own tests
   {
     fc::World world(fc::WorldOptions{"", 4, true});
     ASSERT_EQ(world.LoadSceneNow("Gameplay"), "");
-    GameManager* gm = GameManager::instace.Get();
+    QuestController* gm = QuestController::instace.Get();
     ASSERT_NE(gm, nullptr);
     auto bot = std::make_shared<Bot>(world, 4);
     world.System<fc::InputSystem>()->AddSource(bot);
@@ -102,7 +102,7 @@ TEST(BotSurvival, DrinksAndEatsWhenLow) {
     }
     EXPECT_TRUE(drank);
     EXPECT_TRUE(ate);
-    EXPECT_EQ(gm->GetOutcome(), GameManager::Outcome::Won);
+    EXPECT_EQ(gm->GetOutcome(), QuestController::Outcome::Won);
   }
   fc::Prefs::Use(nullptr);
 }
@@ -112,11 +112,11 @@ TEST(BotSurvival, DrinksAndEatsWhenLow) {
 TEST(BotSurvival, NoTopUpWithAnEnemyClose) {
   fc::MemorySettingsStore store;
   fc::Prefs::Use(&store);
-  GlobalData::SetTutorialLevel(1);  // past the first quest's tutorial, which has its own tests
+  SavedState::SetTutorialLevel(1);  // past the first quest's tutorial, which has its own tests
   {
     fc::World world(fc::WorldOptions{"", 4, true});
     ASSERT_EQ(world.LoadSceneNow("Gameplay"), "");
-    GameManager* gm = GameManager::instace.Get();
+    QuestController* gm = QuestController::instace.Get();
     ASSERT_NE(gm, nullptr);
     auto bot = std::make_shared<Bot>(world, 4);
     world.System<fc::InputSystem>()->AddSource(bot);
@@ -144,7 +144,7 @@ TEST(BotSurvival, NoTopUpWithAnEnemyClose) {
         world.RunFrame(1.0f / 60.0f);
         drank |= bot->Activity() == "drinking";
       }
-      EXPECT_TRUE(UIManager::instance->waterButton->ActiveSelf()) << "standing in the water";
+      EXPECT_TRUE(QuestHud::instance->waterButton->ActiveSelf()) << "standing in the water";
       EXPECT_EQ(drank, c.drinks) << bot->Activity();
     }
   }
@@ -178,11 +178,11 @@ TEST(BotHuman, TapsAndDragsTheViewAndStillWinsTheFirstQuest) {
   {
     fc::World world(fc::WorldOptions{"", 4, true});
     ASSERT_EQ(world.LoadSceneNow("Gameplay"), "");
-    GameManager* gm = GameManager::instace.Get();
+    QuestController* gm = QuestController::instace.Get();
     auto watch = std::make_shared<Watched>(std::make_shared<Bot>(world, 4, BotSkill::Human));
     world.System<fc::InputSystem>()->AddSource(watch);
     for (int i = 0; i < 60 * 180 && !gm->QuestEnded(); ++i) world.RunFrame(1.0f / 60.0f);
-    EXPECT_EQ(gm->GetOutcome(), GameManager::Outcome::Won);
+    EXPECT_EQ(gm->GetOutcome(), QuestController::Outcome::Won);
     EXPECT_GE(watch->presses, 2);
     EXPECT_LE(watch->longestHold, 8) << "taps, not holds";
     EXPECT_GT(watch->drags, 0) << "the view was turned by hand";

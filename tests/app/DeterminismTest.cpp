@@ -24,8 +24,8 @@
 #include "engine/store/Prefs.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiSystem.h"
-#include "game/core/GlobalData.h"
-#include "game/quest/GameManager.h"
+#include "game/core/SavedState.h"
+#include "game/quest/QuestController.h"
 
 namespace {
 
@@ -82,10 +82,10 @@ TEST_F(Determinism, FixedSeedQuestsGiveTheRecordedOutcomeAndSaves) {
     uint32_t seed;
   };
   const Quest quests[] = {{0, 21}, {3, 22}, {5, 23}};
-  GlobalData::SetCoins(500);
+  SavedState::SetCoins(500);
   std::string lines;
   for (const Quest& q : quests) {
-    GlobalData::SetQuestId(q.id);
+    SavedState::SetQuestId(q.id);
     fc::World world(fc::WorldOptions{"", q.seed, true});
     const QuestRunResult r = QuestRun::Play(world, q.seed);
     ASSERT_EQ(r.error, "");
@@ -132,7 +132,7 @@ void AddObject(Hash& h, const fc::Object& o) {
 // The quest-0 replay, played as the window plays it (seed 1, a window's world,
 // 1280 x 720, 1/60 s frames) but without drawing: the state of every frame.
 TEST_F(Determinism, TheReplayGivesTheRecordedFrames) {
-  GlobalData::SetTutorialLevel(1);  // the replay was recorded past the first quest's tutorial
+  SavedState::SetTutorialLevel(1);  // the replay was recorded past the first quest's tutorial
   fc::World world({FERNCLAW_SOURCE_CONTENT_DIR, 1, false});
   auto replay = std::make_shared<fc::ScriptedInput>(
       fc::ReplayFile::ReadFile(FERNCLAW_SOURCE_CONTENT_DIR "/../tests/app/replays/WinQuest0.replay"));
@@ -149,8 +149,8 @@ TEST_F(Determinism, TheReplayGivesTheRecordedFrames) {
       for (const fc::Object* o : s->Roots()) AddObject(h, *o);
     if (replay->Finished()) ++after;
   }
-  GameManager* gm = GameManager::instace.Get();
-  EXPECT_TRUE(gm && gm->GetOutcome() == GameManager::Outcome::Won) << "the replay no longer wins quest 0";
+  QuestController* gm = QuestController::instace.Get();
+  EXPECT_TRUE(gm && gm->GetOutcome() == QuestController::Outcome::Won) << "the replay no longer wins quest 0";
   EXPECT_EQ(h.Value(), kReplayHash) << HowToUpdate("kReplayHash", kReplayHashLine, h.Value(), kReplayHash,
                                                    "Frames played: " + std::to_string(frames) + "\n");
 }

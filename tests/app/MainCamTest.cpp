@@ -15,7 +15,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "game/effects/DinoLook.h"
-#include "game/effects/MainCam.h"
+#include "game/effects/ViewerCamera.h"
 #include "support/TempContent.h"
 
 namespace {
@@ -49,14 +49,14 @@ struct Viewer {
     content.Write("scenes/Other.json", R"({"objects": []})");
     content.Write("scenes/Viewer.json", R"({"objects": [
       {"name": "Cam", "rotation": [30, 10, 0], "components": [{"type": "Camera"},
-        {"type": "MainCam", "target": "Model")" +
+        {"type": "ViewerCamera", "target": "Model")" +
                                             camSettings + R"(}]},
       {"name": "Model", "position": [1, 0, 2]}]})");
     world = std::make_unique<fc::World>(fc::WorldOptions{content.Root(), 1, true});
     world->System<fc::InputSystem>()->AddSource(script);
     EXPECT_EQ(world->LoadSceneNow("Viewer"), "");
   }
-  MainCam& Cam() { return *world->Find("Cam")->GetComponent<MainCam>(); }
+  ViewerCamera& Cam() { return *world->Find("Cam")->GetComponent<ViewerCamera>(); }
   void Frame() {
     world->RunFrame(1.0f / 60.0f);
     gui.labels.clear(), gui.buttons.clear();
@@ -66,7 +66,7 @@ struct Viewer {
 
 }  // namespace
 
-TEST(MainCam, ButtonsCycleTheModeToggleWireframeAndFullScreenAndReset) {
+TEST(ViewerCamera, ButtonsCycleTheModeToggleWireframeAndFullScreenAndReset) {
   Viewer v;
   v.Frame();
   ASSERT_EQ(v.gui.buttons.size(), 4u);
@@ -98,17 +98,17 @@ TEST(MainCam, ButtonsCycleTheModeToggleWireframeAndFullScreenAndReset) {
   v.Frame();
   v.world->RunFrame(1.0f / 60.0f);
   EXPECT_EQ(v.world->ActiveScene().Name(), "Viewer");  // index 0 of this build list
-  EXPECT_EQ(v.world->Find("Cam")->GetComponent<MainCam>()->CamMode(), 0);
+  EXPECT_EQ(v.world->Find("Cam")->GetComponent<ViewerCamera>()->CamMode(), 0);
 }
 
-TEST(MainCam, FpsLabelCountsTheFramesOfJustOverASecond) {
+TEST(ViewerCamera, FpsLabelCountsTheFramesOfJustOverASecond) {
   Viewer v;
   for (int i = 0; i < 62; ++i) v.Frame();
   EXPECT_EQ(v.gui.labels.front(), "Fps 61");  // 61 frames of 1/60 s are the first to pass 1 s
-  EXPECT_EQ(MainCam::FpsText(59.0f), "Fps 59");
+  EXPECT_EQ(ViewerCamera::FpsText(59.0f), "Fps 59");
 }
 
-TEST(MainCam, ThirtyStepsOfZoomPassThroughTheTarget) {
+TEST(ViewerCamera, ThirtyStepsOfZoomPassThroughTheTarget) {
   Viewer v;
   v.Frame();
   for (int i = 0; i < 30; ++i) v.script->AddFrame().Axis(fc::InputAxis::MouseScrollWheel) = 1.0f;
@@ -121,7 +121,7 @@ TEST(MainCam, ThirtyStepsOfZoomPassThroughTheTarget) {
   EXPECT_NEAR(offset.y, 10.0f, 1e-3f);
 }
 
-TEST(MainCam, StartSeedsYawFromTheFirstAngleAndPitchFromTheSecond) {
+TEST(ViewerCamera, StartSeedsYawFromTheFirstAngleAndPitchFromTheSecond) {
   Viewer v;
   v.Frame();
   fc::Vec3 e = v.world->Find("Cam")->EulerAngles();
@@ -129,11 +129,11 @@ TEST(MainCam, StartSeedsYawFromTheFirstAngleAndPitchFromTheSecond) {
   EXPECT_NEAR(e.y, 30.0f, 1e-3f);  // yaw a
 }
 
-TEST(MainCam, LockModeOnlyTurnsTowardsTheTarget) {
+TEST(ViewerCamera, LockModeOnlyTurnsTowardsTheTarget) {
   Viewer v;
   v.Frame();
   for (int i = 0; i < 2; ++i) {
-    v.gui.press = {MainCam::ModeText(v.Cam().CamMode())};
+    v.gui.press = {ViewerCamera::ModeText(v.Cam().CamMode())};
     v.Frame();
   }
   ASSERT_EQ(v.Cam().CamMode(), 2);
@@ -146,7 +146,7 @@ TEST(MainCam, LockModeOnlyTurnsTowardsTheTarget) {
   EXPECT_GT(glm::dot(cam.Forward(), toTarget), 0.9999f);
 }
 
-TEST(MainCam, ChaseModeSwingsTheShortWayRound) {
+TEST(ViewerCamera, ChaseModeSwingsTheShortWayRound) {
   Viewer v;
   v.Frame();
   v.gui.press = {"Cam Free"};
@@ -169,7 +169,7 @@ TEST(MainCam, ChaseModeSwingsTheShortWayRound) {
   EXPECT_NEAR(cam.EulerAngles().y, 10.0f, 1.0f);
 }
 
-TEST(MainCam, ACameraThatStopsLeavesWireframeOff) {
+TEST(ViewerCamera, ACameraThatStopsLeavesWireframeOff) {
   Viewer v;
   v.Frame();
   v.gui.press = {"Wireframe mode : OFF"};

@@ -19,10 +19,10 @@
 #include "engine/store/MemorySettingsStore.h"
 #include "engine/store/Prefs.h"
 #include "engine/ui/KeyButton.h"
-#include "game/core/GlobalData.h"
+#include "game/core/SavedState.h"
 #include "game/player/PlayerController.h"
-#include "game/quest/GameManager.h"
-#include "game/quest/UIManager.h"
+#include "game/quest/QuestController.h"
+#include "game/quest/QuestHud.h"
 #include "support/TempContent.h"
 
 namespace {
@@ -118,11 +118,11 @@ TEST_F(PerceptionTest, BitesFromOutOfSightAreCountedApart) {
   // BiteWatch needs a quest's dinosaur: the gameplay scene's, in a world of its own.
   fc::MemorySettingsStore store;
   fc::Prefs::Use(&store);
-  GlobalData::SetTutorialLevel(1);
+  SavedState::SetTutorialLevel(1);
   {
     fc::World quest(fc::WorldOptions{"", 4, true});
     ASSERT_EQ(quest.LoadSceneNow("Gameplay"), "");
-    GameManager* gm = GameManager::instace.Get();
+    QuestController* gm = QuestController::instace.Get();
     ASSERT_NE(gm, nullptr);
     for (int i = 0; i < 30; ++i) quest.RunFrame(1.0f / 60.0f);
     fc::Object* dino = gm->currentPlayer.Get();
@@ -170,12 +170,12 @@ struct TouchWatch {
 TEST(PersonBotHud, AHiddenEatButtonIsNeverPressed) {
   fc::MemorySettingsStore store;
   fc::Prefs::Use(&store);
-  GlobalData::SetTutorialLevel(1);
+  SavedState::SetTutorialLevel(1);
   {
     fc::World world(fc::WorldOptions{"", 4, true});
     ASSERT_EQ(world.LoadSceneNow("Gameplay"), "");
-    GameManager* gm = GameManager::instace.Get();
-    UIManager* hud = UIManager::instance.Get();
+    QuestController* gm = QuestController::instace.Get();
+    QuestHud* hud = QuestHud::instance.Get();
     ASSERT_TRUE(gm && hud);
     auto bot = std::make_shared<PersonBot>(world, 4);
     world.System<fc::InputSystem>()->AddSource(bot);
@@ -223,7 +223,7 @@ TEST(PersonBotQuest, PlaysAFreshSavesTutorialAndWinsTheFirstQuest) {
     const QuestRunResult r = QuestRun::Play(world, 7, 300.0, BotSkill::Person);
     ASSERT_EQ(r.error, "");
     EXPECT_TRUE(r.won) << r.Line();
-    EXPECT_EQ(GlobalData::TutorialLevel(), 1);
+    EXPECT_EQ(SavedState::TutorialLevel(), 1);
     EXPECT_LE(r.unseen, r.bites);
   }
   fc::Prefs::Use(nullptr);

@@ -18,7 +18,7 @@
 #include "engine/store/Prefs.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/SpriteLibrary.h"
-#include "game/enemy/EnemyAiTutorial.h"
+#include "game/enemy/EnemyController.h"
 #include "support/RunProgram.h"
 #include "support/TempDir.h"
 
@@ -75,7 +75,7 @@ TEST(Portraits, EveryKindsSpriteNamesItsOwnPictureThatLoads) {
   for (const std::string& kind : Kinds("Enemy")) {
     const fc::Template* t = world.LoadTemplate("Enemy/" + kind);
     ASSERT_NE(t, nullptr) << world.GetContent().LastError();
-    auto* ai = t->Prototype()->GetComponentInChildren<EnemyAiTutorial>(true);
+    auto* ai = t->Prototype()->GetComponentInChildren<EnemyController>(true);
     ASSERT_NE(ai, nullptr) << kind;
     cases.emplace_back("Enemy/" + kind, ai->enemySprite);
   }

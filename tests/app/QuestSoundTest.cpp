@@ -17,7 +17,7 @@
 #include "engine/store/MemorySettingsStore.h"
 #include "engine/store/Prefs.h"
 #include "engine/ui/Button.h"
-#include "game/core/GlobalData.h"
+#include "game/core/SavedState.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -27,7 +27,7 @@ using fc::SoundCategory;
 struct QuestSound : ::testing::Test {
   void SetUp() override {
     fc::Prefs::Use(&store);
-    GlobalData::SetTutorialLevel(1);
+    SavedState::SetTutorialLevel(1);
   }
   void TearDown() override { fc::Prefs::Use(nullptr); }
 
@@ -37,9 +37,9 @@ struct QuestSound : ::testing::Test {
     const fc::AudioMixer::CategoryLevel& operator[](SoundCategory c) const { return level[static_cast<int>(c)]; }
   };
   Heard Play(float music, float effects) {
-    GlobalData::SetmusicVolume(music);
-    GlobalData::SetsfxVolume(effects);
-    GlobalData::SetQuestId(0);
+    SavedState::SetmusicVolume(music);
+    SavedState::SetsfxVolume(effects);
+    SavedState::SetQuestId(0);
     fc::World world(fc::WorldOptions{"", 11, true});
     auto* audio = world.System<fc::AudioSystem>();
     audio->CaptureTo(fc::AudioCapture::Open((tmp / "quest.wav").string()));
@@ -90,8 +90,8 @@ TEST_F(QuestSound, TheEffectsVolumeGovernsEveryEffectAndTheMusicVolumeOnlyTheMus
 // crosses into the quest's as that fades in. With the effects at 0 the
 // capture holds the music alone: no stretch of it is silent.
 TEST_F(QuestSound, TheMenusThemeCrossesIntoTheQuestsAcrossTheLoadingScreen) {
-  GlobalData::SetmusicVolume(0.5f);
-  GlobalData::SetsfxVolume(0.0f);
+  SavedState::SetmusicVolume(0.5f);
+  SavedState::SetsfxVolume(0.0f);
   const auto wav = tmp / "crossing.wav";
   double pressedAt = 0.0;
   {

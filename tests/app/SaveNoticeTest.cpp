@@ -7,16 +7,16 @@
 #include "engine/core/World.h"
 #include "engine/store/MemorySettingsStore.h"
 #include "engine/store/Prefs.h"
-#include "game/core/GlobalData.h"
-#include "game/quest/GameManager.h"
+#include "game/core/SavedState.h"
+#include "game/quest/QuestController.h"
 
 namespace {
 
 TEST(SaveNotice, AFailedSaveIsShownAndPlayGoesOn) {
   fc::MemorySettingsStore store;
   fc::Prefs::Use(&store);
-  GlobalData::SetTutorialLevel(1);  // past the first quest's tutorial, which has its own tests
-  GlobalData::SetCoins(120);
+  SavedState::SetTutorialLevel(1);  // past the first quest's tutorial, which has its own tests
+  SavedState::SetCoins(120);
   fc::World world{{FERNCLAW_SOURCE_CONTENT_DIR, 1, true}};
   ASSERT_EQ(world.LoadSceneNow("Gameplay"), "");
   fc::app::SaveNotice notice(world);
@@ -31,7 +31,7 @@ TEST(SaveNotice, AFailedSaveIsShownAndPlayGoesOn) {
   EXPECT_EQ(dump().find("SaveNotice"), std::string::npos) << "nothing to tell yet";
 
   store.RefuseSets([](std::string_view) { return true; });  // the disk is full
-  GameManager* gm = GameManager::instace.Get();
+  QuestController* gm = QuestController::instace.Get();
   ASSERT_NE(gm, nullptr);
   gm->QuestComplete();
   frames(2);
@@ -39,8 +39,8 @@ TEST(SaveNotice, AFailedSaveIsShownAndPlayGoesOn) {
   EXPECT_NE(shown.find("SaveNotice/Panel/Title\ttext\tProgress could not be saved\t0\n"), std::string::npos) << shown;
   EXPECT_NE(shown.find("SaveNotice/Panel/Reason\ttext\tcould not save the won quest in memory: "), std::string::npos)
       << shown;
-  EXPECT_EQ(GlobalData::Coins(), 120) << "nothing of the quest was kept, and nothing went negative";
-  EXPECT_EQ(GlobalData::QuestId(), 0);
+  EXPECT_EQ(SavedState::Coins(), 120) << "nothing of the quest was kept, and nothing went negative";
+  EXPECT_EQ(SavedState::QuestId(), 0);
 
   frames(static_cast<int>(fc::app::SaveNotice::kShowSeconds * 60) + 5);
   EXPECT_EQ(dump().find("SaveNotice"), std::string::npos) << "gone after its time";

@@ -15,8 +15,8 @@
 #include "engine/store/EventLog.h"
 #include "engine/store/MemorySettingsStore.h"
 #include "engine/store/Prefs.h"
-#include "game/core/GlobalData.h"
-#include "game/quest/GameManager.h"
+#include "game/core/SavedState.h"
+#include "game/quest/QuestController.h"
 #include "platform/ads/FullScreenAd.h"
 #include "platform/ads/MobileAds.h"
 #include "support/TempDir.h"
@@ -46,9 +46,9 @@ class AdsScript : public ::testing::Test {
   }
   // A save past the network's new-user grace: three quests won, the tutorial done.
   void PastTheGrace() {
-    GlobalData::SetQuestId(3);
-    GlobalData::SetQuestId_Global(3);
-    GlobalData::SetTutorialLevel(1);
+    SavedState::SetQuestId(3);
+    SavedState::SetQuestId_Global(3);
+    SavedState::SetTutorialLevel(1);
   }
   bool InterstitialShows() {
     auto ad = world->System<fc::ads::MobileAds>()->Network().Covering();
@@ -183,8 +183,8 @@ TEST_F(AdsScript, TheEndOfQuestInterstitialOpensWhenThePlayerLeavesThePanel) {
   PastTheGrace();
   StartGame();
   ASSERT_EQ(Run("scene Menu\nwait 1\ntap \"Play\"\nscene Gameplay\nwait 1\ntap \"Start\"\nwait 3\n"), "");
-  ASSERT_NE(GameManager::instace.Get(), nullptr);
-  GameManager::instace->QuestComplete();
+  ASSERT_NE(QuestController::instace.Get(), nullptr);
+  QuestController::instace->QuestComplete();
   ASSERT_EQ(Run(R"ui(
     wait 2
     expect-active HUD/Complete 1
@@ -206,7 +206,7 @@ TEST_F(AdsScript, TheEndOfQuestInterstitialOpensWhenThePlayerLeavesThePanel) {
 // loading screen's medium rectangle on through the menu, a quest, its pause
 // and its end, names one of the network's public test units.
 TEST_F(AdsScript, ATestModeRunAsksForTestUnitsOnly) {
-  GlobalData::SetTutorialLevel(1);
+  SavedState::SetTutorialLevel(1);
   StartGame();
   ASSERT_EQ(Run(R"ui(
     scene Menu
@@ -224,9 +224,9 @@ TEST_F(AdsScript, ATestModeRunAsksForTestUnitsOnly) {
     tap "Start"
   )ui"),
             "");
-  ASSERT_NE(GameManager::instace.Get(), nullptr);
+  ASSERT_NE(QuestController::instace.Get(), nullptr);
   ASSERT_EQ(Run("wait 1\ntap HUD/Controls/Pause\nwait 0.5\ntap \"Resume\"\nwait 1\n"), "");
-  GameManager::instace->QuestComplete();
+  QuestController::instace->QuestComplete();
   ASSERT_EQ(Run("wait 2\ntap HUD/Complete/Home\nscene Menu\nwait 1\n"), "");
   std::set<fc::ads::AdFormat> formats;
   for (const auto& [request, count] : world->System<fc::ads::MobileAds>()->Network().RequestsByUnit()) {

@@ -12,9 +12,9 @@
 #include "engine/effects/EnvironmentSystem.h"
 #include "engine/store/MemorySettingsStore.h"
 #include "engine/store/Prefs.h"
-#include "game/core/GlobalData.h"
-#include "game/effects/SoundManager.h"
-#include "game/quest/GameManager.h"
+#include "game/core/SavedState.h"
+#include "game/effects/SoundPlayer.h"
+#include "game/quest/QuestController.h"
 #include "platform/calendar/DailyRewards.h"
 
 namespace {
@@ -34,8 +34,8 @@ class FlowScript : public ::testing::Test {
     while (runner.BeforeFrame()) world.RunFrame(fc::app::UiScriptRunner::kFrameSeconds);
     return runner.Failure();
   }
-  bool MusicPlaying(const fc::AudioClipRef SoundManager::*clip) {
-    SoundManager* sound = SoundManager::ins.Get();
+  bool MusicPlaying(const fc::AudioClipRef SoundPlayer::*clip) {
+    SoundPlayer* sound = SoundPlayer::ins.Get();
     return sound && sound->Source() && sound->Source()->IsPlaying() &&
            sound->Source()->clip.name == (sound->*clip).name;
   }
@@ -55,8 +55,8 @@ TEST_F(FlowScript, FromTheLoadingScreenThroughTheMenuToAQuestAndBack) {
   )"),
             "");
   EXPECT_EQ(world.System<fc::EnvironmentSystem>()->Get().sky.name, "Night") << "a fresh install plays at night";
-  EXPECT_TRUE(MusicPlaying(&SoundManager::clipMenu));
-  GlobalData::SetTutorialLevel(1);  // this walk is about the flow; the tutorial has its own
+  EXPECT_TRUE(MusicPlaying(&SoundPlayer::clipMenu));
+  SavedState::SetTutorialLevel(1);  // this walk is about the flow; the tutorial has its own
   ASSERT_EQ(Run(R"(
     tap "Settings"
     expect Menu/Settings/MusicRow/Percent "50%"
@@ -99,17 +99,17 @@ TEST_F(FlowScript, FromTheLoadingScreenThroughTheMenuToAQuestAndBack) {
   auto* theme = music->GetComponent<fc::AudioSource>();
   ASSERT_NE(theme, nullptr);
   EXPECT_TRUE(theme->IsPlaying());
-  EXPECT_EQ(theme->clip.name, SoundManager::ins->clip_Gameplay.name);
+  EXPECT_EQ(theme->clip.name, SoundPlayer::ins->clip_Gameplay.name);
   EXPECT_FLOAT_EQ(world.System<fc::AudioSystem>()->Mixer().CategoryGain(fc::SoundCategory::music),
-                  0.3f * SoundManager::MixLevel(fc::SoundCategory::music))
+                  0.3f * SoundPlayer::MixLevel(fc::SoundCategory::music))
       << "the saved music volume, on the music's bus";
-  EXPECT_FALSE(SoundManager::ins->Source()->IsPlaying()) << "a second music track under the quest's theme";
+  EXPECT_FALSE(SoundPlayer::ins->Source()->IsPlaying()) << "a second music track under the quest's theme";
   ASSERT_EQ(Run("tap \"Start\"\nwait 0.2\ntap HUD/Controls/Pause\ntap HUD/Pause/Home\nscene Menu\nframes 2\n"), "");
-  EXPECT_TRUE(MusicPlaying(&SoundManager::clipMenu));
+  EXPECT_TRUE(MusicPlaying(&SoundPlayer::clipMenu));
   // Next plays the next quest.
   ASSERT_EQ(Run("tap \"Play\"\nscene Gameplay\nwait 0.2\n"), "");
-  ASSERT_NE(GameManager::instace.Get(), nullptr);
-  GameManager::instace->QuestComplete();
+  ASSERT_NE(QuestController::instace.Get(), nullptr);
+  QuestController::instace->QuestComplete();
   // The result shows with no full-screen ad over it (and a fresh install is in
   // the network's new-user grace).
   ASSERT_EQ(Run("wait 1.5\nexpect-active HUD/Complete 1\nexpect-active AdOverlay/FullScreen 0\ntap HUD/Complete/Next\n"
@@ -151,8 +151,8 @@ TEST_F(FlowScript, AFreshSavesFirstQuestTeachesTheFourMovesAndThenStarts) {
     expect-active HUD/Controls/Pause 1
   )"),
             "");
-  ASSERT_NE(GameManager::instace.Get(), nullptr);
-  EXPECT_FALSE(GameManager::instace->QuestEnded());
+  ASSERT_NE(QuestController::instace.Get(), nullptr);
+  EXPECT_FALSE(QuestController::instace->QuestEnded());
 }
 
 }  // namespace

@@ -15,12 +15,12 @@
 #include "engine/store/MemorySettingsStore.h"
 #include "engine/store/Prefs.h"
 #include "engine/ui/UiSystem.h"
-#include "game/core/GlobalData.h"
-#include "game/enemy/EnemyAiTutorial.h"
+#include "game/core/SavedState.h"
+#include "game/enemy/EnemyController.h"
+#include "game/player/GameplayCamera.h"
 #include "game/player/PlayerController.h"
-#include "game/player/SmoothFollow.h"
-#include "game/quest/GameManager.h"
 #include "game/quest/Quest.h"
+#include "game/quest/QuestController.h"
 #include "support/RunProgram.h"
 #include "support/TempDir.h"
 
@@ -31,7 +31,7 @@ class GameplayScript : public ::testing::Test {
   void SetUp() override {
     fc::Prefs::Use(&store);
     // The tutorial of a fresh save has its own tests; these start at the briefing.
-    GlobalData::SetTutorialLevel(1);
+    SavedState::SetTutorialLevel(1);
   }
   void TearDown() override { fc::Prefs::Use(nullptr); }
   std::string Run(const std::string& text) {
@@ -45,7 +45,7 @@ class GameplayScript : public ::testing::Test {
 };
 
 TEST_F(GameplayScript, BriefingPauseResumeAndTheCompletionPanel) {
-  GlobalData::SetCoins(120);
+  SavedState::SetCoins(120);
   ASSERT_EQ(world.LoadSceneNow("Gameplay"), "");
   EXPECT_EQ(Run(R"(
     frames 2
@@ -66,7 +66,7 @@ TEST_F(GameplayScript, BriefingPauseResumeAndTheCompletionPanel) {
     expect-active HUD/Controls 1
   )"),
             "");
-  GameManager* gm = GameManager::instace.Get();
+  QuestController* gm = QuestController::instace.Get();
   ASSERT_NE(gm, nullptr);
   gm->QuestComplete();  // as the last kill of the roster would
   const int gold = gm->PaidGold();
@@ -100,7 +100,7 @@ TEST_F(GameplayScript, RecordedTapsPlayBackThePanelsButtons) {
 
   fc::MemorySettingsStore fresh;
   fc::Prefs::Use(&fresh);
-  GlobalData::SetTutorialLevel(1);  // past the first quest's tutorial, which has its own tests
+  SavedState::SetTutorialLevel(1);  // past the first quest's tutorial, which has its own tests
   fc::World again{{FERNCLAW_SOURCE_CONTENT_DIR, 1, true}};
   auto replay = std::make_shared<fc::ScriptedInput>(frames);
   again.System<fc::InputSystem>()->AddSource(replay);
@@ -152,10 +152,10 @@ bool EatShown(fc::World& world) {
 // eats: hunger rises bite by bite, the body stays while it is eaten, and the
 // finished meal takes it away.
 TEST_F(GameplayScript, AKillsBodyIsEatenThroughTheEatButton) {
-  GlobalData::SetQuestId(0);
+  SavedState::SetQuestId(0);
   ASSERT_EQ(world.LoadSceneNow("Gameplay"), "");
   ASSERT_EQ(Run("frames 2\ntap \"Start\"\nwait 0.5\n"), "");
-  GameManager* gm = GameManager::instace.Get();
+  QuestController* gm = QuestController::instace.Get();
   ASSERT_NE(gm, nullptr);
   auto steer = std::make_shared<Steering>();
   steer->world = &world;
@@ -174,7 +174,7 @@ TEST_F(GameplayScript, AKillsBodyIsEatenThroughTheEatButton) {
   for (size_t i = 1; i < bodies.size(); ++i) bodies[i]->SetPosition(body->Position() + fc::Vec3(60, 0, 60));
   dino->SetPosition(body->Position() + fc::Vec3(0, 0, -5));
   frame();
-  body->GetComponent<EnemyAiTutorial>()->TakeDamage(1000);
+  body->GetComponent<EnemyController>()->TakeDamage(1000);
   for (int i = 0; i < 40; ++i) frame();
   ASSERT_EQ(body->Tag(), "Food");
   ASSERT_TRUE(bodies[0]);
@@ -236,7 +236,7 @@ TEST_F(GameplayScript, TheSameDragTurnsTheViewAlikeAtAnyFrameRateAndSpeed) {
       ASSERT_EQ(world.LoadSceneNow("Gameplay"), "");
       ASSERT_EQ(Run("frames 2\ntap \"Start\"\nwait 0.3\n"), "");
       // Nothing to chase: the view is the drag's alone.
-      for (const fc::Ref<fc::Object>& e : GameManager::instace->currentQuest->enemiesGo)
+      for (const fc::Ref<fc::Object>& e : QuestController::instace->currentQuest->enemiesGo)
         if (e) e->SetActive(false);
       fc::Object* cam = world.FindWithTag("MainCamera");
       ASSERT_NE(cam, nullptr);
@@ -256,7 +256,7 @@ TEST_F(GameplayScript, TheSameDragTurnsTheViewAlikeAtAnyFrameRateAndSpeed) {
       results.push_back({fps, seconds, fc::DeltaAngle(before, cam->EulerAngles().y)});
     }
   }
-  const float expected = SmoothFollow::TurnDegrees(600.0f / fc::app::PointerRouter::kDragPixelsPerUnit);
+  const float expected = GameplayCamera::TurnDegrees(600.0f / fc::app::PointerRouter::kDragPixelsPerUnit);
   for (const Result& r : results)
     EXPECT_NEAR(r.degrees, expected, 0.1f * expected) << r.fps << " fps, " << r.seconds << " s";
 }

@@ -13,9 +13,9 @@
 #include "engine/store/MemorySettingsStore.h"
 #include "engine/store/Prefs.h"
 #include "engine/ui/FocusNavigator.h"
-#include "game/core/GlobalData.h"
+#include "game/core/SavedState.h"
 #include "game/player/PlayerController.h"
-#include "game/quest/GameManager.h"
+#include "game/quest/QuestController.h"
 #include "platform/ads/MobileAds.h"
 
 namespace {
@@ -28,7 +28,7 @@ class MenuScript : public ::testing::Test {
     fc::Prefs::Use(&store);
     fc::ads::MobileAds::SetDefaultSettings({.enabled = false});
     // The tutorial of a fresh save has its own tests; these start at the briefing.
-    GlobalData::SetTutorialLevel(1);
+    SavedState::SetTutorialLevel(1);
   }
   void TearDown() override {
     fc::ads::MobileAds::SetDefaultSettings({});
@@ -43,8 +43,8 @@ class MenuScript : public ::testing::Test {
   // From the menu: plays a quest, wins it the way the last kill would, and goes Home.
   void WinAndGoHome() {
     ASSERT_EQ(Run("tap Menu/Main/Play\nscene Gameplay\ntap \"Start\"\nwait 0.3\n"), "");
-    ASSERT_NE(GameManager::instace.Get(), nullptr);
-    GameManager::instace->QuestComplete();
+    ASSERT_NE(QuestController::instace.Get(), nullptr);
+    QuestController::instace->QuestComplete();
     ASSERT_EQ(Run("wait 1.5\nexpect-active HUD/Complete 1\ntap HUD/Complete/Home\nscene Menu\nframes 2\n"), "");
   }
   fc::MemorySettingsStore store;
@@ -55,11 +55,11 @@ class MenuScript : public ::testing::Test {
 TEST_F(MenuScript, WinUnlockUpgradeAndPlayWithTheNewDinosaur) {
   // A balance the menu scene's file does not hold: the label shows the saved
   // one from the scene's first frame, which `scene` waits for.
-  GlobalData::SetCoins(120);
+  SavedState::SetCoins(120);
   ASSERT_EQ(world.LoadSceneNow(0), "");
   ASSERT_EQ(Run("scene Menu\nexpect Menu/Main/CoinsBg/Coins \"120\"\n"), "");
   for (int quest = 0; quest < 4; ++quest) WinAndGoHome();
-  const int coins = GlobalData::Coins();
+  const int coins = SavedState::Coins();
   ASSERT_GE(coins, 120 + 3000 + 600) << "four quests pay for the second dinosaur and an upgrade";
   EXPECT_EQ(Run(R"(
     expect Menu/Main/CoinsBg/Coins ")" +
@@ -94,7 +94,7 @@ TEST_F(MenuScript, WinUnlockUpgradeAndPlayWithTheNewDinosaur) {
     expect-pref Damage1 60
   )"),
             "");
-  GameManager* gm = GameManager::instace.Get();
+  QuestController* gm = QuestController::instace.Get();
   ASSERT_NE(gm, nullptr);
   ASSERT_TRUE(gm->currentPlayer);
   EXPECT_EQ(gm->currentPlayer->Name(), "Dilopho") << "the quest brings the dinosaur bought";
@@ -104,11 +104,11 @@ TEST_F(MenuScript, WinUnlockUpgradeAndPlayWithTheNewDinosaur) {
 // An upgrade bought on a lost quest's panel counts on the profile's
 // upgrades line, as one bought in the park does.
 TEST_F(MenuScript, AnUpgradeBoughtInAQuestShowsOnTheProfile) {
-  GlobalData::SetCoins(500);
+  SavedState::SetCoins(500);
   ASSERT_EQ(world.LoadSceneNow("Menu"), "");
   ASSERT_EQ(Run("tap Menu/Main/Play\nscene Gameplay\ntap \"Start\"\nwait 0.3\n"), "");
-  ASSERT_NE(GameManager::instace.Get(), nullptr);
-  GameManager::instace->QuestFail();
+  ASSERT_NE(QuestController::instace.Get(), nullptr);
+  QuestController::instace->QuestFail();
   EXPECT_EQ(Run(R"(
     wait 1.5
     expect-active HUD/Fail 1
@@ -124,9 +124,9 @@ TEST_F(MenuScript, AnUpgradeBoughtInAQuestShowsOnTheProfile) {
 }
 
 TEST_F(MenuScript, ClaimATaskAndSeeTheProfileChange) {
-  GlobalData::SetKillCount_Local(6);  // the first kill task asks for 5
-  GlobalData::SetCoins(1000);
-  GlobalData::SetQuestId(7);
+  SavedState::SetKillCount_Local(6);  // the first kill task asks for 5
+  SavedState::SetCoins(1000);
+  SavedState::SetQuestId(7);
   ASSERT_EQ(world.LoadSceneNow("Menu"), "");
   EXPECT_EQ(Run(R"(
     frames 2

@@ -13,7 +13,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/effects/DinoLook.h"
-#include "game/effects/MainCam.h"
+#include "game/effects/ViewerCamera.h"
 
 namespace {
 struct Viewer {
@@ -40,14 +40,14 @@ TEST(ViewerScene, TheSwitchStepsThroughEveryDinosaurAndFramesTheLargeOnes) {
   ASSERT_EQ(fc::app::StartViewerScene(v.world, "Enemy/Compy"), "");
   v.Frames(2);
   EXPECT_EQ(v.Name(), "Compy (enemy)");
-  float compyDistance = v.world.FindObjectOfType<MainCam>()->distance;
+  float compyDistance = v.world.FindObjectOfType<ViewerCamera>()->distance;
 
   std::set<std::string> seen;
   float largest = 0.0f;
   for (int i = 0; i < 40 && (seen.size() < 2 || !seen.count("Compy (enemy)")); ++i) {
     v.Press("Next");
     seen.insert(v.Name());
-    largest = std::max(largest, v.world.FindObjectOfType<MainCam>()->distance);
+    largest = std::max(largest, v.world.FindObjectOfType<ViewerCamera>()->distance);
     ASSERT_NE(v.world.FindObjectOfType<DinoLook>(), nullptr);
   }
   for (const char* name : {"Rex (player)", "Rex (enemy)", "Rex (grown boss)", "Stego (enemy)"})

@@ -19,9 +19,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/KeyButton.h"
 #include "engine/ui/UiSystem.h"
-#include "game/core/GlobalData.h"
-#include "game/enemy/EnemyAiTutorial.h"
-#include "game/quest/GameManager.h"
+#include "game/core/SavedState.h"
+#include "game/enemy/EnemyController.h"
+#include "game/quest/QuestController.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ class Pilot : public fc::InputSource {
     fc::Object* target = nullptr;
     float best = 1e9f;
     for (fc::Object* e : world_.FindObjectsWithTag("Enemy")) {
-      auto* ai = e->GetComponent<EnemyAiTutorial>();
+      auto* ai = e->GetComponent<EnemyController>();
       if (!ai || ai->IsDead() || ai->DeathPending()) continue;
       float d = glm::length(glm::vec2(e->Position().x - player->Position().x, e->Position().z - player->Position().z));
       if (d < best) best = d, target = e;
@@ -84,7 +84,7 @@ class Pilot : public fc::InputSource {
 TEST(WinReplay, DISABLED_WriteTheReplay) {
   fc::MemorySettingsStore store;
   fc::Prefs::Use(&store);
-  GlobalData::SetTutorialLevel(1);  // past the first quest's tutorial, which has its own tests
+  SavedState::SetTutorialLevel(1);  // past the first quest's tutorial, which has its own tests
   {
     // As the window starts a replay: seed 1, a window's world, 1280 x 720.
     fc::World world({FERNCLAW_SOURCE_CONTENT_DIR, 1, false});
@@ -97,9 +97,9 @@ TEST(WinReplay, DISABLED_WriteTheReplay) {
       world.System<fc::UiSystem>()->SetScreenSize({1280, 720});
       world.System<fc::Screen>()->SetSize(1280, 720);
       world.RunFrame(1.0f / 60.0f);
-      GameManager* gm = GameManager::instace.Get();
-      won = gm && gm->GetOutcome() == GameManager::Outcome::Won;
-      ASSERT_FALSE(gm && gm->GetOutcome() == GameManager::Outcome::Lost) << "the pilot lost at frame " << f;
+      QuestController* gm = QuestController::instace.Get();
+      won = gm && gm->GetOutcome() == QuestController::Outcome::Won;
+      ASSERT_FALSE(gm && gm->GetOutcome() == QuestController::Outcome::Lost) << "the pilot lost at frame " << f;
     }
     ASSERT_TRUE(won) << "the pilot ended in scene " << world.ActiveScene().Name();
     input->WriteRecording(kReplay);

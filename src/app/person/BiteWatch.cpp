@@ -6,12 +6,12 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "game/player/PlayerController.h"
-#include "game/quest/GameManager.h"
+#include "game/quest/QuestController.h"
 
 namespace person {
 
 void BiteWatch::AfterFrame(fc::World& world) {
-  GameManager* gm = GameManager::instace.Get();
+  QuestController* gm = QuestController::instace.Get();
   fc::Object* player = gm ? gm->currentPlayer.Get() : nullptr;
   auto* pc = player ? player->GetComponent<PlayerController>() : nullptr;
   if (!pc) return;

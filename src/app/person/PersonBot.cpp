@@ -15,9 +15,9 @@
 #include "engine/input/InputSample.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/ui/UiSystem.h"
-#include "game/enemy/EnemyAiTutorial.h"
+#include "game/enemy/EnemyController.h"
 #include "game/player/PlayerController.h"
-#include "game/quest/GameManager.h"
+#include "game/quest/QuestController.h"
 #include "platform/hudnav/HudNavigationElement.h"
 #include "platform/hudnav/HudNavigationSystem.h"
 
@@ -57,7 +57,7 @@ float BarPercent(const std::string& text) {
   return 100.0f * value / most;
 }
 
-GameManager* TheQuest() { return GameManager::instace.Get(); }
+QuestController* TheQuest() { return QuestController::instace.Get(); }
 
 uint64_t Key(const fc::Object& o) { return (static_cast<uint64_t>(o.Id().index) << 32) | o.Id().generation; }
 
@@ -104,7 +104,7 @@ void PersonBot::TakeIn(Percept& p) {
   p.playing = Button(p, "HUD/Controls/Pause") != nullptr;
 
   seenNow_.clear();
-  GameManager* gm = TheQuest();
+  QuestController* gm = TheQuest();
   fc::Object* player = gm ? gm->currentPlayer.Get() : nullptr;
   if (player) p.body = player->Position();
   const std::optional<person::View> view = person::MainView(world_);
@@ -115,7 +115,7 @@ void PersonBot::TakeIn(Percept& p) {
     for (fc::Object* o : world_.FindObjectsWithTag(tag)) {
       if (o->IsBeingRemoved()) continue;
       if (livingOnly) {
-        auto* e = o->GetComponent<EnemyAiTutorial>();
+        auto* e = o->GetComponent<EnemyController>();
         if (!e || e->IsDead() || e->DeathPending()) continue;
       }
       if (!person::Shows(world_, p.view, *o)) continue;
@@ -162,7 +162,7 @@ void PersonBot::Remember(const Percept& p) {
   const int memory = Frames(kMemorySeconds);
   for (auto it = enemies_.begin(); it != enemies_.end();) {
     const fc::Object* o = it->second.object.Get();
-    auto* e = o ? o->GetComponent<EnemyAiTutorial>() : nullptr;
+    auto* e = o ? o->GetComponent<EnemyController>() : nullptr;
     const bool gone = !o || !e || e->IsDead() || e->DeathPending();
     if (p.frame - it->second.frame > memory || (gone && it->second.frame == p.frame) || !o) it = enemies_.erase(it);
     else ++it;
@@ -398,7 +398,7 @@ void PersonBot::GoTo(const Percept& p, const fc::Vec3& where, bool hurry) {
 }
 
 void PersonBot::Fight(const Percept& p, const Sighting& enemy) {
-  GameManager* gm = TheQuest();
+  QuestController* gm = TheQuest();
   fc::Object* player = gm ? gm->currentPlayer.Get() : nullptr;
   const float dist = FlatDistance(p.body, enemy.at);
   const float gap = dist - enemy.radius - (player ? RadiusOf(*player) : 0.5f);
@@ -433,7 +433,7 @@ void PersonBot::Fight(const Percept& p, const Sighting& enemy) {
 }
 
 void PersonBot::Decide(const Percept& p) {
-  GameManager* gm = TheQuest();
+  QuestController* gm = TheQuest();
   if (!gm || gm->QuestEnded()) {
     activity_ = gm ? "done" : "waiting";
     for (Finger* f : {&stick_, &attack_, &meal_, &camera_}) Lift(*f);

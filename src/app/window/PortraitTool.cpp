@@ -17,7 +17,7 @@
 #include "engine/render/ShapeLook.h"
 #include "engine/ui/Sprite.h"
 #include "game/effects/DinoLook.h"
-#include "game/enemy/EnemyAiTutorial.h"
+#include "game/enemy/EnemyController.h"
 
 namespace fc::app {
 
@@ -46,7 +46,7 @@ std::string SetTheStage(World& world, const std::string& path) {
   for (const char* prop : {"Rock A", "Rock B", "Tree", "Pine"})
     if (Object* o = world.Find(prop)) o->SetActive(false);
   const Template* t = world.LoadTemplate(path);
-  auto* ai = t && t->Prototype() ? t->Prototype()->GetComponentInChildren<::EnemyAiTutorial>(true) : nullptr;
+  auto* ai = t && t->Prototype() ? t->Prototype()->GetComponentInChildren<::EnemyController>(true) : nullptr;
   if (ai && ai->enemySprite)
     if (Object* stage = world.Find("Stage"))
       if (auto* shape = stage->GetComponent<ShapeLook>())

@@ -16,7 +16,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/effects/DinoLook.h"
-#include "game/effects/MainCam.h"
+#include "game/effects/ViewerCamera.h"
 
 namespace fc::app {
 
@@ -28,7 +28,7 @@ constexpr const char* kViewerScene = "Viewer";
 // The stage's model: the viewer camera's target (it takes the shown kind's
 // name), or the object named "Model" before the camera is there.
 Object* StageModel(World& world) {
-  if (auto* cam = world.FindObjectOfType<MainCam>(); cam && cam->target.Get()) return cam->target.Get();
+  if (auto* cam = world.FindObjectOfType<ViewerCamera>(); cam && cam->target.Get()) return cam->target.Get();
   return world.Find("Model");
 }
 
@@ -70,7 +70,7 @@ std::string ShowDino(World& world, const std::string& dino, std::string* found =
     // near that the camera dips into the stage).
     float length = source->bodyLength + source->tailLength + source->neckLength + source->headSize;
     float factor = std::max(0.55f, length * model->LocalScale().x / 4.5f);
-    if (auto* cam = world.FindObjectOfType<MainCam>()) cam->Frame(7.0f * factor, 2.2f * factor);
+    if (auto* cam = world.FindObjectOfType<ViewerCamera>()) cam->Frame(7.0f * factor, 2.2f * factor);
     return "";
   }
   return "no dinosaur template \"" + dino + "\" (tried " + tried + ")";

@@ -1,6 +1,6 @@
 #pragma once
 // The model viewer (`fernclaw --viewer [DINO]`): the "Viewer" scene, with
-// MainCam orbiting a dinosaur on a small stage. DINO names a dinosaur
+// ViewerCamera orbiting a dinosaur on a small stage. DINO names a dinosaur
 // template ("Dinos/<name>", "Enemy/<name>" or a full resource path); its
 // look is copied onto the stage's model, and again whenever the Viewer scene
 // loads later in the run (the camera's Reset reloads it).

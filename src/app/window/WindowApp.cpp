@@ -41,10 +41,10 @@
 #include "engine/store/Prefs.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/UiSystem.h"
-#include "game/ads/AdsManager_new.h"
-#include "game/core/GlobalData.h"
+#include "game/ads/AdsManager.h"
+#include "game/core/SavedState.h"
 #include "game/effects/DinoLook.h"
-#include "game/enemy/EnemyAiTutorial.h"
+#include "game/enemy/EnemyController.h"
 #include "platform/ads/MobileAds.h"
 
 namespace fc::app {
@@ -101,7 +101,7 @@ int WindowApp::Quality() {
   if (settings_.quality >= 0) return std::min(settings_.quality, Screen::kMaxQuality);
   if (const char* q = std::getenv("FERNCLAW_QUALITY"); q && *q) return std::clamp(std::atoi(q), 0, Screen::kMaxQuality);
   // The settings screen's saved level (a fresh install plays level 0).
-  return std::clamp(GlobalData::qualityLevel(), 0, Screen::kMaxQuality);
+  return std::clamp(SavedState::qualityLevel(), 0, Screen::kMaxQuality);
 }
 
 bool WindowApp::Open(const WindowAppSettings& settings, std::string& error) {
@@ -304,7 +304,7 @@ void WindowApp::HandleEvent(const SDL_Event& e) {
         break;
       }
       if (down && sym == SDLK_F9) {  // the debugging control of the ad inspector
-        if (AdsManager_new* ads = AdsManager_new::ins.Get()) ads->OpenAdInspector();
+        if (AdsManager* ads = AdsManager::ins.Get()) ads->OpenAdInspector();
         break;
       }
       if (ui && ui->Focused()) {  // typing a name

@@ -18,7 +18,7 @@ class LoadContext {
   explicit LoadContext(std::string file) : file_(std::move(file)) {}
 
   const std::string& File() const { return file_; }
-  // "objects[2] \"HUD\" / components[0] (UIManager) / coinText"
+  // "objects[2] \"HUD\" / components[0] (QuestHud) / coinText"
   std::string Where() const;
   // Records the first error with the current place; always returns false.
   bool Fail(const std::string& what);

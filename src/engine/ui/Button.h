@@ -6,7 +6,7 @@
 // (enabled, on an active object).
 //
 // In data the events are lists of bindings (see PersistentCall):
-//   {"type": "Button", "onClick": [{"target": "Menu", "component": "DailyTaskManager", "method": "OpenPark"}]}
+//   {"type": "Button", "onClick": [{"target": "Menu", "component": "MenuPanels", "method": "OpenPark"}]}
 #include "engine/core/Component.h"
 #include "engine/core/Declare.h"
 #include "engine/ui/Event.h"

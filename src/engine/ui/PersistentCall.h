@@ -1,6 +1,6 @@
 #pragma once
 // PersistentCall: a control's binding written in scene data, as in
-//   "onClick": [{"target": "HUD", "component": "UIManager", "method": "FillHunger", "arg": true}]
+//   "onClick": [{"target": "HUD", "component": "QuestHud", "method": "FillHunger", "arg": true}]
 // It names an object of the same file by path, a component type on it and a
 // method that the type declares with t.Method(...), and optionally a fixed
 // argument (true/false, a whole number, a number or a text). A method that

@@ -5,7 +5,7 @@
 #include "engine/core/SingleInstance.h"
 #include "engine/core/Version.h"
 #include "engine/store/Prefs.h"
-#include "game/core/GlobalData.h"
+#include "game/core/SavedState.h"
 
 fc::Ref<StoreSelector> StoreSelector::ins;
 
@@ -23,8 +23,8 @@ void StoreSelector::Declare(fc::TypeBuilder& t) {
 }
 FC_COMPONENT(StoreSelector)
 
-int StoreSelector::playStore() const { return GlobalData::playStore(); }
-void StoreSelector::SetplayStore(int value) { GlobalData::SetplayStore(value); }
+int StoreSelector::playStore() const { return SavedState::playStore(); }
+void StoreSelector::SetplayStore(int value) { SavedState::SetplayStore(value); }
 
 void StoreSelector::SetBuildOfRun(std::optional<bool> isPlayStore) { gBuildOfRun = isPlayStore; }
 
@@ -50,5 +50,5 @@ void StoreSelector::Start() {
   // Written only when it is not saved so already: the build is the same on
   // every start of the screen, so a run commits nothing here once it is.
   const int build = isPlayStore ? 1 : 0;
-  if (!fc::Prefs::HasKey(GlobalData::Keys::playStore) || playStore() != build) SetplayStore(build);
+  if (!fc::Prefs::HasKey(SavedState::Keys::playStore) || playStore() != build) SetplayStore(build);
 }

@@ -5,7 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/store/SettingsStore.h"
-#include "game/core/GlobalData.h"
+#include "game/core/SavedState.h"
 
 namespace fc::game {
 
@@ -13,18 +13,18 @@ namespace {
 
 void AddToTally(Tally tally, const std::string& name, int64_t delta) {
   switch (tally) {
-    case Tally::Kills: GlobalData::AddKillCount_Local(delta); break;
-    case Tally::KillsByName: GlobalData::AddKillByName(name, delta); break;
-    case Tally::WinStreak: GlobalData::AddWinStreak_Local(delta); break;
-    case Tally::QuestGold: GlobalData::AddQuestCoins(delta); break;
-    case Tally::DinosaursBought: GlobalData::AddSoftPurchase_Any(delta); break;
-    case Tally::UpgradesBought: GlobalData::AddSoftPurchase_Upgrade(delta); break;
+    case Tally::Kills: SavedState::AddKillCount_Local(delta); break;
+    case Tally::KillsByName: SavedState::AddKillByName(name, delta); break;
+    case Tally::WinStreak: SavedState::AddWinStreak_Local(delta); break;
+    case Tally::QuestGold: SavedState::AddQuestCoins(delta); break;
+    case Tally::DinosaursBought: SavedState::AddSoftPurchase_Any(delta); break;
+    case Tally::UpgradesBought: SavedState::AddSoftPurchase_Upgrade(delta); break;
   }
 }
 
 }  // namespace
 
-int Wallet::Balance() { return GlobalData::Coins(); }
+int Wallet::Balance() { return SavedState::Coins(); }
 
 bool Wallet::CanAfford(int price) { return price >= 0 && Balance() >= price; }
 
@@ -34,7 +34,7 @@ bool Wallet::Earn(int coins, std::string_view event) {
     return false;
   }
   fc::SaveScope save(event);
-  GlobalData::AddCoins(coins);
+  SavedState::AddCoins(coins);
   return save.End();
 }
 
@@ -45,9 +45,9 @@ bool Wallet::PayQuest(int gold, int xp, std::string_view event) {
     return false;
   }
   fc::SaveScope save(event);
-  GlobalData::AddQuestCoins(gold);
-  GlobalData::AddCoins(gold);
-  GlobalData::AddXP(xp);
+  SavedState::AddQuestCoins(gold);
+  SavedState::AddCoins(gold);
+  SavedState::AddXP(xp);
   return save.End();
 }
 
@@ -58,7 +58,7 @@ Purchase Wallet::Buy(int price, std::string_view event, const std::function<void
   }
   if (!CanAfford(price)) return Purchase::TooFewCoins;
   fc::SaveScope save(event);
-  GlobalData::AddCoins(-static_cast<int64_t>(price));
+  SavedState::AddCoins(-static_cast<int64_t>(price));
   if (deliver) deliver();
   return save.End() ? Purchase::Bought : Purchase::NotSaved;
 }
@@ -66,28 +66,28 @@ Purchase Wallet::Buy(int price, std::string_view event, const std::function<void
 void Wallet::Count(Tally tally, int64_t n, const std::string& name) { AddToTally(tally, name, n); }
 
 void Wallet::CountKill() {
-  GlobalData::AddKillCount_Global(1);
+  SavedState::AddKillCount_Global(1);
   AddToTally(Tally::Kills, {}, 1);
 }
 
 void Wallet::CountWin() {
-  GlobalData::AddWinStreak_Global(1);
+  SavedState::AddWinStreak_Global(1);
   AddToTally(Tally::WinStreak, {}, 1);
 }
 
 void Wallet::EndStreak() {
-  GlobalData::SetWinStreak_Global(0);
-  GlobalData::SetWinStreak_Local(0);
+  SavedState::SetWinStreak_Global(0);
+  SavedState::SetWinStreak_Local(0);
 }
 
 int Wallet::TallyCount(Tally tally, const std::string& name) {
   switch (tally) {
-    case Tally::Kills: return GlobalData::KillCount_Local();
-    case Tally::KillsByName: return GlobalData::GetKillByName(name);
-    case Tally::WinStreak: return GlobalData::WinStreak_Local();
-    case Tally::QuestGold: return GlobalData::QuestCoins();
-    case Tally::DinosaursBought: return GlobalData::SoftPurchase_Any();
-    case Tally::UpgradesBought: return GlobalData::SoftPurchase_Upgrade();
+    case Tally::Kills: return SavedState::KillCount_Local();
+    case Tally::KillsByName: return SavedState::GetKillByName(name);
+    case Tally::WinStreak: return SavedState::WinStreak_Local();
+    case Tally::QuestGold: return SavedState::QuestCoins();
+    case Tally::DinosaursBought: return SavedState::SoftPurchase_Any();
+    case Tally::UpgradesBought: return SavedState::SoftPurchase_Upgrade();
   }
   return 0;
 }
@@ -101,7 +101,7 @@ bool Wallet::ClaimTask(Tally tally, const std::string& name, int target, int coi
   const int64_t raw = TallyCount(tally, name);
   const int64_t spent = std::max<int64_t>(0, raw - target) - raw;
   AddToTally(tally, name, spent);
-  GlobalData::AddCoins(coins);
+  SavedState::AddCoins(coins);
   return save.End();
 }
 

@@ -12,7 +12,7 @@
 // moment has either the reward and what earned it, or neither.
 //
 // The wallet keeps nothing itself: it reads and writes the saved values at
-// every call (GlobalData, SavedKeys.def), and every addition saturates at the
+// every call (SavedState, SavedKeys.def), and every addition saturates at the
 // 32-bit limits instead of wrapping.
 
 #include <cstdint>

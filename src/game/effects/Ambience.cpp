@@ -2,7 +2,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Declare.h"
-#include "game/core/GlobalData.h"
+#include "game/core/SavedState.h"
 
 void Ambience::Declare(fc::TypeBuilder& t) {
   t.Field("daySound", &Ambience::daySound).Field("nightSound", &Ambience::nightSound);
@@ -12,7 +12,7 @@ FC_COMPONENT(Ambience)
 // Day is the saved value 1 exactly, as for the sky.
 void Ambience::Start() {
   auto* source = GetObject().GetComponent<fc::AudioSource>();
-  const fc::AudioClipRef& sound = GlobalData::IsDayTime() == 1 ? daySound : nightSound;
+  const fc::AudioClipRef& sound = SavedState::IsDayTime() == 1 ? daySound : nightSound;
   if (!source || !sound) return;
   source->SetLoop(true);
   source->SetClip(sound);

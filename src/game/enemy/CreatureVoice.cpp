@@ -5,7 +5,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Declare.h"
 #include "engine/core/World.h"
-#include "game/enemy/EnemyAiTutorial.h"
+#include "game/enemy/EnemyController.h"
 
 void CreatureVoice::Declare(fc::TypeBuilder& t) {
   t.Field("idleCall", &CreatureVoice::idleCall)
@@ -21,7 +21,7 @@ FC_COMPONENT(CreatureVoice)
 void CreatureVoice::Start() {
   UsePasses(fc::kPassUpdate);
   source_ = GetObject().GetComponent<fc::AudioSource>();
-  enemy_ = GetObject().GetComponent<EnemyAiTutorial>();
+  enemy_ = GetObject().GetComponent<EnemyController>();
   lastHealth_ = enemy_ ? enemy_->health : 0.0f;
   lastPosition_ = GetObject().Position();
   // The first call comes at a different moment for each creature, so a pack

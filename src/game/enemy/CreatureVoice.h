@@ -16,7 +16,7 @@ namespace fc {
 class AudioSource;
 class TypeBuilder;
 }  // namespace fc
-class EnemyAiTutorial;
+class EnemyController;
 
 class CreatureVoice : public fc::Component {
  public:
@@ -39,7 +39,7 @@ class CreatureVoice : public fc::Component {
   float Spread();  // 0..1
 
   fc::AudioSource* source_ = nullptr;
-  EnemyAiTutorial* enemy_ = nullptr;
+  EnemyController* enemy_ = nullptr;
   float lastHealth_ = 0.0f;
   bool dead_ = false;
   float untilCall_ = 0.0f;

@@ -2,9 +2,9 @@
 
 #include "engine/core/Declare.h"
 #include "engine/core/World.h"
-#include "game/enemy/EnemyAiTutorial.h"
-#include "game/quest/GameManager.h"
+#include "game/enemy/EnemyController.h"
 #include "game/quest/Quest.h"
+#include "game/quest/QuestController.h"
 
 void DestroyOnDeath::Declare(fc::TypeBuilder& t) {
   t.Field("deathTime", &DestroyOnDeath::deathTime).Field("lastBoss", &DestroyOnDeath::lastBoss);
@@ -21,10 +21,10 @@ void DestroyOnDeath::Update() {
   if (timeEnabled) deathTime -= GetTime().deltaTime;
   if (deathTime > 0.0f) return;
   done_ = true;
-  GameManager* gm = GameManager::instace.Get();
+  QuestController* gm = QuestController::instace.Get();
   Quest* quest = gm ? gm->currentQuest.Get() : nullptr;
   if (quest && quest->isBossLevel && !lastBoss)
-    if (auto* enemy = GetObject().GetComponent<EnemyAiTutorial>()) enemy->TransformToBigger();
+    if (auto* enemy = GetObject().GetComponent<EnemyController>()) enemy->TransformToBigger();
   GetWorld().Remove(&GetObject());
 }
 

@@ -3,7 +3,7 @@
 #include "engine/core/Declare.h"
 #include "engine/ui/Sprite.h"
 #include "game/menu/Labels.h"
-#include "game/menu/Menu_UI_Manager.h"
+#include "game/menu/MenuHub.h"
 
 void Album::Declare(fc::TypeBuilder& t) {
   t.Field("playerSprite", &Album::playerSprite)
@@ -20,13 +20,13 @@ void Album::Declare(fc::TypeBuilder& t) {
 }
 FC_COMPONENT(Album)
 
-void Album::Start() { ui = Menu_UI_Manager::ins; }
+void Album::Start() { ui = MenuHub::ins; }
 
 void Album::SetAlbum() {
   // A card asked before its first frame (the roster's selection at start)
   // takes the hub now; without a hub there is no panel to fill.
-  if (!ui) ui = Menu_UI_Manager::ins;
-  Menu_UI_Manager* hub = ui.Get();
+  if (!ui) ui = MenuHub::ins;
+  MenuHub* hub = ui.Get();
   if (!hub) return;
   menu::ShowSprite(hub->albumImage, playerSprite);
   menu::SetText(hub->nameTxt, name);

@@ -12,7 +12,7 @@ namespace fc {
 class TypeBuilder;
 struct Sprite;
 }  // namespace fc
-class Menu_UI_Manager;
+class MenuHub;
 
 class Album : public fc::Component {
  public:
@@ -27,5 +27,5 @@ class Album : public fc::Component {
   void Start() override;
 
  private:
-  fc::Ref<Menu_UI_Manager> ui;
+  fc::Ref<MenuHub> ui;
 };

@@ -6,9 +6,9 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "game/core/Wallet.h"
-#include "game/effects/SoundManager.h"
+#include "game/effects/SoundPlayer.h"
 #include "game/menu/Labels.h"
-#include "game/menu/Menu_UI_Manager.h"
+#include "game/menu/MenuHub.h"
 
 fc::Ref<RewardPanel> RewardPanel::ins;
 
@@ -35,16 +35,16 @@ void RewardPanel::ShowConfirmReward(int amount, const fc::Sprite* rewardSprite) 
 void RewardPanel::ShowPaidReward(int amount, const fc::Sprite* rewardSprite) {
   ShowConfirmReward(amount, rewardSprite);
   credited = true;
-  if (Menu_UI_Manager* hub = Menu_UI_Manager::ins.Get()) hub->UpdateCoinsTxt();
-  if (SoundManager* sound = SoundManager::ins.Get()) sound->PlaySFX(sound->unlock_clip);
+  if (MenuHub* hub = MenuHub::ins.Get()) hub->UpdateCoinsTxt();
+  if (SoundPlayer* sound = SoundPlayer::ins.Get()) sound->PlaySFX(sound->unlock_clip);
 }
 
 void RewardPanel::ConfirmReward() {
   if (!credited) {
     credited = true;
     fc::game::Wallet::Earn(rewardAmount, "confirmed reward");
-    if (Menu_UI_Manager* hub = Menu_UI_Manager::ins.Get()) hub->UpdateCoinsTxt();
-    if (SoundManager* sound = SoundManager::ins.Get()) sound->PlaySFX(sound->unlock_clip);
+    if (MenuHub* hub = MenuHub::ins.Get()) hub->UpdateCoinsTxt();
+    if (SoundPlayer* sound = SoundPlayer::ins.Get()) sound->PlaySFX(sound->unlock_clip);
   }
   menu::SetActive(rewardPanel, false);
 }

@@ -3,11 +3,11 @@
 #include "engine/core/Declare.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
-#include "game/core/GlobalData.h"
-#include "game/enemy/EnemyAiTutorial.h"
+#include "game/core/SavedState.h"
+#include "game/enemy/EnemyController.h"
 
 void PlayerAttack::Declare(fc::TypeBuilder& t) {
-  AttackSystem::Declare(t);
+  HitVolume::Declare(t);
   t.Field("fire", &PlayerAttack::fire).Field("noGizmo", &PlayerAttack::noGizmo);
 }
 
@@ -16,16 +16,16 @@ void PlayerAttack::Start() {
   // bought during a quest reaches the volume in the next quest.
   if (noGizmo) return;
   if (!fire) {
-    const float s = static_cast<float>(ScaleFromStat(GlobalData::Range()));
+    const float s = static_cast<float>(ScaleFromStat(SavedState::Range()));
     GetObject().SetLocalScale(fc::Vec3(s));
   }
-  _damage = DamageFromStat(GlobalData::Damage());
+  _damage = DamageFromStat(SavedState::Damage());
 }
 
 void PlayerAttack::TriggerEnter(fc::Collider& other) {
   fc::Object& o = other.GetObject();
   if (!o.CompareTag(ENEMY)) return;
-  if (auto* enemy = o.GetComponent<EnemyAiTutorial>()) {
+  if (auto* enemy = o.GetComponent<EnemyController>()) {
     if (fire) enemy->TakeDamageOnFire(_damage);
     else enemy->TakeDamage(_damage);
   }

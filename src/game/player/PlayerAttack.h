@@ -6,9 +6,9 @@
 // takes one hit.
 #include <string>
 
-#include "game/player/AttackSystem.h"
+#include "game/player/HitVolume.h"
 
-class PlayerAttack : public AttackSystem {
+class PlayerAttack : public HitVolume {
  public:
   static constexpr const char* ENEMY = "Enemy";
 

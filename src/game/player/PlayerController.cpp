@@ -13,14 +13,14 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/core/GlobalData.h"
+#include "game/core/SavedState.h"
 #include "game/enemy/DestroyOnDeath.h"
-#include "game/enemy/EnemyAiTutorial.h"
+#include "game/enemy/EnemyController.h"
 #include "game/player/PlayerAttack.h"
 #include "game/player/ProjectileHit.h"
-#include "game/quest/GameManager.h"
 #include "game/quest/Quest.h"
-#include "game/quest/UIManager.h"
+#include "game/quest/QuestController.h"
+#include "game/quest/QuestHud.h"
 #include "platform/hudnav/HudNavigationSystem.h"
 
 namespace {
@@ -89,10 +89,10 @@ void PlayerController::Start() {
     nav->SetPlayer(&GetObject());
     nav->SetViewer(camTransform.Get());
   }
-  health = static_cast<float>(GlobalData::Health());
+  health = static_cast<float>(SavedState::Health());
 }
 
-void PlayerController::GetPlayerUpgrades() { health = static_cast<float>(GlobalData::Health()); }
+void PlayerController::GetPlayerUpgrades() { health = static_cast<float>(SavedState::Health()); }
 
 // ---- frame pass ---------------------------------------------------------------------
 
@@ -141,7 +141,7 @@ void PlayerController::FixedUpdate() {
   HealthHeal();
   StaminaConsumeAndHeal();
   ActionOnGettingNear();
-  UIManager::instance->SetPlayerStats(health, stamina, thirst, hunger);
+  QuestHud::instance->SetPlayerStats(health, stamina, thirst, hunger);
   fc::OnScreenJoystick* stick = fc::OnScreenJoystick::Instance();
   if (!stick || stick->Pressed()) {
     Move();
@@ -229,12 +229,12 @@ void PlayerController::Rotate() {
 }
 
 void PlayerController::HealthHeal() {
-  GameManager* gm = GameManager::instace.Get();
+  QuestController* gm = QuestController::instace.Get();
   if (!gm) return;
   Quest* quest = gm->currentQuest.Get();
   if (!quest || !quest->isBossLevel) return;
   // No upper clamp: the last step may end slightly above the maximum.
-  if (health < static_cast<float>(GlobalData::Health())) health += 10.0f * GetTime().fixedDeltaTime;
+  if (health < static_cast<float>(SavedState::Health())) health += 10.0f * GetTime().fixedDeltaTime;
 }
 
 void PlayerController::StaminaConsumeAndHeal() {
@@ -248,7 +248,7 @@ void PlayerController::StaminaConsumeAndHeal() {
   if (stamina < 100.0f && (movementSpeed == walkSpeed || s < 0.2f)) stamina += 0.1f;
   if (stamina <= 0.0f) isRunning = false;
   if (hunger <= 0.0f || thirst <= 0.0f) {
-    if (GameManager* gm = GameManager::instace.Get()) gm->QuestFail();
+    if (QuestController* gm = QuestController::instace.Get()) gm->QuestFail();
     SetEnabled(false);
   }
 }
@@ -259,13 +259,13 @@ void PlayerController::TriggerEnter(fc::Collider& other) {
   fc::Object& o = other.GetObject();
   if (!o.CompareTag(COIN)) return;
   GetWorld().Remove(&o);
-  UIManager::instance->CoinCollect();
+  QuestHud::instance->CoinCollect();
   PlayOnce(audioSource, coinCollect);
 }
 
 void PlayerController::TriggerStay(fc::Collider& other) {
   fc::Object& o = other.GetObject();
-  UIManager* hud = UIManager::instance.Get();
+  QuestHud* hud = QuestHud::instance.Get();
   if (o.CompareTag(FOOD)) {
     if (hud && hud->foodButton) hud->foodButton->SetActive(true);
     // Standing at a body pauses its removal countdown.
@@ -279,7 +279,7 @@ void PlayerController::TriggerStay(fc::Collider& other) {
 
 void PlayerController::TriggerExit(fc::Collider& other) {
   fc::Object& o = other.GetObject();
-  UIManager* hud = UIManager::instance.Get();
+  QuestHud* hud = QuestHud::instance.Get();
   if (o.CompareTag(FOOD)) {
     // Leaving one body while standing at another keeps the meal going.
     const bool atAnother = foodcol && foodcol.Get() != &other;
@@ -304,9 +304,9 @@ void PlayerController::Damage(int _damage, fc::Object* biter) {
   health -= static_cast<float>(_damage);
   damageTaken += _damage;
   biters.emplace_back(biter);
-  if (UIManager* hud = UIManager::instance.Get()) hud->ShowDamage(_damage, biter);
+  if (QuestHud* hud = QuestHud::instance.Get()) hud->ShowDamage(_damage, biter);
   if (health <= 0.0f) {
-    if (GameManager* gm = GameManager::instace.Get()) gm->QuestFail();
+    if (QuestController* gm = QuestController::instace.Get()) gm->QuestFail();
     if (animator) animator->Play("Dead");
     isDead = true;
     PlayOnce(audioSource, dead);
@@ -320,7 +320,7 @@ void PlayerController::Attack() {
   const float now = static_cast<float>(GetTime().time);
   if (input.GetKeyDown(fc::Key::L) && animator) {
     animator->SetBool("attack", true);
-    animator->SetFloat("attackSpeed", AttackSpeedFromStat(GlobalData::AttackSpeed()));
+    animator->SetFloat("attackSpeed", AttackSpeedFromStat(SavedState::AttackSpeed()));
     bite_ = Press{true, false, false, now};
   }
   if (input.GetKeyUp(fc::Key::L) && bite_.held) {
@@ -332,7 +332,7 @@ void PlayerController::Attack() {
   if (input.GetKeyDown(fc::Key::M) && animator && HasFire()) {
     animator->SetBool("attack", true);
     animator->SetBool("fireattack", true);
-    animator->SetFloat("attackSpeed", AttackSpeedFromStat(GlobalData::AttackSpeed()));
+    animator->SetFloat("attackSpeed", AttackSpeedFromStat(SavedState::AttackSpeed()));
     fire_ = Press{true, false, false, now};
   }
   if (input.GetKeyUp(fc::Key::M) && fire_.held) {
@@ -364,7 +364,7 @@ void PlayerController::EndFire() {
 
 void PlayerController::RegisterAttack() {
   if (fc::Object* v = attackPrefab.Get()) {
-    if (auto* volume = v->GetComponent<AttackSystem>()) volume->Strike();
+    if (auto* volume = v->GetComponent<HitVolume>()) volume->Strike();
     else v->SetActive(true);
   }
   PlayOnce(audioSource, biteAttackSound);
@@ -374,7 +374,7 @@ void PlayerController::RegisterAttack() {
 
 void PlayerController::RegisterFireAttack() {
   if (fc::Object* v = fireAttackPrefab.Get()) {
-    if (auto* volume = v->GetComponent<AttackSystem>()) volume->Strike();
+    if (auto* volume = v->GetComponent<HitVolume>()) volume->Strike();
     else v->SetActive(true);
     if (auto* flames = v->GetComponentInChildren<fc::ParticleEffect>()) flames->Play();
   }
@@ -391,7 +391,7 @@ void PlayerController::SmallPlayersAttack() {
   if (auto* body = p->GetComponent<fc::Rigidbody>()) body->AddImpulse(50.0f * GetObject().Forward());
   // The projectile harms the enemy it touches with a bite's damage.
   if (auto* hit = p->GetComponent<ProjectileHit>())
-    hit->SetDamage(nullptr, PlayerAttack::DamageFromStat(GlobalData::Damage()), 0.0f);
+    hit->SetDamage(nullptr, PlayerAttack::DamageFromStat(SavedState::Damage()), 0.0f);
 }
 
 std::vector<fc::Object*> PlayerController::FindEnemies() const {

@@ -4,7 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "game/effects/DestroyObject.h"
-#include "game/enemy/EnemyAiTutorial.h"
+#include "game/enemy/EnemyController.h"
 #include "game/player/PlayerAttack.h"
 
 void ProjectileHit::Declare(fc::TypeBuilder& t) {
@@ -33,7 +33,7 @@ void ProjectileHit::TriggerEnter(fc::Collider& other) {
   spent_ = true;
   ApplyDamage(o);
   // Decided for this game: the projectile also harms the enemy it touches.
-  if (auto* enemy = o.GetComponent<EnemyAiTutorial>()) enemy->TakeDamage(damage);
+  if (auto* enemy = o.GetComponent<EnemyController>()) enemy->TakeDamage(damage);
   GetWorld().Remove(&GetObject());
 }
 

@@ -13,9 +13,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/enemy/EnemyAiTutorial.h"
-#include "game/quest/GameManager.h"
-#include "game/quest/UIManager.h"
+#include "game/enemy/EnemyController.h"
+#include "game/quest/QuestController.h"
+#include "game/quest/QuestHud.h"
 
 void Quest::Declare(fc::TypeBuilder& t) {
   t.Field("playerPosition", &Quest::playerPosition)
@@ -113,7 +113,7 @@ std::string Quest::CheckSettings() const {
       return "\"bonusLevelTotalCoins\" is " + std::to_string(bonusLevelTotalCoins) +
              ": a bonus quest needs a coin total more than 0";
     const int coins = CountTagged(GetObject(), "Coin");
-    constexpr int kBonusCoinValue = UIManager::kBonusCoinValue;
+    constexpr int kBonusCoinValue = QuestHud::kBonusCoinValue;
     if (static_cast<long long>(coins) * kBonusCoinValue < bonusLevelTotalCoins)
       return "\"bonusLevelTotalCoins\" " + std::to_string(bonusLevelTotalCoins) + " cannot be reached: the quest's " +
              std::to_string(coins) + " coins count " + std::to_string(coins * kBonusCoinValue);
@@ -157,26 +157,26 @@ void SetPicture(fc::Object* o, const fc::Sprite* sprite) {
   if (auto* image = o->GetComponent<fc::Image>()) image->SetSprite(sprite);
 }
 
-// The kind's picture: the enemySprite of its template's EnemyAiTutorial.
+// The kind's picture: the enemySprite of its template's EnemyController.
 const fc::Sprite* KindSprite(const fc::Template* tmpl) {
   fc::Object* proto = tmpl ? tmpl->Prototype() : nullptr;
-  auto* ai = proto ? proto->GetComponentInChildren<EnemyAiTutorial>(true) : nullptr;
+  auto* ai = proto ? proto->GetComponentInChildren<EnemyController>(true) : nullptr;
   return ai ? ai->enemySprite : nullptr;
 }
 
 }  // namespace
 
 void Quest::Created() {
-  GameManager::instace->currentQuest = this;
+  QuestController::instace->currentQuest = this;
   if (isBonusLevel) {
-    UIManager::instance->ShowForBonusLevel();
+    QuestHud::instance->ShowForBonusLevel();
     return;
   }
   InstructionSetting();
 }
 
 void Quest::InstructionSetting() {
-  UIManager& hud = *UIManager::instance;
+  QuestHud& hud = *QuestHud::instance;
   hud.SetInstructions();
   if (enemiesTransform) {
     for (fc::Object* child : enemiesTransform->Children()) {
@@ -222,7 +222,7 @@ void Quest::EleminateEnemyOnDeath(const std::string& name) {
   for (size_t i = 0; i < uniqueEnemies.size(); ++i) {
     if (uniqueEnemies[i].find(name) == std::string::npos) continue;
     crosspondingUniqueEnemiesKilled[i] += 1;
-    fc::Object* tally = ChildOf(UIManager::instance->avatarContainerForGame, static_cast<int>(i));
+    fc::Object* tally = ChildOf(QuestHud::instance->avatarContainerForGame, static_cast<int>(i));
     SetLabel(tally ? tally->Child(1) : nullptr,
              std::to_string(crosspondingUniqueEnemiesKilled[i]) + "/" + std::to_string(uniqueEnemiesInNumber[i]));
     return;
@@ -232,12 +232,12 @@ void Quest::EleminateEnemyOnDeath(const std::string& name) {
 void Quest::ActivateEnemeies() {
   for (const fc::Ref<fc::Object>& enemy : enemiesGo) {
     if (!enemy) continue;
-    if (auto* ai = enemy->GetComponent<EnemyAiTutorial>()) ai->isActive = true;
+    if (auto* ai = enemy->GetComponent<EnemyController>()) ai->isActive = true;
   }
 }
 
 void Quest::EnemiesOnComplete() {
-  UIManager& hud = *UIManager::instance;
+  QuestHud& hud = *QuestHud::instance;
   for (size_t i = 0; i < uniqueEnemiesGo.size(); ++i) {
     if (!uniqueEnemiesGo[i]) continue;
     fc::Object* avatar = ChildOf(hud.avatarContainerForComplete, static_cast<int>(i));
@@ -249,7 +249,7 @@ void Quest::EnemiesOnComplete() {
 }
 
 void Quest::EnemiesOnFail() {
-  UIManager& hud = *UIManager::instance;
+  QuestHud& hud = *QuestHud::instance;
   for (size_t i = 0; i < uniqueEnemiesGo.size(); ++i) {
     if (!uniqueEnemiesGo[i]) continue;
     fc::Object* avatar = ChildOf(hud.avatarContainerForFail, static_cast<int>(i));

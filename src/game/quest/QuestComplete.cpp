@@ -1,7 +1,7 @@
 #include "game/quest/QuestComplete.h"
 
-#include "game/quest/UIManager.h"
+#include "game/quest/QuestHud.h"
 
 FC_STATE_HOOK(QuestComplete)
 
-void QuestComplete::StateExited(fc::Animator&, const std::string&) { UIManager::instance->OnQuestComplete(); }
+void QuestComplete::StateExited(fc::Animator&, const std::string&) { QuestHud::instance->OnQuestComplete(); }

@@ -1,7 +1,7 @@
 #include "game/quest/QuestFail.h"
 
-#include "game/quest/UIManager.h"
+#include "game/quest/QuestHud.h"
 
 FC_STATE_HOOK(QuestFail)
 
-void QuestFail::StateExited(fc::Animator&, const std::string&) { UIManager::instance->OnQuestFail(); }
+void QuestFail::StateExited(fc::Animator&, const std::string&) { QuestHud::instance->OnQuestFail(); }

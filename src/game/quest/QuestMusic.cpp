@@ -2,8 +2,8 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Declare.h"
-#include "game/quest/GameManager.h"
 #include "game/quest/Quest.h"
+#include "game/quest/QuestController.h"
 
 void QuestMusic::Declare(fc::TypeBuilder& t) {
   t.Field("clip_Gameplay", &QuestMusic::clip_Gameplay).Field("clip_Boss", &QuestMusic::clip_Boss);
@@ -15,7 +15,7 @@ FC_COMPONENT(QuestMusic)
 void QuestMusic::Start() {
   auto* source = GetObject().GetComponent<fc::AudioSource>();
   if (!source) return;
-  GameManager* gm = GameManager::instace.Get();
+  QuestController* gm = QuestController::instace.Get();
   const bool boss = gm && gm->currentQuest && gm->currentQuest->isBossLevel;
   const fc::AudioClipRef& theme = boss && clip_Boss ? clip_Boss : clip_Gameplay;
   if (!theme) return;

@@ -2,7 +2,7 @@
 // The consent platform's own saved keys. Like a phone's consent package, the
 // platform keeps the player's answer itself, in the settings store beside the
 // game's values but under keys of its own; the game never reads or writes
-// them (GlobalData checks at compile time that none can be one of its keys).
+// them (SavedState checks at compile time that none can be one of its keys).
 #include <iterator>
 
 #include "engine/store/SettingsStore.h"

@@ -17,7 +17,7 @@
 #include "engine/core/World.h"
 #include "engine/store/MemorySettingsStore.h"
 #include "engine/store/Prefs.h"
-#include "game/ads/AdsManager_new.h"
+#include "game/ads/AdsManager.h"
 #include "platform/ads/AdNetwork.h"
 #include "platform/ads/BannerView.h"
 #include "platform/ads/FullScreenAd.h"
@@ -34,7 +34,7 @@ class AdsManagerRacing : public ::testing::Test {
   void SetUp() override {
     fc::Prefs::Use(&store);
     content.Write("scenes/build.json", R"({"scenes": ["Ads"]})");
-    content.Write("scenes/Ads.json", R"({"objects": [{"name": "Ads", "components": [{"type": "AdsManager_new",
+    content.Write("scenes/Ads.json", R"({"objects": [{"name": "Ads", "components": [{"type": "AdsManager",
         "testAds": true}]}]})");
     world = std::make_unique<fc::World>(fc::WorldOptions{content.Root(), 1, true});
     // Short latencies, so answers keep arriving in the middle of frames; the
@@ -52,7 +52,7 @@ class AdsManagerRacing : public ::testing::Test {
     fc::Prefs::Use(nullptr);
   }
   AdNetwork& Net() { return world->System<fc::ads::MobileAds>()->Network(); }
-  AdsManager_new& Manager() { return *AdsManager_new::ins.Get(); }
+  AdsManager& Manager() { return *AdsManager::ins.Get(); }
 
   // One frame of the real time since the last; the manager's state is read
   // as the screens read it, on the frame loop.
@@ -60,7 +60,7 @@ class AdsManagerRacing : public ::testing::Test {
     const auto now = std::chrono::steady_clock::now();
     world->RunFrame(std::chrono::duration<float>(now - last).count());
     last = now;
-    AdsManager_new& m = Manager();
+    AdsManager& m = Manager();
     reads += m.isActiveOpenAd + m.timerReached + (m.timer > 0.0f);
     for (const auto& slot : m.interstitialAds) reads += slot != nullptr;
     for (const auto& slot : m.bannerView_MidRec) reads += slot != nullptr;
@@ -144,7 +144,7 @@ TEST_F(AdsManagerRacing, HandlersOnTheWorkerNeverTouchWhatTheRunningFrameLoopRea
   EXPECT_TRUE(Manager().isActiveOpenAd);
 
   // A rewarded video asked for twice: the first request loads it.
-  Manager().ShowRewardedVideo(UserReward::RewardType::x2);
+  Manager().ShowRewardedVideo(VideoReward::RewardType::x2);
   ASSERT_TRUE(FramesUntil([&] { return Manager().rewardedAd != nullptr; }, 10.0));
   EXPECT_TRUE(FramesUntil([&] { return !Manager().isActiveOpenAd; }, 20.0)) << "the countdown ran on the frame loop";
   EXPECT_GT(reads, 0);

@@ -15,10 +15,10 @@
 #include "engine/store/EventLog.h"
 #include "engine/store/MemorySettingsStore.h"
 #include "engine/store/Prefs.h"
-#include "game/ads/AdsManager_new.h"
-#include "game/ads/FirebaseAnalyticsHandler.h"
-#include "game/ads/UserReward.h"
-#include "game/core/GlobalData.h"
+#include "game/ads/AdsManager.h"
+#include "game/ads/AnalyticsLog.h"
+#include "game/ads/VideoReward.h"
+#include "game/core/SavedState.h"
 #include "game/menu/RewardPanel.h"
 #include "platform/ads/AdNetwork.h"
 #include "platform/ads/BannerView.h"
@@ -47,7 +47,7 @@ class AdsManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     fc::Prefs::Use(&store);
-    UserReward::rewardType = UserReward::RewardType::freeCoins;
+    VideoReward::rewardType = VideoReward::RewardType::freeCoins;
     fc::ads::SetLocalClockForTests([this] { return localNow; });
     content.Write("scenes/build.json", R"({"scenes": ["Ads"]})");
   }
@@ -66,15 +66,15 @@ class AdsManagerTest : public ::testing::Test {
   // the manager's own rules, as the tests of the rotation need them.
   static fc::ads::NetworkSettings Unpaced() { return {.frequencyCap = 0.0, .newUserGrace = 0}; }
 
-  AdsManager_new& Start(const std::string& settings, fc::ads::NetworkSettings network = Unpaced(),
-                        const std::string& objects = "", bool readTexts = true) {
-    content.Write("scenes/Ads.json", R"({"objects": [{"name": "Ads", "components": [{"type": "AdsManager_new",
+  AdsManager& Start(const std::string& settings, fc::ads::NetworkSettings network = Unpaced(),
+                    const std::string& objects = "", bool readTexts = true) {
+    content.Write("scenes/Ads.json", R"({"objects": [{"name": "Ads", "components": [{"type": "AdsManager",
         "printLogs": true)" + settings + "}]}" +
                                          objects + "]}");
     world = std::make_unique<fc::World>(fc::WorldOptions{content.Root(), 1, true});
     world->System<fc::ads::MobileAds>()->UseNetwork(std::make_unique<AdNetwork>(network, 3));
     EXPECT_EQ(world->LoadSceneNow("Ads"), "");
-    AdsManager_new* m = AdsManager_new::ins.Get();
+    AdsManager* m = AdsManager::ins.Get();
     EXPECT_NE(m, nullptr);
     if (!readTexts) fc::Log::SetSink([this](fc::Log::Level, const std::string& l) { texts.push_back(l); });
     Frame();
@@ -122,8 +122,8 @@ class AdsManagerTest : public ::testing::Test {
 // ---- start-up ------------------------------------------------------------------------------
 
 TEST_F(AdsManagerTest, TestModePutsTheNetworksTestUnitsInPlace) {
-  AdsManager_new& m = Start(R"(, "testAds": true, "bannerID_simple": )" + Ids(3) + R"(, "interstitialIDs": )" + Ids(1) +
-                            R"(, "appOpenID": ")" + kUnitA + "\"");
+  AdsManager& m = Start(R"(, "testAds": true, "bannerID_simple": )" + Ids(3) + R"(, "interstitialIDs": )" + Ids(1) +
+                        R"(, "appOpenID": ")" + kUnitA + "\"");
   EXPECT_EQ(m.appOpenID, "ca-app-pub-3940256099942544/3419835294");
   EXPECT_EQ(m.bannerID_simple, std::vector<std::string>{"ca-app-pub-3940256099942544/6300978111"});
   EXPECT_EQ(m.bannerID_MedRec, std::vector<std::string>{"ca-app-pub-3940256099942544/6300978111"});
@@ -144,12 +144,12 @@ TEST_F(AdsManagerTest, TestModePutsTheNetworksTestUnitsInPlace) {
 }
 
 TEST_F(AdsManagerTest, AfterStartUpNoInformationTextIsPrintedButErrorsStillAre) {
-  AdsManager_new& m =
+  AdsManager& m =
       Start(R"(, "testAds": true)", {.fill = 0.0, .frequencyCap = 0.0, .newUserGrace = 0}, "", /*readTexts=*/false);
   Seconds(4);
   m.ShowSimpleOrMedRecBanner(AdSize::Banner, AdPosition::TopRight);
   m.ShowInterstitial();
-  m.ShowRewardedVideo(UserReward::RewardType::freeCoins);
+  m.ShowRewardedVideo(VideoReward::RewardType::freeCoins);
   Seconds(1);
   fc::Log::Info("a screen's note");
   fc::Log::Warning("a screen's warning");
@@ -173,7 +173,7 @@ TEST_F(AdsManagerTest, TheFirstMediumRectangleRequestWalksTheEmptySlots) {
       {3, 3, 1, "Showing simple rect banner number:1"},
   };
   for (const Case& c : cases) {
-    AdsManager_new& m = Start(R"(, "bannerID_MedRec": )" + Ids(c.ids));
+    AdsManager& m = Start(R"(, "bannerID_MedRec": )" + Ids(c.ids));
     Texts();
     size_t before = Net().BannerViewsCreated();
     m.ShowSimpleOrMedRecBanner(AdSize::MediumRectangle, AdPosition::BottomLeft);
@@ -191,8 +191,7 @@ TEST_F(AdsManagerTest, TheFirstMediumRectangleRequestWalksTheEmptySlots) {
 }
 
 TEST_F(AdsManagerTest, TheStandardBannerBeforeAndAfterTheDelayedLoading) {
-  AdsManager_new& m =
-      Start(R"(, "bannerID_simple": )" + Ids(1), {.latency = 2.0, .frequencyCap = 0.0, .newUserGrace = 0});
+  AdsManager& m = Start(R"(, "bannerID_simple": )" + Ids(1), {.latency = 2.0, .frequencyCap = 0.0, .newUserGrace = 0});
   // Before: the request finds the slots empty and makes the views itself.
   m.ShowSimpleOrMedRecBanner(AdSize::Banner, AdPosition::TopRight);
   EXPECT_EQ(Net().BannerViewsCreated(), 3u);
@@ -216,7 +215,7 @@ TEST_F(AdsManagerTest, TheStandardBannerBeforeAndAfterTheDelayedLoading) {
 }
 
 TEST_F(AdsManagerTest, RequestsThatFindNothingDoNothing) {
-  AdsManager_new& m = Start(R"(, "bannerID_simple": [])");
+  AdsManager& m = Start(R"(, "bannerID_simple": [])");
   Seconds(0.5);
   Texts();
   // No slot filled: hide and destroy do nothing; an empty list makes no view.
@@ -233,7 +232,7 @@ TEST_F(AdsManagerTest, RequestsThatFindNothingDoNothing) {
 }
 
 TEST_F(AdsManagerTest, ABannerThatFailsToLoadLeavesItsSlotAndTheNextRequestLoadsAgain) {
-  AdsManager_new& m = Start(R"(, "bannerID_simple": )" + Ids(1), {.fill = 0.0, .frequencyCap = 0.0, .newUserGrace = 0});
+  AdsManager& m = Start(R"(, "bannerID_simple": )" + Ids(1), {.fill = 0.0, .frequencyCap = 0.0, .newUserGrace = 0});
   Seconds(1.2);
   EXPECT_FALSE(m.bannerView_Simple[0]);
   EXPECT_TRUE(Has(Texts(), " Banner ad failed to load with error: No fill."));
@@ -249,32 +248,31 @@ TEST_F(AdsManagerTest, ASlotReloadedWhileTheOldViewsFailureIsQueuedKeepsTheNewVi
   struct Case {
     const char* name;
     const char* idsKey;
-    std::array<std::shared_ptr<fc::ads::BannerView>, 3> AdsManager_new::*slots;
+    std::array<std::shared_ptr<fc::ads::BannerView>, 3> AdsManager::*slots;
     // Makes the first view; then, with its failure queued, makes the second
     // before the queue runs.
-    std::function<void(AdsManager_new&)> first, second;
+    std::function<void(AdsManager&)> first, second;
   };
   const Case cases[] = {
       // The first request finds the slots empty and loads; the start-up's
       // completion reaches the loop and queues the delayed loading, which runs
       // (and loads again) just before the old view's failure.
-      {"standard", "bannerID_simple", &AdsManager_new::bannerView_Simple,
-       [this](AdsManager_new& m) {
+      {"standard", "bannerID_simple", &AdsManager::bannerView_Simple,
+       [this](AdsManager& m) {
          m.ShowSimpleOrMedRecBanner(AdSize::Banner, AdPosition::TopRight);
          Net().Advance(AdNetwork::kInitialisationDelay);
          Frame();
        },
-       [this](AdsManager_new&) { Frame(); }},
-      {"medium rectangle", "bannerID_MedRec", &AdsManager_new::bannerView_MidRec,
-       [](AdsManager_new& m) { m.LoadMRecBanner(); },
-       [this](AdsManager_new& m) {
+       [this](AdsManager&) { Frame(); }},
+      {"medium rectangle", "bannerID_MedRec", &AdsManager::bannerView_MidRec, [](AdsManager& m) { m.LoadMRecBanner(); },
+       [this](AdsManager& m) {
          m.LoadMRecBanner();
          Frame();
        }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    AdsManager_new& m = Start(std::string(R"(, ")") + c.idsKey + R"(": )" + Ids(1), {.fill = 0.0, .latency = 0.5});
+    AdsManager& m = Start(std::string(R"(, ")") + c.idsKey + R"(": )" + Ids(1), {.fill = 0.0, .latency = 0.5});
     auto& slot = (m.*c.slots)[0];
     c.first(m);
     const auto old = slot;
@@ -299,7 +297,7 @@ TEST_F(AdsManagerTest, InterstitialsShowInRotationAndSpentSlotsReload) {
   };
   const Case cases[] = {{1, {0, -1, 0}}, {2, {0, 1, 0}}};
   for (const Case& c : cases) {
-    AdsManager_new& m = Start(R"(, "interstitialIDs": )" + Ids(c.ids));
+    AdsManager& m = Start(R"(, "interstitialIDs": )" + Ids(c.ids));
     Seconds(4.5);
     ASSERT_EQ(m.interstitialAds.size(), static_cast<size_t>(c.ids));
     for (size_t r = 0; r < c.shown.size(); ++r) {
@@ -327,7 +325,7 @@ TEST_F(AdsManagerTest, AnInterstitialRequestBeforeTheFirstLoadStopsAtTheFirstSlo
     size_t askedToLoad;
   };
   for (const Case& c : {Case{2, 2}, Case{0, 0}}) {
-    AdsManager_new& m = Start(R"(, "interstitialIDs": )" + Ids(c.ids));
+    AdsManager& m = Start(R"(, "interstitialIDs": )" + Ids(c.ids));
     Texts();
     m.ShowInterstitial();
     EXPECT_EQ(Texts(), std::vector<std::string>(c.askedToLoad, "Show_Interstitial")) << c.ids;
@@ -339,14 +337,14 @@ TEST_F(AdsManagerTest, AnInterstitialRequestBeforeTheFirstLoadStopsAtTheFirstSlo
 // ---- rewarded videos ------------------------------------------------------------------------
 
 TEST_F(AdsManagerTest, TheFirstRewardedRequestLoadsAndTheNextShows) {
-  AdsManager_new& m = Start(R"(, "testAds": true)");
+  AdsManager& m = Start(R"(, "testAds": true)");
   Texts();
-  m.ShowRewardedVideo(UserReward::RewardType::freeCoins);
+  m.ShowRewardedVideo(VideoReward::RewardType::freeCoins);
   EXPECT_EQ(Texts(), (std::vector<std::string>{"Rewarded ad is not ready yet.", "Requesting Rewarded ad."}));
   EXPECT_EQ(Net().Covering(), nullptr);
   Seconds(0.6);
   EXPECT_TRUE(Has(Texts(), "Rewarded ad loaded."));
-  m.ShowRewardedVideo(UserReward::RewardType::freeCoins);
+  m.ShowRewardedVideo(VideoReward::RewardType::freeCoins);
   EXPECT_EQ(CoveringFormat(), AdFormat::Rewarded);
   Frame();
   std::vector<std::string> t = Texts();
@@ -359,22 +357,22 @@ TEST_F(AdsManagerTest, TheFirstRewardedRequestLoadsAndTheNextShows) {
 
 TEST_F(AdsManagerTest, TheRewardGoesToTheLatestRequestsTypeAndOnlyForAVideoWatchedToItsEnd) {
   struct Case {
-    UserReward::RewardType first, second;
+    VideoReward::RewardType first, second;
     bool toTheEnd;
     int panelAmount;  // 0: the panel stays shut
   };
-  using T = UserReward::RewardType;
+  using T = VideoReward::RewardType;
   const Case cases[] = {
       {T::playerPurchase, T::freeCoins, true, 200}, {T::freeCoins, T::playerPurchase, true, 0},
       {T::freeCoins, T::dressPurchase, true, 0},    {T::freeCoins, T::x2, true, 0},
       {T::freeCoins, T::freeCoins, false, 0},
   };
   for (const Case& c : cases) {
-    AdsManager_new& m =
+    AdsManager& m =
         Start(R"(, "testAds": true)", Unpaced(), R"(, {"name": "Panel", "components": [{"type": "RewardPanel"}]})");
     RewardPanel* panel = RewardPanel::ins.Get();
     ASSERT_NE(panel, nullptr);
-    const int coinsBefore = GlobalData::Coins();
+    const int coinsBefore = SavedState::Coins();
     m.ShowRewardedVideo(c.first);
     Seconds(0.6);
     m.ShowRewardedVideo(c.second);
@@ -384,7 +382,7 @@ TEST_F(AdsManagerTest, TheRewardGoesToTheLatestRequestsTypeAndOnlyForAVideoWatch
     WatchAndClose(c.toTheEnd);
     std::vector<std::string> t = Texts();
     EXPECT_EQ(panel->RewardAmount(), c.panelAmount) << static_cast<int>(c.second);
-    EXPECT_EQ(GlobalData::Coins() - coinsBefore, c.panelAmount)
+    EXPECT_EQ(SavedState::Coins() - coinsBefore, c.panelAmount)
         << "paid as the reward is earned, before any confirmation";
     EXPECT_EQ(Has(t, "Rewarded ad granted a reward: 10"), c.toTheEnd);
     EXPECT_LT(m.timer, 0.1f) << "the close restarts the countdown, watched to the end or not";
@@ -398,22 +396,22 @@ TEST_F(AdsManagerTest, TheRewardGoesToTheLatestRequestsTypeAndOnlyForAVideoWatch
 }
 
 TEST_F(AdsManagerTest, AFreeCoinsRewardWithNoPanelIsLost) {
-  AdsManager_new& m = Start(R"(, "testAds": true)");
-  m.ShowRewardedVideo(UserReward::RewardType::freeCoins);
+  AdsManager& m = Start(R"(, "testAds": true)");
+  m.ShowRewardedVideo(VideoReward::RewardType::freeCoins);
   Seconds(0.6);
-  m.ShowRewardedVideo(UserReward::RewardType::freeCoins);
+  m.ShowRewardedVideo(VideoReward::RewardType::freeCoins);
   WatchAndClose();
-  EXPECT_EQ(GlobalData::Coins(), 0);
+  EXPECT_EQ(SavedState::Coins(), 0);
 }
 
 TEST_F(AdsManagerTest, TheRewardedInterstitialHasItsOwnUnitAndTexts) {
-  AdsManager_new& m = Start(R"(, "testAds": true)");
+  AdsManager& m = Start(R"(, "testAds": true)");
   Texts();
-  m.ShowRInter(UserReward::RewardType::x2);
+  m.ShowRInter(VideoReward::RewardType::x2);
   EXPECT_EQ(Texts(), (std::vector<std::string>{"Rewarded interstitial ad is not ready yet.",
                                                "Requesting Rewarded Interstitial ad."}));
   Seconds(0.6);
-  m.ShowRInter(UserReward::RewardType::x2);
+  m.ShowRInter(VideoReward::RewardType::x2);
   ASSERT_EQ(CoveringFormat(), AdFormat::RewardedInterstitial);
   EXPECT_EQ(Net().Covering()->UnitId(), "ca-app-pub-3940256099942544/6978759866");
   WatchAndClose();
@@ -424,7 +422,7 @@ TEST_F(AdsManagerTest, TheRewardedInterstitialHasItsOwnUnitAndTexts) {
 // interstitial before the third won quest, then at most one in 180 s of play
 // however often the game asks; the rewarded video is never held back.
 TEST_F(AdsManagerTest, TheNetworksPacingHoldsInterstitialsBackButNeverTheVideo) {
-  AdsManager_new& m = Start(R"(, "testAds": true)", fc::ads::NetworkSettings{});
+  AdsManager& m = Start(R"(, "testAds": true)", fc::ads::NetworkSettings{});
   Seconds(4.5);  // the delayed loading has asked for both interstitials
   auto askAndCount = [&](int times) {
     int shown = 0;
@@ -439,13 +437,13 @@ TEST_F(AdsManagerTest, TheNetworksPacingHoldsInterstitialsBackButNeverTheVideo) 
     }
     return shown;
   };
-  GlobalData::SetQuestId_Global(2);
+  SavedState::SetQuestId_Global(2);
   EXPECT_EQ(askAndCount(3), 0) << "two won quests: still the new-user grace";
-  GlobalData::SetQuestId_Global(3);
+  SavedState::SetQuestId_Global(3);
   EXPECT_EQ(askAndCount(4), 1) << "the third won quest ends the grace; the cap then holds";
-  m.ShowRewardedVideo(UserReward::RewardType::x2);
+  m.ShowRewardedVideo(VideoReward::RewardType::x2);
   Seconds(0.6);
-  m.ShowRewardedVideo(UserReward::RewardType::x2);
+  m.ShowRewardedVideo(VideoReward::RewardType::x2);
   EXPECT_EQ(CoveringFormat(), AdFormat::Rewarded) << "within the cap";
   WatchAndClose();
   Seconds(165.0);
@@ -456,21 +454,21 @@ TEST_F(AdsManagerTest, TheNetworksPacingHoldsInterstitialsBackButNeverTheVideo) 
 // rewarded video, also a video closed early after an earlier countdown ran out.
 TEST_F(AdsManagerTest, EveryFullScreenCloseHoldsTheAppOpenAdBackForFiveSeconds) {
   for (const char* first : {"interstitial", "rewarded"}) {
-    AdsManager_new& m = Start(R"(, "testAds": true)");
+    AdsManager& m = Start(R"(, "testAds": true)");
     Seconds(4.5);
     if (std::string(first) == "interstitial") {
       m.ShowInterstitial();
     } else {
-      m.ShowRewardedVideo(UserReward::RewardType::x2);
+      m.ShowRewardedVideo(VideoReward::RewardType::x2);
       Seconds(0.6);
-      m.ShowRewardedVideo(UserReward::RewardType::x2);
+      m.ShowRewardedVideo(VideoReward::RewardType::x2);
     }
     WatchAndClose();
     Seconds(6.0);
     ASSERT_FALSE(m.isActiveOpenAd) << first;
-    m.ShowRewardedVideo(UserReward::RewardType::x2);  // spent: loads the next video
+    m.ShowRewardedVideo(VideoReward::RewardType::x2);  // spent: loads the next video
     Seconds(0.6);
-    m.ShowRewardedVideo(UserReward::RewardType::x2);
+    m.ShowRewardedVideo(VideoReward::RewardType::x2);
     ASSERT_EQ(CoveringFormat(), AdFormat::Rewarded) << first;
     WatchAndClose(/*toTheEnd=*/false);
     Seconds(0.5);
@@ -490,7 +488,7 @@ TEST_F(AdsManagerTest, EveryFullScreenCloseHoldsTheAppOpenAdBackForFiveSeconds) 
 // call returns: its slot is emptied all the same, for both formats, so the
 // next request loads again instead of keeping a dead view for the run.
 TEST_F(AdsManagerTest, ABannerFailureThatArrivesBeforeTheLoadReturnsStillEmptiesTheSlot) {
-  AdsManager_new& m =
+  AdsManager& m =
       Start(R"(, "bannerID_simple": )" + Ids(1) + R"(, "bannerID_MedRec": )" + Ids(1),
             {.latency = 0.0, .failing = {AdFormat::Banner, AdFormat::MRec}, .frequencyCap = 0.0, .newUserGrace = 0});
   Net().SetAnswerBeforeReturnForTests(true);
@@ -514,7 +512,7 @@ TEST_F(AdsManagerTest, ABannerFailureThatArrivesBeforeTheLoadReturnsStillEmpties
 // ---- app-open ads --------------------------------------------------------------------------
 
 TEST_F(AdsManagerTest, AReturnToTheForegroundShowsTheAppOpenAdOnce) {
-  AdsManager_new& m = Start(R"(, "testAds": true)");
+  AdsManager& m = Start(R"(, "testAds": true)");
   Seconds(0.6);
   EXPECT_TRUE(m.IsAppOpenAdAvailable());
   EXPECT_EQ(Net().Covering(), nullptr) << "not shown at start-up";
@@ -576,7 +574,7 @@ TEST_F(AdsManagerTest, AppOpenAdsShowOnEveryOtherReturnAndEachCloseAsksForOne) {
 // Switching away and back while an app-open ad shows leaves it on the screen:
 // it finishes its show, closes, and its close asks for the next ad once.
 TEST_F(AdsManagerTest, AReturnWhileAnAppOpenAdShowsLeavesItToFinish) {
-  AdsManager_new& m = Start(R"(, "testAds": true)");
+  AdsManager& m = Start(R"(, "testAds": true)");
   Seconds(1.0);
   SwitchAway(*world, Net());
   SwitchBack(*world, Net());
@@ -602,9 +600,9 @@ TEST_F(AdsManagerTest, AReturnWhileAnAppOpenAdShowsLeavesItToFinish) {
 }
 
 TEST_F(AdsManagerTest, AnAppOpenAdLoadedMoreThanFourHoursAgoIsReplacedNotShown) {
-  AdsManager_new& m = Start(R"(, "testAds": true)");
+  AdsManager& m = Start(R"(, "testAds": true)");
   Seconds(0.6);
-  localNow += AdsManager_new::APPOPEN_TIMEOUT + std::chrono::seconds(1);
+  localNow += AdsManager::APPOPEN_TIMEOUT + std::chrono::seconds(1);
   EXPECT_FALSE(m.IsAppOpenAdAvailable());
   Texts();
   Net().SetApplicationForeground(false);
@@ -622,15 +620,15 @@ TEST_F(AdsManagerTest, NoAppOpenAdWithinFiveSecondsOfGameTimeAfterAnInterstitial
     bool timeStopped;  // the time scale at 0 from before the show
   };
   for (const Case& c : {Case{"interstitial", false}, Case{"rewarded", false}, Case{"interstitial", true}}) {
-    AdsManager_new& m = Start(R"(, "testAds": true)");
+    AdsManager& m = Start(R"(, "testAds": true)");
     Seconds(4.5);
     if (c.timeStopped) world->time.timeScale = 0.0f;
     if (std::string(c.what) == "interstitial") {
       m.ShowInterstitial();
     } else {
-      m.ShowRewardedVideo(UserReward::RewardType::x2);
+      m.ShowRewardedVideo(VideoReward::RewardType::x2);
       Seconds(0.6);
-      m.ShowRewardedVideo(UserReward::RewardType::x2);
+      m.ShowRewardedVideo(VideoReward::RewardType::x2);
     }
     WatchAndClose(std::string(c.what) != "rewarded");
     EXPECT_EQ(Net().Covering(), nullptr) << c.what << ": its close showed no app-open ad";
@@ -652,7 +650,7 @@ TEST_F(AdsManagerTest, NoAppOpenAdWithinFiveSecondsOfGameTimeAfterAnInterstitial
 }
 
 TEST_F(AdsManagerTest, ASecondInterstitialCloseArmsTheCountdownAgain) {
-  AdsManager_new& m = Start(R"(, "testAds": true)");
+  AdsManager& m = Start(R"(, "testAds": true)");
   Seconds(4.5);
   for (int i = 0; i < 2; ++i) {
     m.ShowInterstitial();
@@ -666,17 +664,17 @@ TEST_F(AdsManagerTest, ASecondInterstitialCloseArmsTheCountdownAgain) {
 }
 
 TEST_F(AdsManagerTest, ARewardedInterstitialsCloseDoesNotHoldTheAppOpenAdBack) {
-  AdsManager_new& m = Start(R"(, "testAds": true)");
-  m.ShowRInter(UserReward::RewardType::x2);
+  AdsManager& m = Start(R"(, "testAds": true)");
+  m.ShowRInter(VideoReward::RewardType::x2);
   Seconds(0.6);
-  m.ShowRInter(UserReward::RewardType::x2);
+  m.ShowRInter(VideoReward::RewardType::x2);
   WatchAndClose();
   EXPECT_FALSE(m.isActiveOpenAd);
   EXPECT_EQ(CoveringFormat(), AdFormat::AppOpen) << "the return from the ad shows the app-open ad";
 }
 
 TEST_F(AdsManagerTest, PausingTheApplicationNeverShowsAnAppOpenAd) {
-  AdsManager_new& m = Start(R"(, "testAds": true)");
+  AdsManager& m = Start(R"(, "testAds": true)");
   Seconds(0.6);
   Texts();
   world->SetApplicationPaused(true);
@@ -689,7 +687,7 @@ TEST_F(AdsManagerTest, PausingTheApplicationNeverShowsAnAppOpenAd) {
 }
 
 TEST_F(AdsManagerTest, TheGameUnderAFullScreenAdStandsStillAndComesBackOnItsClose) {
-  AdsManager_new& m = Start(R"(, "testAds": true)");
+  AdsManager& m = Start(R"(, "testAds": true)");
   Seconds(4.5);
   world->time.timeScale = 0.75f;
   m.ShowInterstitial();
@@ -704,7 +702,7 @@ TEST_F(AdsManagerTest, TheGameUnderAFullScreenAdStandsStillAndComesBackOnItsClos
 }
 
 TEST_F(AdsManagerTest, TheInspectorOpensOnceTheNetworkIsUp) {
-  AdsManager_new& m = Start(R"(, "testAds": true)");
+  AdsManager& m = Start(R"(, "testAds": true)");
   Texts();
   m.OpenAdInspector();
   Frame();
@@ -731,10 +729,10 @@ TEST_F(AdsManagerTest, EachFullScreenAdsPaymentIsRecordedInAnalyticsWithItsValue
   auto log = fc::EventLog::Open(dir.Path());
   ASSERT_NE(log, nullptr);
   fc::EventLog::Use(log.get());
-  AdsManager_new& m = Start(R"(, "testAds": true)", Unpaced(),
-                            R"(, {"name": "Analytics", "components": [{"type": "FirebaseAnalyticsHandler"}]})");
+  AdsManager& m =
+      Start(R"(, "testAds": true)", Unpaced(), R"(, {"name": "Analytics", "components": [{"type": "AnalyticsLog"}]})");
   Frame();
-  ASSERT_NE(FirebaseAnalyticsHandler::ins.Get(), nullptr);
+  ASSERT_NE(AnalyticsLog::ins.Get(), nullptr);
   Seconds(0.6);
   Net().SetApplicationForeground(false);
   Net().SetApplicationForeground(true);
@@ -745,14 +743,14 @@ TEST_F(AdsManagerTest, EachFullScreenAdsPaymentIsRecordedInAnalyticsWithItsValue
   m.ShowInterstitial();
   ASSERT_EQ(CoveringFormat(), AdFormat::Interstitial);
   WatchAndClose();
-  m.ShowRewardedVideo(UserReward::RewardType::x2);
+  m.ShowRewardedVideo(VideoReward::RewardType::x2);
   Seconds(0.6);
-  m.ShowRewardedVideo(UserReward::RewardType::x2);
+  m.ShowRewardedVideo(VideoReward::RewardType::x2);
   ASSERT_EQ(CoveringFormat(), AdFormat::Rewarded);
   WatchAndClose();
-  m.ShowRInter(UserReward::RewardType::x2);
+  m.ShowRInter(VideoReward::RewardType::x2);
   Seconds(0.6);
-  m.ShowRInter(UserReward::RewardType::x2);
+  m.ShowRInter(VideoReward::RewardType::x2);
   ASSERT_EQ(CoveringFormat(), AdFormat::RewardedInterstitial);
   WatchAndClose();
   // The amounts the manager's own paid texts name, in order of the shows.

@@ -10,8 +10,8 @@
 #include "engine/core/Object.h"
 #include "engine/core/PhoneBridge.h"
 #include "engine/core/World.h"
-#include "game/ads/ChangeTimeout.h"
 #include "game/ads/Watchdog.h"
+#include "game/ads/WatchdogTimeout.h"
 
 namespace {
 
@@ -43,10 +43,10 @@ class WatchdogTest : public ::testing::Test {
     fc::PhoneBridge::SetCurrentActivity(nullptr);
     Watchdog::ForgetForTests();
   }
-  // One start of a scene holding ChangeTimeout.
+  // One start of a scene holding WatchdogTimeout.
   void StartSceneWithChangeTimeout() {
     fc::World world;
-    world.CreateObject("Watchdog")->AddComponent<ChangeTimeout>();
+    world.CreateObject("Watchdog")->AddComponent<WatchdogTimeout>();
     world.RunFrame(1.0f / 60);
   }
   std::shared_ptr<FakeWatchdogClass> phone = std::make_shared<FakeWatchdogClass>();

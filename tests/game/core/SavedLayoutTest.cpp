@@ -14,7 +14,7 @@
 
 #include "engine/store/MemorySettingsStore.h"
 #include "engine/store/Prefs.h"
-#include "game/core/GlobalData.h"
+#include "game/core/SavedState.h"
 
 namespace {
 
@@ -133,20 +133,20 @@ TEST_F(SavedAdds, EveryIntAddSaturatesAndStartsFromTheMissingValue) {
     std::function<void(int64_t)> add;
   };
   const std::vector<Add> adds = {
-#define FC_SAVED_INT(Name, key, missing, meaning) {key, missing, [](int64_t d) { GlobalData::Add##Name(d); }},
+#define FC_SAVED_INT(Name, key, missing, meaning) {key, missing, [](int64_t d) { SavedState::Add##Name(d); }},
 #define FC_SAVED_SELECTED(Name, prefix, missing, meaning) \
-  {std::string(prefix) + "3", missing, [](int64_t d) { GlobalData::Add##Name(d); }},
+  {std::string(prefix) + "3", missing, [](int64_t d) { SavedState::Add##Name(d); }},
 #define FC_SAVED_PER_DINO(Name, prefix, missing, meaning) \
-  {std::string(prefix) + "3", missing, [](int64_t d) { GlobalData::Add##Name(3, d); }},
+  {std::string(prefix) + "3", missing, [](int64_t d) { SavedState::Add##Name(3, d); }},
 #define FC_SAVED_PER_NAME(Name, suffix, missing, meaning) \
-  {std::string("Raptor") + suffix, missing, [](int64_t d) { GlobalData::Add##Name("Raptor", d); }},
+  {std::string("Raptor") + suffix, missing, [](int64_t d) { SavedState::Add##Name("Raptor", d); }},
 #include "game/core/SavedKeys.def"
   };
   ASSERT_GT(adds.size(), 25u);
   for (const Add& a : adds) {
     SCOPED_TRACE(a.key);
     store.DeleteAll();
-    GlobalData::SetPlayerID(3);
+    SavedState::SetPlayerID(3);
     if (a.key == "PlayerID") continue;  // moving the selection moves the other keys
     a.add(7);
     EXPECT_EQ(store.GetInt(a.key, -1), a.missing + 7);

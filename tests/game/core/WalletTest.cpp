@@ -16,7 +16,7 @@
 #include "engine/store/MemorySettingsStore.h"
 #include "engine/store/Prefs.h"
 #include "engine/store/SqliteSettingsStore.h"
-#include "game/core/GlobalData.h"
+#include "game/core/SavedState.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -46,8 +46,8 @@ class WalletTest : public ::testing::Test {
 
 // A purchase of the upgrade kind: the price, four stats and a counter.
 void DeliverUpgrade() {
-  GlobalData::Addhealth_pref(0, 10);
-  GlobalData::Adddamage_pref(0, 10);
+  SavedState::Addhealth_pref(0, 10);
+  SavedState::Adddamage_pref(0, 10);
   fc::game::Wallet::Count(Tally::UpgradesBought);
 }
 
@@ -61,13 +61,13 @@ TEST_F(WalletTest, AnEventAndItsCoinsAreSavedTogetherOrNotAtAll) {
       {"a won quest whose experience is refused", "XP",
        [] {
          fc::SaveScope won("won quest");
-         GlobalData::SetQuestId(4);
+         SavedState::SetQuestId(4);
          Wallet::PayQuest(1100, 10);
        }},
       {"a won quest whose gold is refused", "GameCoins",
        [] {
          fc::SaveScope won("won quest");
-         GlobalData::SetQuestId(4);
+         SavedState::SetQuestId(4);
          Wallet::PayQuest(1100, 10);
        }},
       {"a kill whose coin is refused", "GameCoins",
@@ -87,9 +87,9 @@ TEST_F(WalletTest, AnEventAndItsCoinsAreSavedTogetherOrNotAtAll) {
     SCOPED_TRACE(c.what);
     store.RefuseSets(nullptr);
     store.DeleteAll();
-    GlobalData::SetCoins(500);
-    GlobalData::SetKillCount_Local(7);
-    GlobalData::SetQuestId(3);
+    SavedState::SetCoins(500);
+    SavedState::SetKillCount_Local(7);
+    SavedState::SetQuestId(3);
     const auto before = Snapshot(store);
     const int failures = store.FailedEvents();
     store.RefuseSets([&](std::string_view key) { return key == c.refusedKey; });
@@ -105,7 +105,7 @@ TEST_F(WalletTest, AnEventAndItsCoinsAreSavedTogetherOrNotAtAll) {
 }
 
 TEST_F(WalletTest, APurchaseReportsWhatBecameOfIt) {
-  GlobalData::SetCoins(299);
+  SavedState::SetCoins(299);
   bool delivered = false;
   const auto deliver = [&] {
     delivered = true;
@@ -117,20 +117,20 @@ TEST_F(WalletTest, APurchaseReportsWhatBecameOfIt) {
   EXPECT_FALSE(delivered);
   EXPECT_EQ(Snapshot(store), before) << "a refused purchase spends nothing and delivers nothing";
 
-  GlobalData::SetCoins(300);  // exactly the price
+  SavedState::SetCoins(300);  // exactly the price
   EXPECT_EQ(Wallet::Buy(300, "park upgrade", deliver), Purchase::Bought);
   EXPECT_TRUE(delivered);
   EXPECT_EQ(Wallet::Balance(), 0);
-  EXPECT_EQ(GlobalData::SoftPurchase_Upgrade(), 1);
+  EXPECT_EQ(SavedState::SoftPurchase_Upgrade(), 1);
 
   // A balance an older save left negative buys nothing, even what is free of
   // coins beyond it.
-  GlobalData::SetCoins(-50);
+  SavedState::SetCoins(-50);
   before = Snapshot(store);
   EXPECT_EQ(Wallet::Buy(0, "park upgrade", deliver), Purchase::TooFewCoins);
   EXPECT_EQ(Snapshot(store), before);
 
-  GlobalData::SetCoins(300);
+  SavedState::SetCoins(300);
   store.RefuseSets([](std::string_view key) { return key == "health_pref0"; });
   before = Snapshot(store);
   EXPECT_EQ(Wallet::Buy(300, "park upgrade", deliver), Purchase::NotSaved);
@@ -138,19 +138,19 @@ TEST_F(WalletTest, APurchaseReportsWhatBecameOfIt) {
 }
 
 TEST_F(WalletTest, BalancesAndTalliesSaturateAndNegativePaymentsAreRefused) {
-  GlobalData::SetCoins(INT_MAX - 100);
-  GlobalData::SetQuestCoins(INT_MAX - 5);
+  SavedState::SetCoins(INT_MAX - 100);
+  SavedState::SetQuestCoins(INT_MAX - 5);
   EXPECT_TRUE(Wallet::PayQuest(1200, 10));
   EXPECT_EQ(Wallet::Balance(), INT_MAX);
-  EXPECT_EQ(GlobalData::QuestCoins(), INT_MAX);
+  EXPECT_EQ(SavedState::QuestCoins(), INT_MAX);
   EXPECT_TRUE(Wallet::Earn(INT_MAX, "video reward"));
   EXPECT_EQ(Wallet::Balance(), INT_MAX);
-  GlobalData::SetKillByName("Raptor", INT_MAX);
+  SavedState::SetKillByName("Raptor", INT_MAX);
   Wallet::Count(Tally::KillsByName, 1, "Raptor");
   EXPECT_EQ(Wallet::TallyCount(Tally::KillsByName, "Raptor"), INT_MAX);
 
   // A negative reward would be a price in disguise: nothing is paid.
-  GlobalData::SetCoins(1000);
+  SavedState::SetCoins(1000);
   const auto before = Snapshot(store);
   EXPECT_FALSE(Wallet::Earn(-400, "task claimed"));
   EXPECT_FALSE(Wallet::PayQuest(-400, 10));
@@ -170,10 +170,10 @@ TEST_F(WalletTest, ATaskRewardSpendsItsTargetAndKeepsTheRest) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tally);
-    GlobalData::SetCoins(100);
-    GlobalData::SetWinStreak_Local(c.tally);
+    SavedState::SetCoins(100);
+    SavedState::SetWinStreak_Local(c.tally);
     EXPECT_TRUE(Wallet::ClaimTask(Tally::WinStreak, {}, c.target, 250, "task claimed"));
-    EXPECT_EQ(GlobalData::WinStreak_Local(), c.left);
+    EXPECT_EQ(SavedState::WinStreak_Local(), c.left);
     EXPECT_EQ(Wallet::Balance(), 350);
   }
 }
@@ -213,8 +213,8 @@ TEST(WalletOnDisk, EachPaymentIsOneCommitAndAKillAtItKeepsTheStateBefore) {
     {
       auto sqlite = fc::SqliteSettingsStore::Open(tmp.Path());
       fc::Prefs::Use(sqlite.get());
-      GlobalData::SetCoins(500);
-      GlobalData::SetKillCount_Local(7);
+      SavedState::SetCoins(500);
+      SavedState::SetKillCount_Local(7);
       fc::Prefs::Use(nullptr);
       before = Snapshot(*sqlite);
     }

@@ -7,12 +7,12 @@
 #include "engine/core/Declare.h"
 #include "engine/input/InputSource.h"
 #include "engine/input/InputSystem.h"
-#include "game/core/GlobalData.h"
-#include "game/effects/CoinMover.h"
+#include "game/core/SavedState.h"
+#include "game/effects/DamagePopup.h"
 #include "game/effects/DestroyObject.h"
-#include "game/effects/DisableScript.h"
-#include "game/effects/Fade.h"
-#include "game/effects/Rotator.h"
+#include "game/effects/FlyingCoin.h"
+#include "game/effects/HideAfterDelay.h"
+#include "game/effects/LoadingSpinner.h"
 #include "game/effects/WaterFlow.h"
 #include "game/quest/QuestScene.h"
 
@@ -29,7 +29,7 @@ TEST_F(EffectsTest, AFlyingCoinCreditsThirtyWhenItArrives) {
   } cases[] = {{false}, {true}};
   int n = 0;
   for (const Case& c : cases) {
-    GlobalData::SetCoins(100);
+    SavedState::SetCoins(100);
     Load(n++, QuestTemplate({"A"}, c.bonus ? R"("isBonusLevel": true, "bonusLevelTotalCoins": 100)" : ""));
     Frames(1);
     gm().EnableEnemies();  // coins are picked up in play, with the controls shown
@@ -41,12 +41,12 @@ TEST_F(EffectsTest, AFlyingCoinCreditsThirtyWhenItArrives) {
     // destroyTime 1 at 0.25 s a frame: credited on the 4th frame.
     for (int frame = 1; frame <= 3; ++frame) {
       world.RunFrame(0.25f);
-      EXPECT_EQ(GlobalData::Coins(), 100) << "frame " << frame;
+      EXPECT_EQ(SavedState::Coins(), 100) << "frame " << frame;
       ASSERT_TRUE(coin);
       EXPECT_EQ(coin->Parent(), Find("HUD/CoinsBg/CoinTarget")) << "it flies under the coin counter";
     }
     world.RunFrame(0.25f);
-    EXPECT_EQ(GlobalData::Coins(), 130);
+    EXPECT_EQ(SavedState::Coins(), 130);
     EXPECT_EQ(TextAt("HUD/CoinsBg/Coins"), "130");
     EXPECT_FALSE(coin) << "removed on arrival";
     EXPECT_EQ(hud().bonusCurrentCoins, c.bonus ? 10 : 0);
@@ -64,7 +64,7 @@ TEST_F(EffectsTest, AFlightCutShortCreditsNothing) {
   Frames(1);
   gm().Home();
   Frames(3);
-  EXPECT_EQ(GlobalData::Coins(), 0);
+  EXPECT_EQ(SavedState::Coins(), 0);
 }
 
 TEST_F(EffectsTest, TimedRemovalAndDeactivation) {
@@ -73,7 +73,7 @@ TEST_F(EffectsTest, TimedRemovalAndDeactivation) {
   popup->AddComponent<DestroyObject>();  // default 2 s
   fc::Ref<fc::Object> p(popup);
   fc::Object* flash = world.CreateObject("Flash");
-  flash->AddComponent<DisableScript>()->delay = 0.5f;
+  flash->AddComponent<HideAfterDelay>()->delay = 0.5f;
   Frames(99);  // 1.98 s
   EXPECT_TRUE(p);
   Frames(2);
@@ -97,7 +97,7 @@ TEST_F(EffectsTest, ATimedDeactivationStartsAfreshAndANegativeDelayWaits) {
   Load(0, QuestTemplate({"A"}));
   fc::Object* flash = world.CreateObject("Flash");
   flash->SetActive(false);
-  auto* timer = flash->AddComponent<DisableScript>();
+  auto* timer = flash->AddComponent<HideAfterDelay>();
   timer->delay = 0.5f;
   flash->SetActive(true);
   Frames(15);  // 0.3 s
@@ -117,12 +117,12 @@ TEST_F(EffectsTest, ATimedDeactivationStartsAfreshAndANegativeDelayWaits) {
 
   fc::Object* briefing = world.CreateObject("Briefing");
   briefing->SetActive(false);
-  briefing->AddComponent<DisableScript>()->delay = -1.0f;
+  briefing->AddComponent<HideAfterDelay>()->delay = -1.0f;
   briefing->SetActive(true);
   world.time.timeScale = 100.0f;
   Frames(200);
   EXPECT_TRUE(briefing->ActiveSelf()) << "waits for its Start";
-  briefing->GetComponent<DisableScript>()->Disable();
+  briefing->GetComponent<HideAfterDelay>()->Disable();
   EXPECT_FALSE(briefing->ActiveSelf());
 }
 
@@ -130,7 +130,7 @@ TEST_F(EffectsTest, TheRisingLabelFadesAndRemovesItself) {
   Load(0, QuestTemplate({"A"}));
   fc::Object* o = world.CreateObject("Popup");
   auto* label = o->AddComponent<fc::Text>();
-  auto* fade = o->AddComponent<Fade>();
+  auto* fade = o->AddComponent<DamagePopup>();
   fade->txt = label;
   fade->fadeSpeed = 2.0f;
   fc::Ref<fc::Object> ref(o);
@@ -181,7 +181,7 @@ TEST_F(EffectsTest, RotatorSpinsBackwardsAboutItsOwnZ) {
   Load(0, QuestTemplate({"A"}));
   fc::Object* o = world.CreateObject("Spinner");
   o->SetEulerAngles(fc::Vec3(0, 90, 0));
-  o->AddComponent<Rotator>();
+  o->AddComponent<LoadingSpinner>();
   Frames(50);  // one second
   const fc::Quat expected = fc::EulerDegrees(0, 90, 0) * fc::EulerDegrees(0, 0, -70);
   EXPECT_LT(fc::AngleBetween(o->Rotation(), expected), 0.05f);
@@ -202,7 +202,7 @@ TEST(SmoothFollowOrbit, TheShorterArc) {
       {0, -30, 1.0f, -30},
   };
   for (const Case& c : cases)
-    EXPECT_NEAR(SmoothFollow::OrbitAngle(c.current, c.wanted, c.f), c.orbit, 1e-3f)
+    EXPECT_NEAR(GameplayCamera::OrbitAngle(c.current, c.wanted, c.f), c.orbit, 1e-3f)
         << c.current << " -> " << c.wanted << " f " << c.f;
 }
 
@@ -249,14 +249,14 @@ TEST_F(SmoothFollowScene, TheDragAxisTurnsTheHeadingAndAGoneTargetStopsThePlacem
   input->AddSource(script);
   script->drag = 1.0f;
   world.RunFrame(0.02f);  // one frame's drag of one unit: +1.5 degrees at the middle sensitivity
-  EXPECT_NEAR(cam->EulerAngles().y, SmoothFollow::kDegreesPerDragUnit, 1e-2f);
+  EXPECT_NEAR(cam->EulerAngles().y, GameplayCamera::kDegreesPerDragUnit, 1e-2f);
   script->drag = 0.0f;
   world.Remove(gm().currentPlayer.Get());
   world.RunFrame(0.02f);
   const fc::Vec3 at = cam->Position();
   Frames(5);
   EXPECT_EQ(cam->Position(), at);
-  EXPECT_NEAR(cam->EulerAngles().y, SmoothFollow::kDegreesPerDragUnit, 1e-2f);
+  EXPECT_NEAR(cam->EulerAngles().y, GameplayCamera::kDegreesPerDragUnit, 1e-2f);
 }
 
 // After a drag the view stays where it was put while the dinosaur stands,

@@ -12,9 +12,9 @@
 #include "engine/store/Prefs.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"
-#include "game/enemy/AIAttack.h"
 #include "game/enemy/DestroyOnDeath.h"
-#include "game/enemy/EnemyAiTutorial.h"
+#include "game/enemy/EnemyBite.h"
+#include "game/enemy/EnemyController.h"
 #include "game/player/PlayerAttack.h"
 #include "game/player/PlayerController.h"
 
@@ -72,7 +72,7 @@ TEST_F(CreatureContent, EnemyKindsDifferAndCarryTheirParts) {
     ASSERT_NE(o, nullptr);
     ++kinds;
     EXPECT_EQ(o->Tag(), "Enemy");
-    auto* e = o->GetComponent<EnemyAiTutorial>();
+    auto* e = o->GetComponent<EnemyController>();
     ASSERT_NE(e, nullptr);
     ASSERT_NE(e->enemySprite, nullptr);
     sprites.insert(e->enemySprite->name);
@@ -82,7 +82,7 @@ TEST_F(CreatureContent, EnemyKindsDifferAndCarryTheirParts) {
     ASSERT_NE(o->GetComponent<DestroyOnDeath>(), nullptr);
     EXPECT_FALSE(o->GetComponent<DestroyOnDeath>()->IsEnabled());  // off while alive
     ASSERT_TRUE(e->attackPrefab);
-    EXPECT_NE(e->attackPrefab->GetComponent<AIAttack>(), nullptr);
+    EXPECT_NE(e->attackPrefab->GetComponent<EnemyBite>(), nullptr);
     EXPECT_TRUE(e->healthImage && e->mapItem && e->foodItem && e->hitScorePosition);
     const bool grown = kind.size() > 5 && kind.substr(kind.size() - 5) == "Grown";
     // A successor starts active and ends its boss chain.

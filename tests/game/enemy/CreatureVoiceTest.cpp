@@ -13,7 +13,7 @@ namespace {
 struct CreatureVoiceTest : fctest::DinoFixture {
   fc::AudioSystem* Audio() { return world->System<fc::AudioSystem>(); }
   fc::AudioClipRef Clip(const char* name) { return fc::AudioClipRef(Audio()->Clips().Get(name)); }
-  CreatureVoice* Voice(EnemyAiTutorial* e) {
+  CreatureVoice* Voice(EnemyController* e) {
     auto* source = e->GetObject().AddComponent<fc::AudioSource>();
     source->playOnAwake = false;
     auto* v = e->GetObject().AddComponent<CreatureVoice>();
@@ -35,7 +35,7 @@ struct CreatureVoiceTest : fctest::DinoFixture {
 };
 
 TEST_F(CreatureVoiceTest, CallsNowAndThenAndNotWhilePaused) {
-  EnemyAiTutorial* e = SpawnEnemy({0, 1, 0});
+  EnemyController* e = SpawnEnemy({0, 1, 0});
   Voice(e);
   Seconds(30.0f);
   EXPECT_GE(Plays("Call@1"), 30 / 6);
@@ -48,7 +48,7 @@ TEST_F(CreatureVoiceTest, CallsNowAndThenAndNotWhilePaused) {
 }
 
 TEST_F(CreatureVoiceTest, HurtCriesAtEachHitAndTheDeathCryOnce) {
-  EnemyAiTutorial* e = SpawnEnemy({0, 1, 0});
+  EnemyController* e = SpawnEnemy({0, 1, 0});
   Voice(e)->callEvery = 1000.0f;
   Steps(2);
   e->TakeDamage(3);
@@ -72,7 +72,7 @@ TEST_F(CreatureVoiceTest, FootfallsFollowTheSpeed) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.speed);
     Reset();
-    EnemyAiTutorial* e = SpawnEnemy({0, 1, 0});
+    EnemyController* e = SpawnEnemy({0, 1, 0});
     Voice(e)->callEvery = 1000.0f;
     fc::Object& body = e->GetObject();
     const float dt = world->time.fixedDeltaTime;

@@ -9,10 +9,10 @@
 #include "engine/store/MemorySettingsStore.h"
 #include "engine/store/Prefs.h"
 #include "engine/ui/Button.h"
-#include "game/core/GlobalData.h"
-#include "game/enemy/EnemyAiTutorial.h"
-#include "game/quest/GameManager.h"
+#include "game/core/SavedState.h"
+#include "game/enemy/EnemyController.h"
 #include "game/quest/Quest.h"
+#include "game/quest/QuestController.h"
 
 namespace {
 
@@ -21,22 +21,22 @@ class EnemyOnLandscape : public ::testing::Test {
   void SetUp() override {
     fc::Prefs::Use(&store);
     // The tutorial of a fresh save has its own tests; these start at the briefing.
-    GlobalData::SetTutorialLevel(1);
+    SavedState::SetTutorialLevel(1);
   }
   void TearDown() override { fc::Prefs::Use(nullptr); }
 
   // Loads quest q and starts it with the enemies blind to the player, so that
   // they all patrol.
-  std::vector<EnemyAiTutorial*> StartQuest(int q) {
-    GlobalData::SetQuestId(q);
+  std::vector<EnemyController*> StartQuest(int q) {
+    SavedState::SetQuestId(q);
     EXPECT_EQ(world.LoadSceneNow("Gameplay"), "");
     world.RunFrame(0.02f);
     fc::Object* start = world.ActiveScene().Find(
-        GameManager::instace->currentQuest->isBonusLevel ? "HUD/BonusInstruction/Start" : "HUD/Instruction/Start");
+        QuestController::instace->currentQuest->isBonusLevel ? "HUD/BonusInstruction/Start" : "HUD/Instruction/Start");
     EXPECT_TRUE(start && start->GetComponent<fc::Button>()->Click());
-    std::vector<EnemyAiTutorial*> out;
-    for (const fc::Ref<fc::Object>& e : GameManager::instace->currentQuest->enemiesGo) {
-      auto* ai = e->GetComponent<EnemyAiTutorial>();
+    std::vector<EnemyController*> out;
+    for (const fc::Ref<fc::Object>& e : QuestController::instace->currentQuest->enemiesGo) {
+      auto* ai = e->GetComponent<EnemyController>();
       ai->sightRange = 0.0f;
       ai->attackRange = 0.0f;
       out.push_back(ai);
@@ -53,13 +53,13 @@ class EnemyOnLandscape : public ::testing::Test {
 TEST_F(EnemyOnLandscape, PatrolsNeverFreeze) {
   for (int q = 0; q < 12; ++q) {
     SCOPED_TRACE("quest " + std::to_string(q));
-    std::vector<EnemyAiTutorial*> enemies = StartQuest(q);
-    std::map<EnemyAiTutorial*, std::pair<fc::Vec3, float>> still;  // last place it moved from, since when
-    std::map<EnemyAiTutorial*, float> longest;
+    std::vector<EnemyController*> enemies = StartQuest(q);
+    std::map<EnemyController*, std::pair<fc::Vec3, float>> still;  // last place it moved from, since when
+    std::map<EnemyController*, float> longest;
     const float step = 0.05f;
     for (float t = 0; t < 60.0f; t += step) {
       world.RunFrame(step);
-      for (EnemyAiTutorial* e : enemies) {
+      for (EnemyController* e : enemies) {
         const fc::Vec3 p = e->GetObject().Position();
         auto it = still.find(e);
         if (it == still.end() || fc::Distance(it->second.first, p) > 0.5f) {
@@ -74,10 +74,10 @@ TEST_F(EnemyOnLandscape, PatrolsNeverFreeze) {
 }
 
 TEST_F(EnemyOnLandscape, TheDeadStayWhereTheyFall) {
-  std::vector<EnemyAiTutorial*> enemies = StartQuest(1);
+  std::vector<EnemyController*> enemies = StartQuest(1);
   ASSERT_FALSE(enemies.empty());
   for (int i = 0; i < 100; ++i) world.RunFrame(0.05f);  // well into a patrol walk
-  EnemyAiTutorial* e = enemies.front();
+  EnemyController* e = enemies.front();
   e->TakeDamage(100000);
   for (int i = 0; i < 10; ++i) world.RunFrame(0.05f);  // the half second to death
   ASSERT_TRUE(e->IsDead());

@@ -6,7 +6,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/ui/Text.h"
-#include "game/core/GlobalData.h"
+#include "game/core/SavedState.h"
 #include "game/enemy/DestroyOnDeath.h"
 #include "game/player/DinoFixture.h"
 #include "game/quest/Quest.h"
@@ -21,8 +21,8 @@ struct EnemyTest : DinoFixture {
     for (fc::Text* t : world->FindObjectsOfType<fc::Text>()) n += t->GetText() == text;
     return n;
   }
-  EnemyAiTutorial* EnemyNamed(GameManager* gm, int i) {
-    return gm->currentQuest->enemiesTransform->Child(i)->GetComponent<EnemyAiTutorial>();
+  EnemyController* EnemyNamed(QuestController* gm, int i) {
+    return gm->currentQuest->enemiesTransform->Child(i)->GetComponent<EnemyController>();
   }
 };
 
@@ -34,7 +34,7 @@ TEST_F(EnemyTest, SpheresTestThePlayersColliderNotItsOrigin) {
     bool sight, attack;
   };
   const Case cases[] = {{10.6f, false, false}, {10.4f, true, false}, {2.6f, true, false}, {2.4f, true, true}};
-  EnemyAiTutorial* e = SpawnEnemy({0, 0, 0});
+  EnemyController* e = SpawnEnemy({0, 0, 0});
   e->isActive = true;
   PlayerController* pc = SpawnDino({40, 0, 0});
   for (const Case& c : cases) {
@@ -48,7 +48,7 @@ TEST_F(EnemyTest, SpheresTestThePlayersColliderNotItsOrigin) {
 }
 
 TEST_F(EnemyTest, IdleEnemyNeitherLooksNorPatrols) {
-  EnemyAiTutorial* e = SpawnEnemy({0, 1, 0});
+  EnemyController* e = SpawnEnemy({0, 1, 0});
   SpawnDino({1.5f, 0, 0});
   Steps(5);
   EXPECT_FALSE(e->playerInSightRange);
@@ -71,7 +71,7 @@ TEST_F(EnemyTest, PatrolPointNeedsGroundWithinTwoUnitsBelow) {
     SCOPED_TRACE(c.what);
     Reset();
     ground->SetLayer(c.groundLayer);
-    EnemyAiTutorial* e = SpawnEnemy({0, c.height, 0});
+    EnemyController* e = SpawnEnemy({0, c.height, 0});
     e->isActive = true;
     bool everSet = false;
     for (int i = 0; i < 10; ++i) {
@@ -89,7 +89,7 @@ TEST_F(EnemyTest, PatrolPointNeedsGroundWithinTwoUnitsBelow) {
 // straight under it): it reaches each point in the frame it picks it, long
 // before its patience (3 s here) would give the point up.
 TEST_F(EnemyTest, APatrolPointBelowTheEnemyIsReachedAlongTheGround) {
-  EnemyAiTutorial* e = SpawnEnemy({0, 1.5f, 0});
+  EnemyController* e = SpawnEnemy({0, 1.5f, 0});
   e->walkPointRange = 0.0f;
   e->isActive = true;
   int picked = 0, reached = 0;
@@ -103,7 +103,7 @@ TEST_F(EnemyTest, APatrolPointBelowTheEnemyIsReachedAlongTheGround) {
 }
 
 TEST_F(EnemyTest, BiteHitsOncePerActivation) {
-  EnemyAiTutorial* e = SpawnEnemy({0, 0, 0});
+  EnemyController* e = SpawnEnemy({0, 0, 0});
   PlayerController* pc = SpawnDino({0, 0, 1.5f});
   Steps(2);
   ASSERT_EQ(pc->health, 40.0f);
@@ -132,7 +132,7 @@ TEST_F(EnemyTest, BiteHitsOncePerActivation) {
 // A bite volume already on when the player falls (two enemies striking in the
 // same step) hurts the fallen dinosaur no more, and its death is not replayed.
 TEST_F(EnemyTest, ABiteOnAFallenPlayerDoesNothing) {
-  EnemyAiTutorial* e = SpawnEnemy({0, 0, 0});
+  EnemyController* e = SpawnEnemy({0, 0, 0});
   PlayerController* pc = SpawnDino({0, 0, 1.5f});
   Steps(2);
   pc->Damage(40);
@@ -151,11 +151,11 @@ TEST_F(EnemyTest, ABiteOnAFallenPlayerDoesNothing) {
 }
 
 TEST_F(EnemyTest, DeathHalfASecondAfterSeveralHitsPaysOnce) {
-  GameManager* gm = WithQuest({}, R"([{"template": "Test/Enemy", "name": "Raptor", "position": [20, 0, 0]},
+  QuestController* gm = WithQuest({}, R"([{"template": "Test/Enemy", "name": "Raptor", "position": [20, 0, 0]},
                                       {"template": "Test/Enemy", "name": "Raptor", "position": [30, 0, 0]}])");
   gm->currentQuest->enemies = {"Raptor", "Raptor"};  // the roster of the two
   Steps(1);
-  EnemyAiTutorial* e = EnemyNamed(gm, 0);
+  EnemyController* e = EnemyNamed(gm, 0);
   e->TakeDamage(10);
   Steps(5);
   e->TakeDamage(10);
@@ -171,29 +171,29 @@ TEST_F(EnemyTest, DeathHalfASecondAfterSeveralHitsPaysOnce) {
   EXPECT_EQ(gm->gameCoins, 100);
   EXPECT_EQ(gm->silverCoins, 50);
   EXPECT_EQ(gm->xp, 1);
-  EXPECT_EQ(GlobalData::KillCount_Global(), 1);
-  EXPECT_EQ(GlobalData::KillCount_Local(), 1);
-  EXPECT_EQ(GlobalData::GetKillByName("Raptor"), 1);
+  EXPECT_EQ(SavedState::KillCount_Global(), 1);
+  EXPECT_EQ(SavedState::KillCount_Local(), 1);
+  EXPECT_EQ(SavedState::GetKillByName("Raptor"), 1);
   EXPECT_EQ(gm->currentQuest->enemies.size(), 1u);  // one of the two names left
-  EXPECT_EQ(gm->GetOutcome(), GameManager::Outcome::None);
+  EXPECT_EQ(gm->GetOutcome(), QuestController::Outcome::None);
   e->TakeDamage(10);  // a dead enemy takes no more
   Seconds(1.0f);
   EXPECT_EQ(gm->gameCoins, 100);
 
   EnemyNamed(gm, 1)->TakeDamage(50);
   Seconds(0.6f);
-  EXPECT_EQ(gm->GetOutcome(), GameManager::Outcome::Won);  // the last one completes the quest
-  EXPECT_EQ(GlobalData::KillCount_Global(), 2);
+  EXPECT_EQ(gm->GetOutcome(), QuestController::Outcome::Won);  // the last one completes the quest
+  EXPECT_EQ(SavedState::KillCount_Global(), 2);
 }
 
 TEST_F(EnemyTest, FoodCountdownPausesWhilePlayerStandsInIt) {
-  GameManager* gm = WithQuest({}, R"([{"template": "Test/Enemy", "name": "Raptor", "position": [2, 0, 0]},
+  QuestController* gm = WithQuest({}, R"([{"template": "Test/Enemy", "name": "Raptor", "position": [2, 0, 0]},
                                       {"template": "Test/Enemy", "name": "Raptor", "position": [30, 0, 0]}])");
   gm->currentQuest->enemies = {"Raptor", "Raptor"};
   fc::Object* dino = gm->currentPlayer.Get();
   dino->SetPosition({-5, 0, 0});
   Steps(1);
-  EnemyAiTutorial* e = EnemyNamed(gm, 0);
+  EnemyController* e = EnemyNamed(gm, 0);
   fc::Ref<fc::Object> body = &e->GetObject();
   e->TakeDamage(10);
   Seconds(0.6f);
@@ -217,14 +217,15 @@ TEST_F(EnemyTest, FoodCountdownPausesWhilePlayerStandsInIt) {
 
 TEST_F(EnemyTest, BossGrowsIntoItsSuccessorAndTheLastBossPaysTwice) {
   content.Write("templates/Test/Grown.json", R"({"object": {"template": "Test/Enemy", "name": "Grown",
-      "components": [{"type": "EnemyAiTutorial", "isActive": true, "lastInBoss": true, "health": 20},
+      "components": [{"type": "EnemyController", "isActive": true, "lastInBoss": true, "health": 20},
                      {"type": "DestroyOnDeath", "lastBoss": true}]}})");
   content.Write("templates/Test/Burst.json", R"({"object": {"name": "Burst"}})");
-  GameManager* gm = WithQuest({true, false}, R"([{"template": "Test/Enemy", "name": "Raptor", "position": [20, 0, 0],
-      "components": [{"type": "EnemyAiTutorial", "biggerEnemy": "Test/Grown", "spawnParticle": "Test/Burst"}]}])");
+  QuestController* gm =
+      WithQuest({true, false}, R"([{"template": "Test/Enemy", "name": "Raptor", "position": [20, 0, 0],
+      "components": [{"type": "EnemyController", "biggerEnemy": "Test/Grown", "spawnParticle": "Test/Burst"}]}])");
   gm->currentQuest->enemies = {"Raptor"};
   Steps(1);
-  EnemyAiTutorial* boss = EnemyNamed(gm, 0);
+  EnemyController* boss = EnemyNamed(gm, 0);
   fc::Ref<fc::Object> first = &boss->GetObject();
   boss->TakeDamage(10);
   Seconds(0.6f);
@@ -232,8 +233,8 @@ TEST_F(EnemyTest, BossGrowsIntoItsSuccessorAndTheLastBossPaysTwice) {
   EXPECT_EQ(first->Tag(), "Enemy");  // a dead boss is no food
   EXPECT_EQ(gm->gameCoins, 100);
   EXPECT_EQ(gm->currentQuest->enemies.size(), 1u);
-  EXPECT_EQ(GlobalData::GetKillByName("Raptor"), 0);
-  EXPECT_EQ(gm->GetOutcome(), GameManager::Outcome::None);
+  EXPECT_EQ(SavedState::GetKillByName("Raptor"), 0);
+  EXPECT_EQ(gm->GetOutcome(), QuestController::Outcome::None);
   Seconds(4.8f);
   EXPECT_TRUE(first);
   const fc::Quat facing = fc::EulerDegrees(0, 130, 0);
@@ -248,15 +249,15 @@ TEST_F(EnemyTest, BossGrowsIntoItsSuccessorAndTheLastBossPaysTwice) {
   Seconds(3.1f);
   EXPECT_EQ(world->Find("Burst"), nullptr);
 
-  auto* last = grown->GetComponent<EnemyAiTutorial>();
+  auto* last = grown->GetComponent<EnemyController>();
   EXPECT_TRUE(last->isActive);
   last->TakeDamage(25);
   Seconds(0.6f);
-  EXPECT_EQ(gm->GetOutcome(), GameManager::Outcome::Won);
+  EXPECT_EQ(gm->GetOutcome(), QuestController::Outcome::Won);
   EXPECT_EQ(gm->gameCoins, 300);
   EXPECT_EQ(gm->silverCoins, 150 + 100);  // with the completion bonus
   EXPECT_EQ(gm->xp, 3 + 10);
-  EXPECT_EQ(GlobalData::KillCount_Global(), 2);
+  EXPECT_EQ(SavedState::KillCount_Global(), 2);
 }
 
 }  // namespace

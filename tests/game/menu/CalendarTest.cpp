@@ -3,8 +3,8 @@
 // does not hear.
 #include "game/menu/MenuScene.h"
 
-#include "game/menu/DailyRewardHandler.h"
-#include "game/menu/NotifyMark.h"
+#include "game/menu/CalendarPrizes.h"
+#include "game/menu/NoticeBadge.h"
 #include "platform/calendar/DailyRewards.h"
 
 namespace {
@@ -43,7 +43,7 @@ TEST_F(CalendarTest, ACoinPrizeOfAHundredPaysUpdatesTheCountersAndLogsTheDay) {
   EXPECT_TRUE(Active("Menu/Calendar/Days/Day1/Today"));
   ASSERT_EQ(calendar().GetReward(1).reward, 100);
   Press("Menu/Calendar/Claim");
-  EXPECT_EQ(GlobalData::Coins(), 100);
+  EXPECT_EQ(SavedState::Coins(), 100);
   EXPECT_EQ(TextAt("Menu/Main/CoinsBg/Coins"), "100");
   EXPECT_EQ(TextAt("Park/CoinsBg/Coins"), "100");
   EXPECT_NE(std::find(log.begin(), log.end(), "Reward day:1"), log.end());
@@ -57,7 +57,7 @@ TEST_F(CalendarTest, ACoinPrizeOfAHundredPaysUpdatesTheCountersAndLogsTheDay) {
   // A second press the same day pays nothing and says why, in words the line
   // did not show before the press.
   Press("Menu/Calendar/Claim");
-  EXPECT_EQ(GlobalData::Coins(), 100);
+  EXPECT_EQ(SavedState::Coins(), 100);
   EXPECT_EQ(TextAt("Menu/Calendar/Status"), "Already claimed today: Day 2's prize opens tomorrow");
 }
 
@@ -71,10 +71,10 @@ TEST_F(CalendarTest, TheDinosaurPrizesUnlockEntryFourOnDayFourAndEntryThreeOnDay
     ASSERT_EQ(entry(c.entry).unlocked(), 0);
     roster().ShowPlayer(c.entry);
     EXPECT_TRUE(Active(std::string(kSide) + "Buy"));
-    const int coins = GlobalData::Coins();
+    const int coins = SavedState::Coins();
     calendar().onClaimPrize.Invoke(c.day);
     EXPECT_EQ(entry(c.entry).unlocked(), 1) << c.day;
-    EXPECT_EQ(GlobalData::Coins(), coins) << "a dinosaur, not coins";
+    EXPECT_EQ(SavedState::Coins(), coins) << "a dinosaur, not coins";
     EXPECT_FALSE(Active("Park/Roster/Entry" + std::to_string(c.entry) + "/Lock")) << c.day;
     EXPECT_FALSE(Active(std::string(kSide) + "Buy")) << "the play button replaces the buy buttons";
     EXPECT_TRUE(Active(std::string(kSide) + "Owned"));
@@ -84,10 +84,10 @@ TEST_F(CalendarTest, TheDinosaurPrizesUnlockEntryFourOnDayFourAndEntryThreeOnDay
 }
 
 TEST_F(CalendarTest, ADinosaurPrizeForAnOwnedDinosaurPaysCoinsInstead) {
-  GlobalData::Setunlocked(4, 1);
+  SavedState::Setunlocked(4, 1);
   Load();
   calendar().onClaimPrize.Invoke(4);
-  EXPECT_EQ(GlobalData::Coins(), Find("Menu")->GetComponent<DailyRewardHandler>()->ownedDinoCoins);
+  EXPECT_EQ(SavedState::Coins(), Find("Menu")->GetComponent<CalendarPrizes>()->ownedDinoCoins);
   EXPECT_TRUE(Active("Overlay/Notice"));
   EXPECT_EQ(TextAt("Overlay/Notice/Text"), "You own " + entry(4).name + " already: +500 coins: you have 500");
 }
@@ -103,7 +103,7 @@ TEST_F(CalendarTest, AfterTheClockWasSetBackTheScreenSaysWhenTheNextClaimOpens) 
   Press("Menu/Main/Calendar");
   EXPECT_EQ(TextAt("Menu/Calendar/Status"), "Day 2's prize opens in 4 days");
   Press("Menu/Calendar/Claim");
-  EXPECT_EQ(GlobalData::Coins(), 100);
+  EXPECT_EQ(SavedState::Coins(), 100);
   EXPECT_EQ(TextAt("Menu/Calendar/Status"), "Not yet: Day 2's prize opens in 4 days");
   today += 3;
   Load();
@@ -113,13 +113,13 @@ TEST_F(CalendarTest, AfterTheClockWasSetBackTheScreenSaysWhenTheNextClaimOpens) 
 
 TEST_F(CalendarTest, AClaimWhileTheHookIsInactiveHandsOutNothingThroughIt) {
   Load();
-  Find("Menu")->GetComponent<DailyRewardHandler>()->SetEnabled(false);
+  Find("Menu")->GetComponent<CalendarPrizes>()->SetEnabled(false);
   ASSERT_TRUE(calendar().Claim());
-  EXPECT_EQ(GlobalData::Coins(), 0);
-  Find("Menu")->GetComponent<DailyRewardHandler>()->SetEnabled(true);
+  EXPECT_EQ(SavedState::Coins(), 0);
+  Find("Menu")->GetComponent<CalendarPrizes>()->SetEnabled(true);
   ++today;
   ASSERT_TRUE(calendar().Claim());
-  EXPECT_EQ(GlobalData::Coins(), calendar().GetReward(2).reward) << "registered again once active";
+  EXPECT_EQ(SavedState::Coins(), calendar().GetReward(2).reward) << "registered again once active";
 }
 
 TEST_F(CalendarTest, AWeekOfClaimsPaysEveryCoinDayOnceAndBothDinosaurs) {
@@ -135,7 +135,7 @@ TEST_F(CalendarTest, AWeekOfClaimsPaysEveryCoinDayOnceAndBothDinosaurs) {
     }
     Press("Menu/Calendar/Claim");  // the same day again: nothing
   }
-  EXPECT_EQ(GlobalData::Coins(), expected);
+  EXPECT_EQ(SavedState::Coins(), expected);
   EXPECT_EQ(entry(3).unlocked(), 1);
   EXPECT_EQ(entry(4).unlocked(), 1);
   EXPECT_EQ(calendar().NextDay(), 1) << "the cycle starts again";
@@ -145,11 +145,11 @@ TEST_F(CalendarTest, AWeekOfClaimsPaysEveryCoinDayOnceAndBothDinosaurs) {
 
 TEST_F(CalendarTest, TheHubsBadgeShowsWhileTodaysPrizeWaits) {
   Load();
-  using Type = NotifyMark::NotificationType;
-  EXPECT_TRUE(NotifyMark::ShouldShow(Type::dailyReward, world)) << "a fresh save: day 1 waits";
+  using Type = NoticeBadge::NotificationType;
+  EXPECT_TRUE(NoticeBadge::ShouldShow(Type::dailyReward, world)) << "a fresh save: day 1 waits";
   Press("Menu/Main/Calendar");
   Press("Menu/Calendar/Claim");
-  EXPECT_FALSE(NotifyMark::ShouldShow(Type::dailyReward, world)) << "claimed today";
+  EXPECT_FALSE(NoticeBadge::ShouldShow(Type::dailyReward, world)) << "claimed today";
   ++today;
-  EXPECT_TRUE(NotifyMark::ShouldShow(Type::dailyReward, world)) << "the next day's prize";
+  EXPECT_TRUE(NoticeBadge::ShouldShow(Type::dailyReward, world)) << "the next day's prize";
 }

@@ -14,21 +14,21 @@ using HubTest = MenuScene;
 
 TEST_F(HubTest, TheFirstStartMarksTheSaveAndAPausedQuestLeavesTheMenuRunning) {
   world.time.timeScale = 0.0f;
-  GlobalData::SetCoins(3784);
+  SavedState::SetCoins(3784);
   Load();
   EXPECT_EQ(world.time.timeScale, 1.0f);
-  EXPECT_EQ(GlobalData::FirstOpen(), 1);
+  EXPECT_EQ(SavedState::FirstOpen(), 1);
   EXPECT_EQ(TextAt("Menu/Main/CoinsBg/Coins"), "3784");
   EXPECT_EQ(TextAt("Park/CoinsBg/Coins"), "3784");
   Load();
-  EXPECT_EQ(GlobalData::FirstOpen(), 1);
+  EXPECT_EQ(SavedState::FirstOpen(), 1);
 }
 
 TEST_F(HubTest, DayOrNightIsOnlyStored) {
   Load();
   for (int index : {1, 0, 2}) {
     hub().SetDayNight(index);
-    EXPECT_EQ(GlobalData::IsDayTime(), index);
+    EXPECT_EQ(SavedState::IsDayTime(), index);
   }
 }
 
@@ -45,8 +45,8 @@ TEST_F(HubTest, TheMapUnlocksTheQuestsUpToTheSavedOneAndColoursTheWonStretch) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("quest " + std::to_string(c.quest) + ", won " + std::to_string(c.wonEver));
-    GlobalData::SetQuestId(c.quest);
-    GlobalData::SetQuestId_Global(c.wonEver);
+    SavedState::SetQuestId(c.quest);
+    SavedState::SetQuestId_Global(c.wonEver);
     Load();
     Press("Menu/Main/QuestMap");
     EXPECT_TRUE(Active("Menu/Map"));
@@ -92,7 +92,7 @@ TEST_F(HubTest, OpeningTheParkShowsItsCanvasAndTurnsTheCamera) {
   Frames(25);
   EXPECT_NEAR(roster->AnchoredPosition().x, 0.0f, 1e-3f);
   // "Upgrade" flashes the stats and fades back to white.
-  GlobalData::SetCoins(1000);
+  SavedState::SetCoins(1000);
   Press("Park/Side/Owned/Upgrade");
   Frames(2);
   auto* health = Find("Park/Side/Health")->GetComponent<fc::Text>();
@@ -157,27 +157,27 @@ TEST_F(HubTest, TheTestSwitchPaysAtEachCreation) {
   for (int n = 1; n <= 2; ++n) {
     fc::Object* o = world.CreateObject("TestSwitch");
     o->SetActive(false);  // its settings are in place before it is created
-    auto* m = o->AddComponent<Menu_UI_Manager>();
+    auto* m = o->AddComponent<MenuHub>();
     m->testCoins = true;
     m->coins = 500;
     o->SetActive(true);
-    EXPECT_EQ(GlobalData::Coins(), 500 * n);
-    EXPECT_EQ(GlobalData::QuestCoins(), 2200 * n);
-    EXPECT_EQ(GlobalData::QuestId(), 20);
-    EXPECT_NE(Menu_UI_Manager::ins.Get(), m) << "a second live hub does not replace the first";
+    EXPECT_EQ(SavedState::Coins(), 500 * n);
+    EXPECT_EQ(SavedState::QuestCoins(), 2200 * n);
+    EXPECT_EQ(SavedState::QuestId(), 20);
+    EXPECT_NE(MenuHub::ins.Get(), m) << "a second live hub does not replace the first";
   }
 }
 
 class ProfileTest : public MenuScene {
  protected:
-  ProfileManager& profile() { return *Find("Menu")->GetComponent<ProfileManager>(); }
+  ProfileScreen& profile() { return *Find("Menu")->GetComponent<ProfileScreen>(); }
 };
 
 TEST_F(ProfileTest, AFreshSaveShowsPlayerAtLevelZero) {
   Load();
   EXPECT_EQ(TextAt("Menu/Main/ProfileChip/Name"), "Player");
   EXPECT_EQ(TextAt("Menu/Profile/Name"), "Player");
-  EXPECT_EQ(ProfileManager::ProfileID(), 0);
+  EXPECT_EQ(ProfileScreen::ProfileID(), 0);
   for (const char* line : {"Level", "Wins", "WinStreak", "Kills", "Upgrades"})
     EXPECT_EQ(TextAt(std::string("Menu/Profile/") + line), "0") << line;
 }
@@ -198,8 +198,8 @@ TEST_F(ProfileTest, TheLevelAndWinsFollowEveryQuestEverWon) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.quest);
-    GlobalData::SetQuestId(c.quest);
-    GlobalData::SetQuestId_Global(c.wonEver);
+    SavedState::SetQuestId(c.quest);
+    SavedState::SetQuestId_Global(c.wonEver);
     Load();
     EXPECT_EQ(TextAt("Menu/Profile/Level"), std::to_string(c.level));
     EXPECT_EQ(TextAt("Menu/Profile/Wins"), std::to_string(c.wins));
@@ -216,9 +216,9 @@ TEST_F(ProfileTest, TheStatisticsAreTheAllTimeCountsNotTheTasksOwn) {
     void (*allTime)(int);
     void (*tasks)(int);
   } cases[] = {
-      {"WinStreak", [](int v) { GlobalData::SetWinStreak_Global(v); },
-       [](int v) { GlobalData::SetWinStreak_Local(v); }},
-      {"Kills", [](int v) { GlobalData::SetKillCount_Global(v); }, [](int v) { GlobalData::SetKillCount_Local(v); }},
+      {"WinStreak", [](int v) { SavedState::SetWinStreak_Global(v); },
+       [](int v) { SavedState::SetWinStreak_Local(v); }},
+      {"Kills", [](int v) { SavedState::SetKillCount_Global(v); }, [](int v) { SavedState::SetKillCount_Local(v); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -237,13 +237,13 @@ TEST_F(ProfileTest, RenamingKeepsTheOldNameOnAnEmptyFieldAndShowsTagsAsTyped) {
   auto* field = Find("Menu/Profile/NameField")->GetComponent<fc::InputField>();
   field->SetText("<#FF0000>Rex");
   Press("Menu/Profile/Rename");
-  EXPECT_EQ(ProfileManager::ProfileName(), "<#FF0000>Rex");
+  EXPECT_EQ(ProfileScreen::ProfileName(), "<#FF0000>Rex");
   auto* chip = Find("Menu/Main/ProfileChip/Name")->GetComponent<fc::Text>();
   EXPECT_EQ(chip->ShownText(), "<#FF0000>Rex") << "the name is never read as rich text";
   field->SetText("");
   chip->SetText("stale");
   Press("Menu/Profile/Rename");
-  EXPECT_EQ(ProfileManager::ProfileName(), "<#FF0000>Rex");
+  EXPECT_EQ(ProfileScreen::ProfileName(), "<#FF0000>Rex");
   EXPECT_EQ(chip->GetText(), "<#FF0000>Rex") << "the labels are rewritten all the same";
   field->SetText("A name far longer than the field allows");
   EXPECT_EQ(fc::InputField::CharacterCount(field->GetText()), field->CharacterLimit());
@@ -269,23 +269,23 @@ TEST_F(ProfileTest, RenameWithAnEmptyFieldSaysToTypeANameFirst) {
   Press("Menu/Profile/Rename");
   EXPECT_FALSE(Active("Overlay/Notice")) << "the new name on the labels is the answer";
   EXPECT_EQ(TextAt("Menu/Profile/Name"), "Rex");
-  EXPECT_EQ(ProfileManager::ProfileName(), "Rex");
+  EXPECT_EQ(ProfileScreen::ProfileName(), "Rex");
 }
 
 // The statistics are read as the profile opens: what changed in the same
 // menu visit (an upgrade in the park) shows at once.
 TEST_F(ProfileTest, TheStatisticsAreLiveEachTimeTheProfileOpens) {
-  GlobalData::SetCoins(5000);
+  SavedState::SetCoins(5000);
   Load();
   Press("Menu/Main/ProfileChip");
   EXPECT_EQ(TextAt("Menu/Profile/Upgrades"), "0");
   Press("Menu/Profile/Back");
   Press("Menu/Main/DinoPark");
   Press(std::string(kSide) + "Owned/Upgrade");
-  ASSERT_EQ(GlobalData::TotalUpgrades(), 1);
+  ASSERT_EQ(SavedState::TotalUpgrades(), 1);
   Press("Park/Back");
-  GlobalData::SetKillCount_Global(9);
-  GlobalData::SetQuestId(6);
+  SavedState::SetKillCount_Global(9);
+  SavedState::SetQuestId(6);
   Press("Menu/Main/ProfileChip");
   EXPECT_EQ(TextAt("Menu/Profile/Upgrades"), "1");
   EXPECT_EQ(TextAt("Menu/Profile/Kills"), "9");
@@ -296,7 +296,7 @@ TEST_F(ProfileTest, PickingAnAvatarMovesTheFrameAndSavesIt) {
   Load();
   Press("Menu/Main/ProfileChip");
   Press("Menu/Profile/Avatars/Avatar7");
-  EXPECT_EQ(ProfileManager::ProfileID(), 7);
+  EXPECT_EQ(ProfileScreen::ProfileID(), 7);
   auto* frame = profile().highlighter.Get();
   EXPECT_EQ(frame->GetObject().Parent(), Find("Menu/Profile/Avatars/Avatar7"));
   EXPECT_EQ(frame->AnchoredPosition(), fc::Vec2(0.0f));
@@ -307,9 +307,9 @@ TEST_F(ProfileTest, PickingAnAvatarMovesTheFrameAndSavesIt) {
 }
 
 TEST_F(ProfileTest, ASavedAvatarOutsideTheListReadsAsTheFirst) {
-  ProfileManager::SetProfileID(42);
+  ProfileScreen::SetProfileID(42);
   Load();
-  EXPECT_EQ(ProfileManager::ProfileID(), 0);
+  EXPECT_EQ(ProfileScreen::ProfileID(), 0);
 }
 
 }  // namespace

@@ -17,9 +17,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/ads/StoreSelector.h"
-#include "game/core/GlobalData.h"
+#include "game/core/SavedState.h"
 #include "game/menu/CrossPromo.h"
-#include "game/menu/Loading.h"
+#include "game/menu/LoadingScreen.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ class LoadingTest : public ::testing::Test {
     fc::Prefs::Use(nullptr);
   }
   fc::Object* Find(const std::string& path) { return world.ActiveScene().Find(path); }
-  Loading& screen() { return *Find("Loading")->GetComponent<Loading>(); }
+  LoadingScreen& screen() { return *Find("Loading")->GetComponent<LoadingScreen>(); }
   fc::Image& bar() { return *Find("Loading/BarBg/Bar")->GetComponent<fc::Image>(); }
   std::string Tip() { return Find("Loading/Tip")->GetComponent<fc::Text>()->GetText(); }
 
@@ -87,12 +87,12 @@ TEST_F(LoadingTest, ABarAlreadyPastNinetyStopsInTheFirstFrameAndLoadsInTheSecond
 }
 
 // A loading screen of five tips, made inactive and switched on like a screen.
-Loading& FiveTips(fc::World& world, fc::Text*& label, fc::Image*& image) {
+LoadingScreen& FiveTips(fc::World& world, fc::Text*& label, fc::Image*& image) {
   fc::Object* o = world.CreateObject("Screen");
   o->SetActive(false);
   label = o->AddComponent<fc::Text>();
   image = o->AddComponent<fc::Image>();
-  auto* l = o->AddComponent<Loading>();
+  auto* l = o->AddComponent<LoadingScreen>();
   l->instructions = {"a", "b", "c", "d", "e"};
   l->instructText = label;
   l->loadingSlider = image;
@@ -111,7 +111,7 @@ TEST_F(LoadingTest, TheTipsFitTheSelectedDinosaur) {
   };
   for (const Case& c : {Case{0, false}, Case{1, true}, Case{2, false}, Case{3, true}}) {
     SCOPED_TRACE(c.dino);
-    GlobalData::SetPlayerID(c.dino);
+    SavedState::SetPlayerID(c.dino);
     ASSERT_EQ(world.LoadSceneNow("LoadingQuest"), "");
     int fireTips = 0;
     for (const std::string& tip : screen().TipsShown()) fireTips += tip.find("Fire") != std::string::npos;
@@ -127,20 +127,20 @@ TEST_F(LoadingTest, WithFiveTipsTheFirstIsOneOfTheFirstThreeAndTheNextTwoFollowI
     ASSERT_EQ(w.LoadSceneNow("LoadingQuest"), "");
     fc::Text* label = nullptr;
     fc::Image* image = nullptr;
-    Loading& l = FiveTips(w, label, image);
+    LoadingScreen& l = FiveTips(w, label, image);
     const int first = l.FirstTip();
     ASSERT_GE(first, 0);
     ASSERT_LE(first, 2);
     drawn[static_cast<size_t>(first)] = true;
     const std::string tips = "abcde";
-    EXPECT_EQ(label->GetText(), Loading::TipText(std::string(1, tips[first])));
-    EXPECT_EQ(Loading::TipText("x"), " <#FFA313>Tip: <#FFFFFF>x");
+    EXPECT_EQ(label->GetText(), LoadingScreen::TipText(std::string(1, tips[first])));
+    EXPECT_EQ(LoadingScreen::TipText("x"), " <#FFA313>Tip: <#FFFFFF>x");
     image->SetFillAmount(0.49f);
     w.RunFrame(1.0f / 60.0f);  // 0.50
-    EXPECT_EQ(label->GetText(), Loading::TipText(std::string(1, tips[first + 1])));
+    EXPECT_EQ(label->GetText(), LoadingScreen::TipText(std::string(1, tips[first + 1])));
     image->SetFillAmount(0.79f);
     w.RunFrame(1.0f / 60.0f);  // 0.80
-    EXPECT_EQ(label->GetText(), Loading::TipText(std::string(1, tips[first + 2])));
+    EXPECT_EQ(label->GetText(), LoadingScreen::TipText(std::string(1, tips[first + 2])));
   }
   EXPECT_TRUE(drawn[0] && drawn[1] && drawn[2]) << "each of the first three is drawn";
 }

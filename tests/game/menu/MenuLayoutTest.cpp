@@ -21,11 +21,11 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
-#include "game/menu/DailyTaskManager.h"
+#include "game/menu/DailyTask.h"
+#include "game/menu/MenuPanels.h"
 #include "game/menu/MenuScreen.h"
-#include "game/menu/PlayerSelection.h"
+#include "game/menu/ParkRoster.h"
 #include "game/menu/RewardPanel.h"
-#include "game/menu/Task.h"
 
 namespace {
 
@@ -162,13 +162,13 @@ TEST_P(MenuLayout, EveryScreenOfTheHubFitsAndKeepsItsPartsApart) {
 }
 
 TEST_P(MenuLayout, TheTaskBoardFits) {
-  DailyTaskManager::ins->OpenTasks();
+  MenuPanels::ins->OpenTasks();
   Settle();
   CheckScreen("Menu/Tasks");
 }
 
 TEST_P(MenuLayout, TheParkAndItsAlbumFit) {
-  DailyTaskManager::ins->OpenPark();
+  MenuPanels::ins->OpenPark();
   Settle();
   CheckScreen("Park");
   CheckScreen("Park/Side");
@@ -188,11 +188,11 @@ TEST_P(MenuLayout, TheRewardCardFits) {
 // its size a character (0.51 measured over the card's texts); 0.53 leaves
 // room for the widest letters.
 TEST_P(MenuLayout, EveryAlbumLineFitsItsRow) {
-  DailyTaskManager::ins->OpenPark();
+  MenuPanels::ins->OpenPark();
   Settle();
-  for (int i = 0; i < static_cast<int>(PlayerSelection::ins->playerBtn.size()); ++i) {
-    PlayerSelection::ins->ShowPlayer(i);
-    PlayerSelection::ins->ShowAlbum();
+  for (int i = 0; i < static_cast<int>(ParkRoster::ins->playerBtn.size()); ++i) {
+    ParkRoster::ins->ShowPlayer(i);
+    ParkRoster::ins->ShowAlbum();
     for (const char* row : {"Period", "When", "Where", "Length", "Height", "Weight", "Diet", "Posture"}) {
       fc::Object* o = Find(std::string("Menu/Album/") + row);
       ASSERT_NE(o, nullptr) << row;
@@ -207,7 +207,7 @@ TEST_P(MenuLayout, EveryAlbumLineFitsItsRow) {
 // Every task of every slot fits its row: a wrapped second line would run into
 // the progress under it (the same measure as the album's lines).
 TEST_P(MenuLayout, EveryTaskTextFitsItsRow) {
-  DailyTaskManager::ins->OpenTasks();
+  MenuPanels::ins->OpenTasks();
   Settle();
   for (int i = 0; i < 3; ++i) {
     const std::string slot = "Menu/Tasks/Slot" + std::to_string(i);
@@ -215,8 +215,8 @@ TEST_P(MenuLayout, EveryTaskTextFitsItsRow) {
     ASSERT_NE(o, nullptr) << slot;
     const auto* text = o->GetComponent<fc::Text>();
     const float width = o->GetComponent<fc::RectTransform>()->CanvasRect().Size().x;
-    for (const Task::Tasks& t : Find(slot)->GetComponent<Task>()->tasks) {
-      const std::string shown = Task::TaskText(t);
+    for (const DailyTask::Tasks& t : Find(slot)->GetComponent<DailyTask>()->tasks) {
+      const std::string shown = DailyTask::TaskText(t);
       EXPECT_LE(0.53f * text->fontSize * static_cast<float>(shown.size()), width)
           << slot << ": \"" << shown << "\" wraps";
     }
@@ -239,14 +239,14 @@ TEST_P(MenuLayout, ScreensThatCoverAnotherAreOpaque) {
       }
     EXPECT_TRUE(drawn) << path << " is not drawn";
   };
-  DailyTaskManager::ins->OpenTasks();
+  MenuPanels::ins->OpenTasks();
   Settle();
   expectOpaque("Menu/Tasks");
   RewardPanel::ins->ShowConfirmReward(200, nullptr);
   Settle();
   expectOpaque("Overlay/Reward/Card");
   RewardPanel::ins->ConfirmReward();
-  DailyTaskManager::ins->CloseTasks();
+  MenuPanels::ins->CloseTasks();
   Settle();
   for (const char* path : {"Menu/Profile", "Menu/Map", "Menu/Settings", "Menu/Calendar"}) {
     OpenScreen(path);
@@ -258,10 +258,10 @@ TEST_P(MenuLayout, ScreensThatCoverAnotherAreOpaque) {
 // A refused purchase says why in a notice over the park's lower controls: what
 // it covers does not show through its words.
 TEST_P(MenuLayout, TheNoticeHidesWhatItCovers) {
-  DailyTaskManager::ins->OpenPark();
+  MenuPanels::ins->OpenPark();
   Settle();
-  PlayerSelection::ins->ShowPlayer(1);
-  PlayerSelection::ins->BuyUsing_Coins();  // a fresh save has no coins
+  ParkRoster::ins->ShowPlayer(1);
+  ParkRoster::ins->BuyUsing_Coins();  // a fresh save has no coins
   world.RunFrame(0.02f);
   fc::Object* notice = Find("Overlay/Notice");
   ASSERT_TRUE(notice && notice->ActiveInHierarchy());

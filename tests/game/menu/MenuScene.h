@@ -16,14 +16,14 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/core/GlobalData.h"
-#include "game/menu/DailyTaskManager.h"
-#include "game/menu/Menu_UI_Manager.h"
-#include "game/menu/Player.h"
-#include "game/menu/PlayerSelection.h"
-#include "game/menu/ProfileManager.h"
+#include "game/core/SavedState.h"
+#include "game/menu/DailyTask.h"
+#include "game/menu/MenuHub.h"
+#include "game/menu/MenuPanels.h"
+#include "game/menu/ParkRoster.h"
+#include "game/menu/ProfileScreen.h"
 #include "game/menu/RewardPanel.h"
-#include "game/menu/Task.h"
+#include "game/menu/RosterEntry.h"
 
 namespace menutest {
 
@@ -40,8 +40,8 @@ class MenuScene : public ::testing::Test {
   // Loads the menu and runs its first frame (every Start has run after it).
   void Load() {
     ASSERT_EQ(world.LoadSceneNow("Menu"), "");
-    ASSERT_TRUE(Menu_UI_Manager::ins);
-    ASSERT_TRUE(PlayerSelection::ins);
+    ASSERT_TRUE(MenuHub::ins);
+    ASSERT_TRUE(ParkRoster::ins);
     Frames(1);
   }
   void Frames(int n, float dt = 0.02f) {
@@ -67,14 +67,14 @@ class MenuScene : public ::testing::Test {
   }
   bool ParkOpen() { return Find("Park")->GetComponent<fc::Canvas>()->IsEnabled(); }
 
-  PlayerSelection& roster() { return *PlayerSelection::ins; }
-  Player& entry(int i) { return *roster().playerBtn.at(static_cast<size_t>(i)); }
-  Menu_UI_Manager& hub() { return *Menu_UI_Manager::ins; }
+  ParkRoster& roster() { return *ParkRoster::ins; }
+  RosterEntry& entry(int i) { return *roster().playerBtn.at(static_cast<size_t>(i)); }
+  MenuHub& hub() { return *MenuHub::ins; }
   // The task slot i of the board, found while the board may still be closed.
-  Task& Slot(int i) {
+  DailyTask& Slot(int i) {
     fc::Object* o = Find("Menu/Tasks/Slot" + std::to_string(i));
     EXPECT_NE(o, nullptr);
-    return *o->GetComponent<Task>();
+    return *o->GetComponent<DailyTask>();
   }
 
   static constexpr const char* kSide = "Park/Side/";

@@ -2,9 +2,9 @@
 // videos, upgrading up to the limit, and selecting a dinosaur for play.
 #include "game/menu/MenuScene.h"
 
-#include "game/ads/UserReward.h"
+#include "game/ads/VideoReward.h"
 #include "game/menu/Album.h"
-#include "game/menu/NotifyMark.h"
+#include "game/menu/NoticeBadge.h"
 
 namespace {
 
@@ -51,20 +51,20 @@ TEST_F(ParkTest, VideosCountTowardsTheUnlockAndTheLastOneUnlocksWithoutBeingCoun
   Load();
   roster().ShowPlayer(1);
   entry(1).price_Ads = 3;
-  UserReward::rewardType = UserReward::RewardType::playerPurchase;
+  VideoReward::rewardType = VideoReward::RewardType::playerPurchase;
   const char* labels[] = {"1/3", "2/3"};
   for (const char* expected : labels) {
-    UserReward::RewardTheUser();
+    VideoReward::RewardTheUser();
     EXPECT_EQ(TextAt(std::string(kSide) + "Buy/Video/Count"), expected);
     EXPECT_EQ(entry(1).unlocked(), 0);
   }
-  UserReward::RewardTheUser();
+  VideoReward::RewardTheUser();
   EXPECT_EQ(entry(1).unlocked(), 1);
   EXPECT_EQ(entry(1).videos_watched(), 2) << "the count stays one short of the price";
   EXPECT_FALSE(Active(std::string(kSide) + "Buy"));
   EXPECT_TRUE(Active(std::string(kSide) + "Owned/Play"));
-  EXPECT_EQ(GlobalData::SoftPurchase_Any(), 1) << "an unlock by video counts as a purchase";
-  EXPECT_EQ(GlobalData::Coins(), 0);
+  EXPECT_EQ(SavedState::SoftPurchase_Any(), 1) << "an unlock by video counts as a purchase";
+  EXPECT_EQ(SavedState::Coins(), 0);
 }
 
 TEST_F(ParkTest, CoinsUnlockAndUpgradeAtExactlyThePriceAndNotOneBelow) {
@@ -78,22 +78,22 @@ TEST_F(ParkTest, CoinsUnlockAndUpgradeAtExactlyThePriceAndNotOneBelow) {
     Load();
     roster().ShowPlayer(2);
     const int price = entry(2).price_Coins;
-    GlobalData::SetCoins(price - c.balanceBelowPrice);
+    SavedState::SetCoins(price - c.balanceBelowPrice);
     roster().BuyUsing_Coins();
     EXPECT_EQ(entry(2).unlocked(), c.bought ? 1 : 0);
-    EXPECT_EQ(GlobalData::Coins(), c.bought ? 0 : price - 1);
+    EXPECT_EQ(SavedState::Coins(), c.bought ? 0 : price - 1);
     if (c.bought) EXPECT_EQ(TextAt("Park/CoinsBg/Coins"), "0");
-    EXPECT_EQ(GlobalData::SoftPurchase_Any(), c.bought ? 1 : 0);
+    EXPECT_EQ(SavedState::SoftPurchase_Any(), c.bought ? 1 : 0);
     EXPECT_EQ(Active("Overlay/Notice"), !c.bought) << "a refused purchase says why";
 
     roster().ShowPlayer(0);
     const int up = entry(0).price_upgrade;
-    GlobalData::SetCoins(up - c.balanceBelowPrice);
+    SavedState::SetCoins(up - c.balanceBelowPrice);
     roster().UpgradePlayer();
     EXPECT_EQ(entry(0).health_pref(), entry(0).minSpecs + (c.bought ? 10 : 0));
-    EXPECT_EQ(GlobalData::Coins(), c.bought ? 0 : up - 1);
-    EXPECT_EQ(GlobalData::SoftPurchase_Upgrade(), c.bought ? 1 : 0);
-    EXPECT_EQ(GlobalData::TotalUpgrades(), c.bought ? 1 : 0);
+    EXPECT_EQ(SavedState::Coins(), c.bought ? 0 : up - 1);
+    EXPECT_EQ(SavedState::SoftPurchase_Upgrade(), c.bought ? 1 : 0);
+    EXPECT_EQ(SavedState::TotalUpgrades(), c.bought ? 1 : 0);
   }
 }
 
@@ -107,11 +107,11 @@ TEST_F(ParkTest, TheUpgradeButtonStopsAtTheLimitEvenWhenTheGapIsNotAMultipleOfTe
     SCOPED_TRACE(c.maxSpecs);
     FreshSave();
     Load();
-    Player& p = entry(0);
+    RosterEntry& p = entry(0);
     p.minSpecs = c.minSpecs;
     p.maxSpecs = c.maxSpecs;
     roster().ShowPlayer(0);
-    GlobalData::SetCoins(100000);
+    SavedState::SetCoins(100000);
     const std::string button = std::string(kSide) + "Owned/Upgrade";
     for (int health = c.minSpecs; health < c.maxSpecs; health += 10) {
       EXPECT_TRUE(Active(button)) << health;
@@ -136,13 +136,13 @@ TEST_F(ParkTest, TheUpgradeButtonStopsAtTheLimitEvenWhenTheGapIsNotAMultipleOfTe
 }
 
 TEST_F(ParkTest, SelectingCopiesTheStatsUnderTheDinosaursOwnKeysAndFillsTheAlbum) {
-  GlobalData::SetCoins(100000);
+  SavedState::SetCoins(100000);
   Load();
   roster().ShowPlayer(3);
   roster().BuyUsing_Coins();
   roster().UpgradePlayer();
   roster().SelectPlayer();
-  EXPECT_EQ(GlobalData::PlayerID(), 3);
+  EXPECT_EQ(SavedState::PlayerID(), 3);
   const int stat = entry(3).minSpecs + 10;
   EXPECT_EQ(fc::Prefs::GetInt("Health3", -1), stat);
   EXPECT_EQ(fc::Prefs::GetInt("Damage3", -1), stat);
@@ -160,7 +160,7 @@ TEST_F(ParkTest, SelectingCopiesTheStatsUnderTheDinosaursOwnKeysAndFillsTheAlbum
 }
 
 TEST_F(ParkTest, AStoredSelectionOutsideTheRosterShowsTheFirstDinosaur) {
-  GlobalData::SetPlayerID(17);
+  SavedState::SetPlayerID(17);
   Load();
   EXPECT_EQ(roster().ActivePlayer(), 0);
 }
@@ -185,11 +185,11 @@ TEST_F(ParkTest, TheParkBadgeShowsWhileSomethingIsAffordable) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.coins);
     FreshSave();
-    GlobalData::SetCoins(c.coins);
+    SavedState::SetCoins(c.coins);
     Load();
     Frames(2);
-    EXPECT_EQ(NotifyMark::ShouldShow(NotifyMark::NotificationType::park, world), c.shown);
-    EXPECT_EQ(Find("Menu/Main/DinoPark/Badge")->GetComponent<NotifyMark>()->Shown(), c.shown);
+    EXPECT_EQ(NoticeBadge::ShouldShow(NoticeBadge::NotificationType::park, world), c.shown);
+    EXPECT_EQ(Find("Menu/Main/DinoPark/Badge")->GetComponent<NoticeBadge>()->Shown(), c.shown);
     EXPECT_EQ(Active("Menu/Main/DinoPark/Badge/Mark"), c.shown) << "the mark on the badge goes with it";
   }
 }
@@ -197,7 +197,7 @@ TEST_F(ParkTest, TheParkBadgeShowsWhileSomethingIsAffordable) {
 // An edited save may select a dinosaur that is still locked: Play refuses it
 // with a notice, from the hub as from the park, and the menu stays.
 TEST_F(ParkTest, PlayOnALockedDinosaurIsRefusedWhateverTheSaveSays) {
-  GlobalData::SetPlayerID(2);
+  SavedState::SetPlayerID(2);
   Load();
   ASSERT_EQ(entry(2).unlocked(), 0);
   Press("Menu/Main/Play");

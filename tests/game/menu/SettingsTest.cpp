@@ -10,10 +10,10 @@
 #include "engine/effects/EnvironmentSystem.h"
 #include "engine/effects/Light.h"
 #include "engine/ui/Slider.h"
-#include "game/effects/SoundManager.h"
-#include "game/menu/EnvSettings.h"
-#include "game/menu/Settings.h"
-#include "game/player/SmoothFollow.h"
+#include "game/effects/SoundPlayer.h"
+#include "game/menu/DayNightLook.h"
+#include "game/menu/SettingsScreen.h"
+#include "game/player/GameplayCamera.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ class SettingsTest : public MenuScene {
     Frames(1);  // the screen's start runs before its first frame
     ASSERT_TRUE(Active("Menu/Settings"));
   }
-  Settings& screen() { return *Find("Menu/Settings")->GetComponent<Settings>(); }
+  SettingsScreen& screen() { return *Find("Menu/Settings")->GetComponent<SettingsScreen>(); }
   fc::Slider& SliderAt(const std::string& row) { return *Find(kS + row + "Row/Slider")->GetComponent<fc::Slider>(); }
   bool Shown(int level) {
     static const char* kLevels[] = {"Low", "Medium", "High", "Ultra"};
@@ -44,8 +44,8 @@ TEST_F(SettingsTest, AFreshInstallShowsHalfOnEverySliderAndTheLowestQuality) {
   }
   EXPECT_TRUE(Shown(0));
   for (int i = 1; i < 4; ++i) EXPECT_FALSE(Shown(i)) << i;
-  EXPECT_EQ(GlobalData::qualityLevel(), 0);
-  EXPECT_EQ(GlobalData::IsDayTime(), 0) << "a fresh install is at night";
+  EXPECT_EQ(SavedState::qualityLevel(), 0);
+  EXPECT_EQ(SavedState::IsDayTime(), 0) << "a fresh install is at night";
 }
 
 TEST_F(SettingsTest, EachSliderSavesItsValueAndShowsAWholePercentage) {
@@ -60,9 +60,9 @@ TEST_F(SettingsTest, EachSliderSavesItsValueAndShowsAWholePercentage) {
         Case{"Sensitivity", 0.25f, "25%"}, Case{"Sensitivity", 1.0f, "100%"}}) {
     SliderAt(c.row).SetValue(c.value);
     EXPECT_EQ(TextAt(std::string(kS) + c.row + "Row/Percent"), c.shown) << c.row << " " << c.value;
-    const float saved = std::string(c.row) == "Music" ? GlobalData::musicVolume()
-                        : std::string(c.row) == "Sfx" ? GlobalData::sfxVolume()
-                                                      : GlobalData::sensitivity();
+    const float saved = std::string(c.row) == "Music" ? SavedState::musicVolume()
+                        : std::string(c.row) == "Sfx" ? SavedState::sfxVolume()
+                                                      : SavedState::sensitivity();
     EXPECT_FLOAT_EQ(saved, c.value) << c.row;
   }
 }
@@ -72,9 +72,9 @@ TEST_F(SettingsTest, EachSliderSavesItsValueAndShowsAWholePercentage) {
 TEST_F(SettingsTest, TheCameraSliderHasAFloorAndSaysWhatItSets) {
   Open();
   SliderAt("Sensitivity").SetValue(0.0f);
-  EXPECT_FLOAT_EQ(GlobalData::sensitivity(), SmoothFollow::kSensitivityFloor);
+  EXPECT_FLOAT_EQ(SavedState::sensitivity(), GameplayCamera::kSensitivityFloor);
   EXPECT_EQ(TextAt(std::string(kS) + "SensitivityRow/Percent"), "5%");
-  EXPECT_GT(SmoothFollow::TurnDegrees(1.0f), 0.0f);
+  EXPECT_GT(GameplayCamera::TurnDegrees(1.0f), 0.0f);
   EXPECT_TRUE(Active(std::string(kS) + "CameraHelp"));
   EXPECT_NE(TextAt(std::string(kS) + "CameraHelp").find("turns the view"), std::string::npos);
 }
@@ -88,38 +88,38 @@ TEST_F(SettingsTest, TheMusicSliderGovernsTheMusicAndTheEffectsSliderEveryEffect
   auto& mixer = world.System<fc::AudioSystem>()->Mixer();
   SliderAt("Music").SetValue(0.3f);
   SliderAt("Sfx").SetValue(0.6f);
-  EXPECT_FLOAT_EQ(GlobalData::musicVolume(), 0.3f);
+  EXPECT_FLOAT_EQ(SavedState::musicVolume(), 0.3f);
   EXPECT_EQ(TextAt("Menu/Settings/MusicRow/Percent"), "30%");
   for (int i = 0; i < fc::kSoundCategories; ++i) {
     const auto c = static_cast<SoundCategory>(i);
     const float player = c == SoundCategory::music ? 0.3f : 0.6f;
-    EXPECT_FLOAT_EQ(mixer.CategoryGain(c), player * SoundManager::MixLevel(c)) << fc::kSoundCategoryNames[i];
+    EXPECT_FLOAT_EQ(mixer.CategoryGain(c), player * SoundPlayer::MixLevel(c)) << fc::kSoundCategoryNames[i];
   }
-  EXPECT_FLOAT_EQ(SoundManager::ins->Source()->Volume(), 1.0f) << "the music's volume is its bus's, not its source's";
+  EXPECT_FLOAT_EQ(SoundPlayer::ins->Source()->Volume(), 1.0f) << "the music's volume is its bus's, not its source's";
 }
 
 TEST_F(SettingsTest, TheSavedVolumesHoldFromTheScenesStart) {
-  GlobalData::SetmusicVolume(0.2f);
-  GlobalData::SetsfxVolume(0.7f);
+  SavedState::SetmusicVolume(0.2f);
+  SavedState::SetsfxVolume(0.7f);
   Load();
   auto& mixer = world.System<fc::AudioSystem>()->Mixer();
-  EXPECT_FLOAT_EQ(mixer.CategoryGain(fc::SoundCategory::music), 0.2f * SoundManager::MixLevel(fc::SoundCategory::music))
+  EXPECT_FLOAT_EQ(mixer.CategoryGain(fc::SoundCategory::music), 0.2f * SoundPlayer::MixLevel(fc::SoundCategory::music))
       << "before the settings screen is ever opened";
-  EXPECT_FLOAT_EQ(mixer.CategoryGain(fc::SoundCategory::step), 0.7f * SoundManager::MixLevel(fc::SoundCategory::step));
+  EXPECT_FLOAT_EQ(mixer.CategoryGain(fc::SoundCategory::step), 0.7f * SoundPlayer::MixLevel(fc::SoundCategory::step));
 }
 
 TEST_F(SettingsTest, OnlyTheChosenLevelsIndicatorShowsAndAnyLevelIsStored) {
   Open();
   for (int level : {3, 1, 0}) {
     screen().SetQuality(level);
-    EXPECT_EQ(GlobalData::qualityLevel(), level);
+    EXPECT_EQ(SavedState::qualityLevel(), level);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(Shown(i), i == level) << "level " << level << ", indicator " << i;
   }
   screen().SetQuality(7);
-  EXPECT_EQ(GlobalData::qualityLevel(), 7);
+  EXPECT_EQ(SavedState::qualityLevel(), 7);
   for (int i = 0; i < 4; ++i) EXPECT_FALSE(Shown(i)) << "no indicator for level 7";
   Press("Menu/Settings/QualityRow/Levels/High");
-  EXPECT_EQ(GlobalData::qualityLevel(), 2);
+  EXPECT_EQ(SavedState::qualityLevel(), 2);
   EXPECT_TRUE(Shown(2));
 }
 
@@ -128,10 +128,10 @@ TEST_F(SettingsTest, OnlyTheChosenLevelsIndicatorShowsAndAnyLevelIsStored) {
 float ClickPeak(fc::World& world, float musicVolume, float sfxVolume) {
   auto& mixer = world.System<fc::AudioSystem>()->Mixer();
   mixer.StopAll();
-  GlobalData::SetmusicVolume(musicVolume);
-  GlobalData::SetsfxVolume(sfxVolume);
-  SoundManager::ApplyVolumes(world);
-  SoundManager& sound = *SoundManager::ins;
+  SavedState::SetmusicVolume(musicVolume);
+  SavedState::SetsfxVolume(sfxVolume);
+  SoundPlayer::ApplyVolumes(world);
+  SoundPlayer& sound = *SoundPlayer::ins;
   sound.PlaySFX(sound.click_clip);
   std::vector<float> out(2 * 2048);
   mixer.Mix(out.data(), 2048);
@@ -160,9 +160,9 @@ TEST_F(SettingsTest, TheCameraTurnsInProportionToTheSensitivity) {
   };
   for (const Case& c :
        {Case{0.5f, 1.5f}, Case{1.0f, 3.0f}, Case{0.25f, 0.75f}, Case{0.05f, 0.15f}, Case{0.0f, 0.15f}}) {
-    GlobalData::Setsensitivity(c.sensitivity);
-    EXPECT_FLOAT_EQ(SmoothFollow::TurnDegrees(1.0f), c.degreesPerUnit) << c.sensitivity;
-    EXPECT_FLOAT_EQ(SmoothFollow::TurnDegrees(-0.5f), -0.5f * c.degreesPerUnit) << c.sensitivity;
+    SavedState::Setsensitivity(c.sensitivity);
+    EXPECT_FLOAT_EQ(GameplayCamera::TurnDegrees(1.0f), c.degreesPerUnit) << c.sensitivity;
+    EXPECT_FLOAT_EQ(GameplayCamera::TurnDegrees(-0.5f), -0.5f * c.degreesPerUnit) << c.sensitivity;
   }
 }
 
@@ -174,9 +174,9 @@ TEST_F(SettingsTest, OnlyIsDayTimeOneGivesTheDayLook) {
   };
   for (const Case& c : {Case{kNever, false}, Case{0, false}, Case{1, true}, Case{2, false}, Case{-3, false}}) {
     FreshSave();
-    if (c.saved != kNever) GlobalData::SetIsDayTime(c.saved);
+    if (c.saved != kNever) SavedState::SetIsDayTime(c.saved);
     Load();
-    auto* env = Find("Environment")->GetComponent<EnvSettings>();
+    auto* env = Find("Environment")->GetComponent<DayNightLook>();
     const fc::Environment& e = world.System<fc::EnvironmentSystem>()->Get();
     EXPECT_EQ(e.sky.name, c.day ? "Day" : "Night") << c.saved;
     EXPECT_EQ(e.ambientColour, c.day ? env->dayAmbientColor : env->nightAmbientColor) << c.saved;
@@ -192,7 +192,7 @@ TEST_F(SettingsTest, TheHubsDayButtonShowsFromTheNextSceneOrWhenAppliedAgain) {
   Press("Menu/Main/Day");
   Frames(1);
   EXPECT_EQ(e.sky.name, "Night") << "only stored for now";
-  Find("Environment")->GetComponent<EnvSettings>()->SetSettings();
+  Find("Environment")->GetComponent<DayNightLook>()->SetSettings();
   EXPECT_EQ(e.sky.name, "Day");
 }
 

@@ -4,19 +4,19 @@
 
 #include <set>
 
-#include "game/ads/UserReward.h"
-#include "game/menu/NotifyMark.h"
+#include "game/ads/VideoReward.h"
+#include "game/menu/NoticeBadge.h"
 
 namespace {
 
 using menutest::MenuScene;
-using Type = Task::Tasks::Type;
+using Type = DailyTask::Tasks::Type;
 
 class TasksTest : public MenuScene {
  protected:
   // Gives slot 0 a single task before the board is first opened.
   void OneTask(Type type, int target, int reward, const std::string& name = "") {
-    Task::Tasks t;
+    DailyTask::Tasks t;
     t.type = type;
     t.targetCount = target;
     t.rewardAmount = reward;
@@ -28,7 +28,7 @@ class TasksTest : public MenuScene {
 };
 
 TEST_F(TasksTest, ATaskIsDoneAtItsTargetAndTheBoardShowsTheLiveCountEachTimeItOpens) {
-  GlobalData::SetKillCount_Local(4);
+  SavedState::SetKillCount_Local(4);
   Load();
   OneTask(Type::killAny, 5, 300);
   OpenBoard();
@@ -37,12 +37,12 @@ TEST_F(TasksTest, ATaskIsDoneAtItsTargetAndTheBoardShowsTheLiveCountEachTimeItOp
   EXPECT_EQ(Slot0("Progress"), "4/5");
   EXPECT_EQ(Slot0("Action/Label"), "GO for it");
   EXPECT_FALSE(Active("Menu/Tasks/Slot0/Glow"));
-  EXPECT_FALSE(NotifyMark::ShouldShow(NotifyMark::NotificationType::quest, world));
+  EXPECT_FALSE(NoticeBadge::ShouldShow(NoticeBadge::NotificationType::quest, world));
   EXPECT_FALSE(Active("Menu/Main")) << "the board covers the hub whole";
-  GlobalData::SetKillCount_Local(5);  // progress made while the menu is open
+  SavedState::SetKillCount_Local(5);  // progress made while the menu is open
   Press("Menu/Tasks/Back");
   EXPECT_TRUE(Active("Menu/Main"));
-  EXPECT_TRUE(NotifyMark::ShouldShow(NotifyMark::NotificationType::quest, world)) << "the badge: at the target";
+  EXPECT_TRUE(NoticeBadge::ShouldShow(NoticeBadge::NotificationType::quest, world)) << "the badge: at the target";
   OpenBoard();
   EXPECT_EQ(Slot0("Progress"), "5/5") << "the board reads its counters at each opening";
   EXPECT_EQ(Slot0("Action/Label"), "Claim") << "the slot agrees with the badge";
@@ -61,28 +61,28 @@ TEST_F(TasksTest, TheHubsBadgeShowsAClaimableTaskBeforeTheBoardIsOpened) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kills);
     FreshSave();
-    GlobalData::SetKillCount_Local(c.kills);
+    SavedState::SetKillCount_Local(c.kills);
     Load();
     OneTask(Type::killAny, 5, 300);
     Frames(20);  // the badge looks a few times a second
     ASSERT_FALSE(Active("Menu/Tasks")) << "the board stays closed";
-    auto* badge = Find("Menu/Main/DailyTasks/Badge")->GetComponent<NotifyMark>();
+    auto* badge = Find("Menu/Main/DailyTasks/Badge")->GetComponent<NoticeBadge>();
     ASSERT_NE(badge, nullptr);
     EXPECT_EQ(badge->Shown(), c.shown);
   }
 }
 
 TEST_F(TasksTest, AClaimSpendsTheTargetCarriesTheRestOverAndPaysAtOnce) {
-  GlobalData::SetKillCount_Local(6);
-  GlobalData::SetCoins(50);
+  SavedState::SetKillCount_Local(6);
+  SavedState::SetCoins(50);
   Load();
   OneTask(Type::killAny, 5, 300);
   OpenBoard();
   Press("Menu/Tasks/Slot0/Action");
-  EXPECT_EQ(GlobalData::KillCount_Local(), 1) << "the progress beyond the target carries over";
+  EXPECT_EQ(SavedState::KillCount_Local(), 1) << "the progress beyond the target carries over";
   EXPECT_TRUE(Active("Overlay/Reward"));
   EXPECT_EQ(TextAt("Overlay/Reward/Amount"), "300");
-  EXPECT_EQ(GlobalData::Coins(), 350) << "the claim and its coins are one saved event";
+  EXPECT_EQ(SavedState::Coins(), 350) << "the claim and its coins are one saved event";
   EXPECT_EQ(TextAt("Menu/Main/CoinsBg/Coins"), "350");
   EXPECT_EQ(TextAt("Menu/Tasks/CoinsBg/Coins"), "350") << "the balance shows on the board";
   // The only task was drawn again, with its counter reduced.
@@ -90,10 +90,10 @@ TEST_F(TasksTest, AClaimSpendsTheTargetCarriesTheRestOverAndPaysAtOnce) {
   EXPECT_EQ(Slot0("Action/Label"), "GO for it");
 
   Press("Overlay/Reward/Collect");
-  EXPECT_EQ(GlobalData::Coins(), 350) << "Collect only closes the panel";
+  EXPECT_EQ(SavedState::Coins(), 350) << "Collect only closes the panel";
   EXPECT_FALSE(Active("Overlay/Reward"));
   RewardPanel::ins->ConfirmReward();
-  EXPECT_EQ(GlobalData::Coins(), 350) << "a second confirmation pays nothing";
+  EXPECT_EQ(SavedState::Coins(), 350) << "a second confirmation pays nothing";
 }
 
 // The three slots share one saved task index: a claim on one draws the next
@@ -115,9 +115,9 @@ TEST_F(TasksTest, TwoDoneTasksEachPayWhatTheirSlotShows) {
       ASSERT_EQ(TextAt(path + "/Action/Label"), "Claim");
       const std::string shown = TextAt(path + "/Text");
       const std::string reward = TextAt(path + "/Reward");
-      const int before = GlobalData::Coins();
+      const int before = SavedState::Coins();
       Press(path + "/Action");
-      EXPECT_EQ(std::to_string(GlobalData::Coins() - before) + " Coins", reward) << "slot " << slot << ": " << shown;
+      EXPECT_EQ(std::to_string(SavedState::Coins() - before) + " Coins", reward) << "slot " << slot << ": " << shown;
       EXPECT_EQ(TextAt("Overlay/Reward/Amount") + " Coins", reward);
       Press("Overlay/Reward/Collect");
     }
@@ -139,8 +139,8 @@ TEST_F(TasksTest, AClaimNeverDrivesACounterBelowZeroNorPaysATaskNoLongerDone) {
   OpenBoard();
   fc::Prefs::SetInt("QuestCoins", 1000);  // spent elsewhere after the board showed "Claim"
   Press("Menu/Tasks/Slot0/Action");
-  EXPECT_GE(GlobalData::QuestCoins(), 0);
-  EXPECT_EQ(GlobalData::Coins(), 0) << "a task no longer done pays nothing";
+  EXPECT_GE(SavedState::QuestCoins(), 0);
+  EXPECT_EQ(SavedState::Coins(), 0) << "a task no longer done pays nothing";
   EXPECT_EQ(Slot0("Progress"), "1000/3000");
 }
 
@@ -167,17 +167,17 @@ TEST_F(TasksTest, EachTypeReadsItsOwnCounterAndSaysWhatToDo) {
     OpenBoard();
     EXPECT_EQ(Slot0("Text"), c.text);
     EXPECT_EQ(Slot0("Progress"), "4/3");
-    EXPECT_TRUE(NotifyMark::ShouldShow(NotifyMark::NotificationType::quest, world));
+    EXPECT_TRUE(NoticeBadge::ShouldShow(NoticeBadge::NotificationType::quest, world));
     Press("Menu/Tasks/Slot0/Action");
     EXPECT_EQ(fc::Prefs::GetInt(c.key, -1), 1);
   }
   // One of a thing reads as one.
-  Task::Tasks one;
+  DailyTask::Tasks one;
   one.targetCount = 1;
   for (auto [type, text] :
        {std::pair{Type::killAny, "Kill Any 1 Dinosaur"}, {Type::winStreak, "Complete 1 Quest without losing"}}) {
     one.type = type;
-    EXPECT_EQ(Task::TaskText(one), text);
+    EXPECT_EQ(DailyTask::TaskText(one), text);
   }
 }
 
@@ -206,7 +206,7 @@ TEST_F(TasksTest, ASavedTaskIndexPastTheListReadsAsTheFirstTask) {
   Load();
   OpenBoard();
   EXPECT_EQ(Slot(0).currentTask(), 0);
-  EXPECT_EQ(Slot0("Text"), Task::TaskText(Slot(0).tasks[0]));
+  EXPECT_EQ(Slot0("Text"), DailyTask::TaskText(Slot(0).tasks[0]));
 }
 
 TEST_F(TasksTest, TheShippedBoardUsesEveryTaskTypeWithListsOfOneLength) {
@@ -216,7 +216,7 @@ TEST_F(TasksTest, TheShippedBoardUsesEveryTaskTypeWithListsOfOneLength) {
     EXPECT_EQ(Slot(i).tasks.size(), Slot(0).tasks.size()) << "one saved index serves every slot";
     for (const auto& t : Slot(i).tasks) {
       types.insert(static_cast<int>(t.type));
-      EXPECT_GE(t.targetCount, 1) << "a task done before anything was done: " << Task::TaskText(t);
+      EXPECT_GE(t.targetCount, 1) << "a task done before anything was done: " << DailyTask::TaskText(t);
     }
   }
   EXPECT_EQ(types.size(), 6u);
@@ -224,24 +224,24 @@ TEST_F(TasksTest, TheShippedBoardUsesEveryTaskTypeWithListsOfOneLength) {
 
 TEST_F(TasksTest, FreeCoinsOpenThePanelAt200WithItsDefaultPicture) {
   Load();
-  UserReward::rewardType = UserReward::RewardType::freeCoins;
-  UserReward::RewardTheUser();
+  VideoReward::rewardType = VideoReward::RewardType::freeCoins;
+  VideoReward::RewardTheUser();
   EXPECT_TRUE(Active("Overlay/Reward"));
   EXPECT_EQ(TextAt("Overlay/Reward/Amount"), "200");
   EXPECT_EQ(Find("Overlay/Reward/Icon")->GetComponent<fc::Image>()->GetSprite(), RewardPanel::ins->defaultSprite);
   // Paid as the reward is earned: the panel only shows it, and Collect pays
   // nothing more.
-  EXPECT_EQ(GlobalData::Coins(), 200);
+  EXPECT_EQ(SavedState::Coins(), 200);
   Press("Overlay/Reward/Collect");
   EXPECT_FALSE(Active("Overlay/Reward"));
-  EXPECT_EQ(GlobalData::Coins(), 200);
+  EXPECT_EQ(SavedState::Coins(), 200);
   // Rewards of the types no screen asks for pay nothing.
-  for (auto type : {UserReward::RewardType::dressPurchase, UserReward::RewardType::x2}) {
-    UserReward::rewardType = type;
-    UserReward::RewardTheUser();
+  for (auto type : {VideoReward::RewardType::dressPurchase, VideoReward::RewardType::x2}) {
+    VideoReward::rewardType = type;
+    VideoReward::RewardTheUser();
     EXPECT_FALSE(Active("Overlay/Reward"));
   }
-  EXPECT_EQ(GlobalData::Coins(), 200);
+  EXPECT_EQ(SavedState::Coins(), 200);
 }
 
 TEST_F(TasksTest, FreeCoinsWithoutAnAdManagerPayNothingAndSaySo) {
@@ -249,7 +249,7 @@ TEST_F(TasksTest, FreeCoinsWithoutAnAdManagerPayNothingAndSaySo) {
   Press("Menu/Main/FreeCoins");
   EXPECT_FALSE(Active("Overlay/Reward"));
   EXPECT_TRUE(Active("Overlay/Notice"));
-  EXPECT_EQ(GlobalData::Coins(), 0);
+  EXPECT_EQ(SavedState::Coins(), 0);
 }
 
 }  // namespace

@@ -9,8 +9,8 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/physics/CapsuleCollider.h"
-#include "game/core/GlobalData.h"
-#include "game/enemy/AIAttack.h"
+#include "game/core/SavedState.h"
+#include "game/enemy/EnemyBite.h"
 #include "game/player/DinoFixture.h"
 #include "game/player/PlayerAttack.h"
 
@@ -32,10 +32,10 @@ struct CombatFeel : DinoFixture {
   }
   // An enemy of that kind standing `gap` in front of the player, with health
   // enough to last the whole test.
-  EnemyAiTutorial* Foe(const std::string& kind, float gap, bool active) {
+  EnemyController* Foe(const std::string& kind, float gap, bool active) {
     fc::Object* o = Spawn("Enemy/" + kind, {0, 0, 0});
     if (!o) return nullptr;
-    auto* e = o->GetComponent<EnemyAiTutorial>();
+    auto* e = o->GetComponent<EnemyController>();
     float radius = 0.5f;
     if (auto* capsule = o->GetComponent<fc::CapsuleCollider>()) radius = capsule->radius;
     o->SetPosition({0, 0, gap + radius});
@@ -45,7 +45,7 @@ struct CombatFeel : DinoFixture {
     return e;
   }
   // Holds `key` for `seconds` and returns how many times the enemy was hit.
-  int HitsWhileHolding(fc::Key key, EnemyAiTutorial* e, int damage, float seconds) {
+  int HitsWhileHolding(fc::Key key, EnemyController* e, int damage, float seconds) {
     const float before = e->health;
     input->Hold(key);
     Seconds(seconds);
@@ -58,7 +58,7 @@ struct CombatFeel : DinoFixture {
 TEST_F(CombatFeel, ShortTapsBite) {
   PlayerController* pc = Dino("Raptor");
   ASSERT_NE(pc, nullptr);
-  EnemyAiTutorial* compy = Foe("Compy", 1.0f, false);
+  EnemyController* compy = Foe("Compy", 1.0f, false);
   ASSERT_NE(compy, nullptr);
   Steps(2);
   const float full = compy->health;
@@ -85,12 +85,12 @@ TEST_F(CombatFeel, EachAttackSpeedBandHitsMoreOften) {
     for (int stat : {40, 80, 120, 160, 200}) {
       SCOPED_TRACE(testing::Message() << c.dino << " at attack speed " << stat);
       Reset();
-      GlobalData::SetAttackSpeed(stat);
+      SavedState::SetAttackSpeed(stat);
       PlayerController* pc = Dino(c.dino);
       ASSERT_NE(pc, nullptr);
-      EnemyAiTutorial* e = Foe("Stego", 1.0f, false);
+      EnemyController* e = Foe("Stego", 1.0f, false);
       Steps(2);
-      const int hits = HitsWhileHolding(c.key, e, PlayerAttack::DamageFromStat(GlobalData::Damage()), 10.0f);
+      const int hits = HitsWhileHolding(c.key, e, PlayerAttack::DamageFromStat(SavedState::Damage()), 10.0f);
       EXPECT_GT(hits, below);
       below = hits;
     }
@@ -105,17 +105,17 @@ TEST_F(CombatFeel, EnemiesBiteBackWhileBeingBitten) {
     for (int stat : {40, 80, 120}) {
       SCOPED_TRACE(testing::Message() << kind << " at attack speed " << stat);
       Reset();
-      GlobalData::SetAttackSpeed(stat);
+      SavedState::SetAttackSpeed(stat);
       PlayerController* pc = Dino("Raptor");
       ASSERT_NE(pc, nullptr);
-      EnemyAiTutorial* e = Foe(kind, 0.8f, true);
+      EnemyController* e = Foe(kind, 0.8f, true);
       ASSERT_NE(e, nullptr);
       Steps(2);
       e->player = &pc->GetObject();  // no quest controller here to hand it over
       pc->health = 1e6f;
       const int hits = HitsWhileHolding(fc::Key::L, e, 10, 10.0f);
       EXPECT_GE(hits, 10);  // the player bit all along
-      const int bite = e->attackPrefab->GetComponent<AIAttack>()->_damage;
+      const int bite = e->attackPrefab->GetComponent<EnemyBite>()->_damage;
       const int bites = static_cast<int>((1e6f - pc->health) / static_cast<float>(bite) + 0.5f);
       EXPECT_GE(bites, 3) << "the enemy hardly bit back";
     }
@@ -128,10 +128,10 @@ TEST_F(CombatFeel, EnemiesBiteBackWhileBeingBitten) {
 TEST_F(CombatFeel, NoEnemyAttacksADeadPlayer) {
   PlayerController* pc = Dino("Raptor");
   ASSERT_NE(pc, nullptr);
-  std::vector<EnemyAiTutorial*> ring;
+  std::vector<EnemyController*> ring;
   const char* kinds[] = {"Compy", "Raptor", "Rex", "Trike"};
   for (int i = 0; i < 4; ++i) {
-    EnemyAiTutorial* e = Foe(kinds[i], 0.8f, true);
+    EnemyController* e = Foe(kinds[i], 0.8f, true);
     ASSERT_NE(e, nullptr);
     const float a = glm::radians(90.0f * static_cast<float>(i));
     const fc::Vec3 at = fc::Vec3(std::sin(a), 0.0f, std::cos(a)) * e->GetObject().Position().z;
@@ -140,7 +140,7 @@ TEST_F(CombatFeel, NoEnemyAttacksADeadPlayer) {
     ring.push_back(e);
   }
   Steps(2);
-  for (EnemyAiTutorial* e : ring) e->player = &pc->GetObject();
+  for (EnemyController* e : ring) e->player = &pc->GetObject();
   pc->health = 20.0f;
   float waited = 0.0f;
   while (!pc->isDead && waited < 20.0f) {
@@ -162,12 +162,12 @@ TEST_F(CombatFeel, NoEnemyAttacksADeadPlayer) {
     ASSERT_TRUE(playerAnimator->IsInState("Dead"));
     ASSERT_GE(playerAnimator->StateTime(), deadFor) << "the death played again, at step " << step;
     deadFor = playerAnimator->StateTime();
-    for (EnemyAiTutorial* e : ring) {
+    for (EnemyController* e : ring) {
       SCOPED_TRACE(e->GetObject().Name());
       ASSERT_FALSE(e->attackPrefab->ActiveSelf()) << "a bite volume on at step " << step;
     }
   }
-  for (EnemyAiTutorial* e : ring) EXPECT_FALSE(e->animator->GetBool("attack")) << e->GetObject().Name();
+  for (EnemyController* e : ring) EXPECT_FALSE(e->animator->GetBool("attack")) << e->GetObject().Name();
 }
 
 }  // namespace

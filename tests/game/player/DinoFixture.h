@@ -19,11 +19,11 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/store/MemorySettingsStore.h"
 #include "engine/store/Prefs.h"
-#include "game/enemy/EnemyAiTutorial.h"
+#include "game/enemy/EnemyController.h"
+#include "game/player/GameplayCamera.h"
 #include "game/player/PlayerController.h"
-#include "game/player/SmoothFollow.h"
-#include "game/quest/GameManager.h"
-#include "game/quest/UIManager.h"
+#include "game/quest/QuestController.h"
+#include "game/quest/QuestHud.h"
 #include "support/TempContent.h"
 
 namespace fctest {
@@ -72,7 +72,7 @@ class DinoFixture : public ::testing::Test {
     waterButton = world->CreateObject("Water", hudObject);
     damagePanel = world->CreateObject("Flash", hudObject);
     for (fc::Object* o : {foodButton, waterButton, damagePanel}) o->SetActive(false);
-    hud = hudObject->AddComponent<UIManager>();
+    hud = hudObject->AddComponent<QuestHud>();
     hud->foodButton = foodButton;
     hud->waterButton = waterButton;
     hud->damagePanel = damagePanel;
@@ -129,7 +129,7 @@ class DinoFixture : public ::testing::Test {
         {"type": "Rigidbody", "isKinematic": true, "useGravity": false},
         {"type": "CapsuleCollider", "radius": 0.5, "height": 2, "center": [0, 1, 0]},
         {"type": "Animator", "controller": "Dino"},
-        {"type": "EnemyAiTutorial", "whatIsGround": 256, "whatIsPlayer": 512, "walkSpeed": 2, "runSpeed": 4,
+        {"type": "EnemyController", "whatIsGround": 256, "whatIsPlayer": 512, "walkSpeed": 2, "runSpeed": 4,
          "health": 10, "healthImage": "Bar/Fill", "hitScorePrefab": "Test/Popup", "hitScorePosition": "Score",
          "mapItem": "Map", "foodItem": "Meat", "walkPointRange": 10, "timeBetweenAttacks": 1,
          "attackPrefab": "Bite", "sightRange": 10, "attackRange": 2},
@@ -137,7 +137,7 @@ class DinoFixture : public ::testing::Test {
       "children": [
         {"name": "Bite", "active": false, "layer": 10, "position": [0, 1, 1.2],
          "components": [{"type": "SphereCollider", "isTrigger": true, "radius": 0.8},
-                        {"type": "AIAttack", "_damage": 7, "offTime": 0.3}]},
+                        {"type": "EnemyBite", "_damage": 7, "offTime": 0.3}]},
         {"name": "Bar", "children": [{"name": "Fill", "components": [{"type": "Image", "imageType": "Filled"}]}]},
         {"name": "Score", "position": [0, 3, 0]},
         {"name": "Map"},
@@ -151,7 +151,7 @@ class DinoFixture : public ::testing::Test {
   // Without enemies of its own, an ordinary or boss quest gets one bare
   // enemy out of the way, and a bonus quest coins for its total: a quest that
   // cannot be won does not load.
-  GameManager* WithQuest(QuestKind kind, std::string enemies = "") {
+  QuestController* WithQuest(QuestKind kind, std::string enemies = "") {
     if (enemies.empty()) enemies = kind.bonus ? "[]" : R"([{"name": "Idle", "position": [0, -1000, 0]}])";
     content.Write(
         "templates/Quests/Quest0.json",
@@ -168,12 +168,12 @@ class DinoFixture : public ::testing::Test {
             }() +
             "]}]}}");
     content.Write("templates/Test/Control.json", R"({"object": {"name": "Control",
-      "components": [{"type": "GameManager", "players": ["Test/Dino"]}]}})");
-    world->CreateObject("Follow")->AddComponent<SmoothFollow>();
+      "components": [{"type": "QuestController", "players": ["Test/Dino"]}]}})");
+    world->CreateObject("Follow")->AddComponent<GameplayCamera>();
     const fc::Template* t = world->LoadTemplate("Test/Control");
     EXPECT_NE(t, nullptr) << world->GetContent().LastError();
     world->Instantiate(*t);
-    GameManager* gm = GameManager::instace.Get();
+    QuestController* gm = QuestController::instace.Get();
     EXPECT_NE(gm, nullptr);
     EXPECT_EQ(gm->SetupError(), "");
     return gm;
@@ -188,9 +188,9 @@ class DinoFixture : public ::testing::Test {
     fc::Object* o = Spawn("Test/Dino", at);
     return o ? o->GetComponent<PlayerController>() : nullptr;
   }
-  EnemyAiTutorial* SpawnEnemy(fc::Vec3 at) {
+  EnemyController* SpawnEnemy(fc::Vec3 at) {
     fc::Object* o = Spawn("Test/Enemy", at);
-    return o ? o->GetComponent<EnemyAiTutorial>() : nullptr;
+    return o ? o->GetComponent<EnemyController>() : nullptr;
   }
 
   // Runs frames of exactly one physics step each.
@@ -206,7 +206,7 @@ class DinoFixture : public ::testing::Test {
   fc::Object* ground = nullptr;
   fc::Object* hudObject = nullptr;
   fc::Object *foodButton = nullptr, *waterButton = nullptr, *damagePanel = nullptr;
-  UIManager* hud = nullptr;
+  QuestHud* hud = nullptr;
   fc::Object* camera = nullptr;
 };
 

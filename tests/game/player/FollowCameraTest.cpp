@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "game/player/DinoFixture.h"
-#include "game/player/SmoothFollow.h"
+#include "game/player/GameplayCamera.h"
 
 namespace {
 
@@ -19,13 +19,13 @@ struct Drag : fc::InputSource {
 };
 
 struct FollowCamera : DinoFixture {
-  SmoothFollow* follow = nullptr;
+  GameplayCamera* follow = nullptr;
   PlayerController* dino = nullptr;
   void Place() {
     dino = SpawnDino({0, 0, 0});
     camera->SetPosition({0, 5, -10});
     camera->SetEulerAngles({18, 0, 0});
-    follow = camera->AddComponent<SmoothFollow>();
+    follow = camera->AddComponent<GameplayCamera>();
     follow->target = &dino->GetObject();
   }
   void Frame(float dt = 1.0f / 60.0f) { world->RunFrame(dt); }
@@ -76,7 +76,7 @@ TEST_F(FollowCamera, AChasingEnemyOutOfViewIsFramedWithThePlayer) {
     SCOPED_TRACE(c.where);
     Reset();
     Place();
-    EnemyAiTutorial* enemy = SpawnEnemy(c.at);
+    EnemyController* enemy = SpawnEnemy(c.at);
     enemy->isActive = true;
     Frame();
     ASSERT_TRUE(enemy->playerInSightRange);
@@ -106,7 +106,7 @@ TEST_F(FollowCamera, AChasingEnemyOutOfViewIsFramedWithThePlayer) {
 // left there a while before the threat turns it again.
 TEST_F(FollowCamera, ADragWinsOverTheFraming) {
   Place();
-  EnemyAiTutorial* enemy = SpawnEnemy({4, 0, -7});
+  EnemyController* enemy = SpawnEnemy({4, 0, -7});
   enemy->isActive = true;
   auto drag = std::make_shared<Drag>();
   world->System<fc::InputSystem>()->AddSource(drag);
@@ -118,7 +118,7 @@ TEST_F(FollowCamera, ADragWinsOverTheFraming) {
   for (int i = 0; i < 10; ++i) Frame();
   drag->value = 0.0f;
   const float dragged = Yaw();
-  EXPECT_NEAR(fc::DeltaAngle(before, dragged), 10 * SmoothFollow::TurnDegrees(-2.0f), 0.5f);
+  EXPECT_NEAR(fc::DeltaAngle(before, dragged), 10 * GameplayCamera::TurnDegrees(-2.0f), 0.5f);
   for (int i = 0; i < 60; ++i) Frame();  // a second: the player's view
   EXPECT_NEAR(fc::DeltaAngle(dragged, Yaw()), 0.0f, 0.5f);
   for (int i = 0; i < 120; ++i) Frame();  // then the threat is framed again

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/animation/Animator.h"
-#include "game/core/GlobalData.h"
+#include "game/core/SavedState.h"
 #include "game/player/DinoFixture.h"
 #include "game/player/PlayerAttack.h"
 
@@ -20,7 +20,7 @@ TEST(AttackRules, AttackSpeedQuotient) {
 }
 
 TEST_F(AttackTest, KeysSetTheAnimationParameters) {
-  GlobalData::SetAttackSpeed(79);
+  SavedState::SetAttackSpeed(79);
   PlayerController* pc = SpawnDino();
   auto* anim = pc->GetObject().GetComponent<fc::Animator>();
   Steps(1);
@@ -33,7 +33,7 @@ TEST_F(AttackTest, KeysSetTheAnimationParameters) {
   Steps(1);
   EXPECT_FALSE(anim->GetBool("attack"));
 
-  GlobalData::SetAttackSpeed(80);  // read at every press
+  SavedState::SetAttackSpeed(80);  // read at every press
   input->Hold(fc::Key::M);
   Steps(1);
   EXPECT_TRUE(anim->GetBool("attack"));
@@ -100,8 +100,8 @@ TEST_F(AttackTest, VolumesTakeDamageAndReachFromTheStats) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "Damage " << c.damageStat << ", Range " << c.rangeStat);
     Reset();
-    GlobalData::SetDamage(c.damageStat);
-    GlobalData::SetRange(c.rangeStat);
+    SavedState::SetDamage(c.damageStat);
+    SavedState::SetRange(c.rangeStat);
     PlayerController* pc = SpawnDino();
     Steps(1);
     pc->RegisterAttack();
@@ -117,7 +117,7 @@ TEST_F(AttackTest, VolumesTakeDamageAndReachFromTheStats) {
 }
 
 TEST_F(AttackTest, NoGizmoVolumeKeepsItsOwnDamage) {
-  GlobalData::SetDamage(100);
+  SavedState::SetDamage(100);
   fc::Object* o = world->CreateObject("Spit");
   o->SetActive(false);
   auto* a = o->AddComponent<PlayerAttack>();
@@ -179,7 +179,7 @@ TEST_F(AttackTest, FacesTheNearestEnemyWithinTwentyFive) {
 // while the volume is still on from the one before.
 TEST_F(AttackTest, EachStrikeHitsEachEnemyOnce) {
   PlayerController* pc = SpawnDino({0, 0, 0});
-  EnemyAiTutorial* e = SpawnEnemy({0, 0, 2.5f});
+  EnemyController* e = SpawnEnemy({0, 0, 2.5f});
   e->health = 100;
   Steps(2);
   pc->RegisterAttack();  // Damage 40: 10 per bite, reach scale 8
@@ -198,9 +198,9 @@ TEST_F(AttackTest, EachStrikeHitsEachEnemyOnce) {
 // The projectile flies from the mouth with an impulse along the facing and
 // harms the first enemy it meets with a bite's damage, leaving its effects.
 TEST_F(AttackTest, ProjectileHarmsTheEnemyItTouches) {
-  GlobalData::SetDamage(60);
+  SavedState::SetDamage(60);
   SpawnDino({0, 0, 0});
-  EnemyAiTutorial* e = SpawnEnemy({0, 0, 15});
+  EnemyController* e = SpawnEnemy({0, 0, 15});
   e->health = 100;
   Steps(2);
   input->Hold(fc::Key::J);

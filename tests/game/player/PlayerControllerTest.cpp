@@ -6,7 +6,7 @@
 #include "engine/input/OnScreenJoystick.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
-#include "game/core/GlobalData.h"
+#include "game/core/SavedState.h"
 #include "game/player/DinoFixture.h"
 
 namespace {
@@ -190,8 +190,8 @@ TEST_F(PlayerTest, StarvingThirstAndDeathFailTheQuest) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Reset();
-    GlobalData::SetWinStreak_Global(3);
-    GameManager* gm = WithQuest({});
+    SavedState::SetWinStreak_Global(3);
+    QuestController* gm = WithQuest({});
     fc::Object* dino = gm->currentPlayer.Get();
     ASSERT_NE(dino, nullptr);
     auto* pc = dino->GetComponent<PlayerController>();
@@ -202,8 +202,8 @@ TEST_F(PlayerTest, StarvingThirstAndDeathFailTheQuest) {
     input->Stick(0, 1);
     if (c.hit) pc->Damage(c.hit);
     Steps(3);
-    EXPECT_EQ(gm->GetOutcome(), GameManager::Outcome::Lost);
-    EXPECT_EQ(GlobalData::WinStreak_Global(), 0);
+    EXPECT_EQ(gm->GetOutcome(), QuestController::Outcome::Lost);
+    EXPECT_EQ(SavedState::WinStreak_Global(), 0);
     EXPECT_EQ(pc->IsEnabled(), !c.controllerStops);
     EXPECT_EQ(pc->isDead, c.dead);
     if (c.dead) {
@@ -218,7 +218,7 @@ TEST_F(PlayerTest, BossQuestsHealTenPerSecondOthersNever) {
   for (bool boss : {true, false}) {
     SCOPED_TRACE(boss ? "boss quest" : "ordinary quest");
     Reset();
-    GameManager* gm = WithQuest({boss, false});
+    QuestController* gm = WithQuest({boss, false});
     auto* pc = gm->currentPlayer->GetComponent<PlayerController>();
     Steps(1);
     pc->health = 20;

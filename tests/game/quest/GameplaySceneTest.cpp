@@ -24,19 +24,19 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/core/GlobalData.h"
-#include "game/effects/CoinMover.h"
+#include "game/core/SavedState.h"
+#include "game/effects/FlyingCoin.h"
 #include "game/effects/Footstep.h"
+#include "game/effects/LoadingSpinner.h"
 #include "game/effects/Rotate.h"
-#include "game/effects/Rotator.h"
 #include "game/effects/WaterFlow.h"
-#include "game/enemy/EnemyAiTutorial.h"
+#include "game/enemy/EnemyController.h"
 #include "game/player/DinoFixture.h"
+#include "game/player/GameplayCamera.h"
 #include "game/player/PlayerController.h"
-#include "game/player/SmoothFollow.h"
-#include "game/quest/GameManager.h"
 #include "game/quest/Quest.h"
-#include "game/quest/UIManager.h"
+#include "game/quest/QuestController.h"
+#include "game/quest/QuestHud.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ class GameplayScene : public ::testing::Test {
   void SetUp() override {
     fc::Prefs::Use(&store);
     // The tutorial of a fresh save has its own tests; these start at the briefing.
-    GlobalData::SetTutorialLevel(1);
+    SavedState::SetTutorialLevel(1);
   }
   void TearDown() override { fc::Prefs::Use(nullptr); }
   fc::Button* ButtonAt(const std::string& path) {
@@ -76,22 +76,22 @@ TEST_F(GameplayScene, TheBuildListHasTheMenuAtIndexOne) {
 TEST_F(GameplayScene, EveryQuestSetsUpWithEveryDinosaur) {
   for (int q = 0; q < 49; ++q) {
     SCOPED_TRACE("quest " + std::to_string(q));
-    GlobalData::SetQuestId(q);
-    GlobalData::SetPlayerID(q % 6);
+    SavedState::SetQuestId(q);
+    SavedState::SetPlayerID(q % 6);
     ASSERT_EQ(world.LoadSceneNow("Gameplay"), "");
-    GameManager* gm = GameManager::instace.Get();
+    QuestController* gm = QuestController::instace.Get();
     ASSERT_NE(gm, nullptr);
     EXPECT_EQ(gm->SetupError(), "");
     ASSERT_TRUE(gm->currentQuest);
     ASSERT_TRUE(gm->currentPlayer);
     EXPECT_EQ(gm->currentPlayer->Tag(), "Player");
-    EXPECT_EQ(SmoothFollow::instance->target.Get(), gm->currentPlayer.Get());
+    EXPECT_EQ(GameplayCamera::instance->target.Get(), gm->currentPlayer.Get());
     Quest& quest = *gm->currentQuest;
     // Every kind has its template and its own picture.
     ASSERT_EQ(quest.uniqueEnemiesGo.size(), quest.uniqueEnemies.size());
     for (size_t i = 0; i < quest.uniqueEnemies.size(); ++i) {
       EXPECT_NE(quest.uniqueEnemiesGo[i], nullptr) << quest.uniqueEnemies[i];
-      fc::Object* avatar = UIManager::instance->enemyAvatarsContainer->Child(static_cast<int>(i));
+      fc::Object* avatar = QuestHud::instance->enemyAvatarsContainer->Child(static_cast<int>(i));
       ASSERT_NE(avatar, nullptr);
       EXPECT_TRUE(avatar->ActiveSelf());
       EXPECT_NE(avatar->GetComponent<fc::Image>()->GetSprite(), nullptr);
@@ -99,16 +99,16 @@ TEST_F(GameplayScene, EveryQuestSetsUpWithEveryDinosaur) {
     if (quest.isBossLevel) {
       int successors = 0;
       for (const fc::Ref<fc::Object>& e : quest.enemiesGo)
-        successors += e->GetComponent<EnemyAiTutorial>()->biggerEnemy.IsSet() ? 1 : 0;
+        successors += e->GetComponent<EnemyController>()->biggerEnemy.IsSet() ? 1 : 0;
       EXPECT_EQ(successors, 1) << "one boss grows into the last boss";
     }
   }
 }
 
 TEST_F(GameplayScene, TheHudIsFullyWiredAndTheControlsAreBound) {
-  GlobalData::SetQuestId(0);
+  SavedState::SetQuestId(0);
   ASSERT_EQ(world.LoadSceneNow("Gameplay"), "");
-  UIManager& hud = *UIManager::instance;
+  QuestHud& hud = *QuestHud::instance;
   for (const fc::Ref<fc::Object>* r : {&hud.instructionPanel,
                                        &hud.bonusInstructionPanel,
                                        &hud.mainControls,
@@ -161,8 +161,8 @@ TEST_F(GameplayScene, TheHudIsFullyWiredAndTheControlsAreBound) {
   ASSERT_TRUE(ButtonAt("HUD/Instruction/Start")->Click());
   EXPECT_TRUE(hud.mainControls->ActiveSelf());
   EXPECT_FALSE(hud.instructionPanel->ActiveSelf()) << "Start closes the briefing";
-  for (const fc::Ref<fc::Object>& e : GameManager::instace->currentQuest->enemiesGo)
-    EXPECT_TRUE(e->GetComponent<EnemyAiTutorial>()->isActive);
+  for (const fc::Ref<fc::Object>& e : QuestController::instace->currentQuest->enemiesGo)
+    EXPECT_TRUE(e->GetComponent<EnemyController>()->isActive);
 }
 
 // Only the attacks the selected dinosaur has get a button; the sprint button
@@ -174,18 +174,18 @@ TEST_F(GameplayScene, TheControlsFollowTheSelectedDinosaur) {
   };
   for (const Case& c : {Case{0, false, true}, Case{1, true, true}, Case{2, false, false}}) {
     SCOPED_TRACE("dinosaur " + std::to_string(c.dino));
-    GlobalData::SetQuestId(0);
-    GlobalData::SetPlayerID(c.dino);
+    SavedState::SetQuestId(0);
+    SavedState::SetPlayerID(c.dino);
     ASSERT_EQ(world.LoadSceneNow("Gameplay"), "");
     world.RunFrame(0.02f);
     ASSERT_TRUE(ButtonAt("HUD/Instruction/Start")->Click());
     world.RunFrame(0.02f);
-    UIManager& hud = *UIManager::instance;
+    QuestHud& hud = *QuestHud::instance;
     ASSERT_TRUE(hud.fireButton && hud.spitButton && hud.sprintButton);
     EXPECT_EQ(hud.fireButton->ActiveSelf(), c.fire);
     EXPECT_EQ(hud.spitButton->ActiveSelf(), c.spit);
     const float dim = hud.sprintButton->color.r;
-    auto* pc = GameManager::instace->currentPlayer->GetComponent<PlayerController>();
+    auto* pc = QuestController::instace->currentPlayer->GetComponent<PlayerController>();
     EXPECT_FALSE(pc->IsRunning());
     auto keys = std::make_shared<fctest::HeldInput>();
     world.System<fc::InputSystem>()->AddSource(keys);
@@ -201,21 +201,21 @@ TEST_F(GameplayScene, TheControlsFollowTheSelectedDinosaur) {
 // The HUD explains itself: a bonus quest's goal from the briefing on, a hurt
 // glow as strong as the bite, a refusal shown again for its full time.
 TEST_F(GameplayScene, TheHudSaysWhatIsGoingOn) {
-  GlobalData::SetQuestId(3);  // a bonus quest of 60 coins
+  SavedState::SetQuestId(3);  // a bonus quest of 60 coins
   ASSERT_EQ(world.LoadSceneNow("Gameplay"), "");
   world.RunFrame(0.02f);
-  UIManager& hud = *UIManager::instance;
-  ASSERT_TRUE(GameManager::instace->currentQuest->isBonusLevel);
+  QuestHud& hud = *QuestHud::instance;
+  ASSERT_TRUE(QuestController::instace->currentQuest->isBonusLevel);
   EXPECT_EQ(hud.bonusCurrentCoinsText->GetText(), "0/60");
   for (int i = 0; i < 300; ++i) world.RunFrame(0.2f);
   EXPECT_TRUE(hud.bonusInstructionPanel->ActiveSelf()) << "the briefing waits for Start";
 
-  GlobalData::SetQuestId(0);
+  SavedState::SetQuestId(0);
   ASSERT_EQ(world.LoadSceneNow("Gameplay"), "");
   world.RunFrame(0.02f);
-  UIManager& h = *UIManager::instance;
+  QuestHud& h = *QuestHud::instance;
   ASSERT_TRUE(ButtonAt("HUD/Instruction/Start")->Click());
-  auto* pc = GameManager::instace->currentPlayer->GetComponent<PlayerController>();
+  auto* pc = QuestController::instace->currentPlayer->GetComponent<PlayerController>();
   auto* glow = h.damagePanel->GetComponent<fc::Image>();
   pc->Damage(2);
   EXPECT_TRUE(h.damagePanel->ActiveSelf());
@@ -239,12 +239,12 @@ TEST_F(GameplayScene, TheFadesOpenTheEndPanels) {
     bool win;
   } cases[] = {{true}, {false}};
   for (const Case& c : cases) {
-    GlobalData::SetQuestId(1);
+    SavedState::SetQuestId(1);
     ASSERT_EQ(world.LoadSceneNow("Gameplay"), "");
     world.RunFrame(0.02f);
-    UIManager& hud = *UIManager::instance;
-    if (c.win) GameManager::instace->QuestComplete();
-    else GameManager::instace->QuestFail();
+    QuestHud& hud = *QuestHud::instance;
+    if (c.win) QuestController::instace->QuestComplete();
+    else QuestController::instace->QuestFail();
     fc::Object* fade = (c.win ? hud.fadeQuestCompletePanel : hud.fadeQuestFailPanel).Get();
     fc::Object* panel = (c.win ? hud.questCompletePanel : hud.questFailPanel).Get();
     EXPECT_TRUE(fade->ActiveSelf());
@@ -278,12 +278,12 @@ TEST_F(GameplayScene, TheFadesOpenTheEndPanels) {
 namespace {
 
 TEST_F(GameplayScene, TheRefusalMessageShakesEveryTimeItIsShown) {
-  GlobalData::SetQuestId(1);
-  GlobalData::SetCoins(50);
+  SavedState::SetQuestId(1);
+  SavedState::SetCoins(50);
   ASSERT_EQ(world.LoadSceneNow("Gameplay"), "");
   world.RunFrame(0.02f);
-  UIManager& hud = *UIManager::instance;
-  GameManager::instace->QuestFail();
+  QuestHud& hud = *QuestHud::instance;
+  QuestController::instace->QuestFail();
   for (int i = 0; i < 120 && !hud.questFailPanel->ActiveSelf(); ++i) world.RunFrame(0.02f);
   fc::Object* refusal = hud.statUpgradeFailGO.Get();
   auto* rect = refusal->GetComponent<fc::RectTransform>();
@@ -306,9 +306,9 @@ TEST_F(GameplayScene, TheRefusalMessageShakesEveryTimeItIsShown) {
 }
 
 TEST_F(GameplayScene, ACoinPickedUpInABonusQuestFliesAndCounts) {
-  GlobalData::SetQuestId(3);
+  SavedState::SetQuestId(3);
   ASSERT_EQ(world.LoadSceneNow("Gameplay"), "");
-  GameManager& gm = *GameManager::instace;
+  QuestController& gm = *QuestController::instace;
   ASSERT_TRUE(gm.currentQuest->isBonusLevel);
   world.RunFrame(0.02f);
   gm.EnableEnemies();
@@ -320,8 +320,8 @@ TEST_F(GameplayScene, ACoinPickedUpInABonusQuestFliesAndCounts) {
   for (int i = 0; i < 10 && coinRef; ++i) world.RunFrame(0.02f);
   EXPECT_FALSE(coinRef) << "the dinosaur picks the coin up";
   for (int i = 0; i < 100; ++i) world.RunFrame(0.02f);
-  EXPECT_EQ(GlobalData::Coins(), 30);
-  EXPECT_EQ(UIManager::instance->bonusCurrentCoins, 10);
+  EXPECT_EQ(SavedState::Coins(), 30);
+  EXPECT_EQ(QuestHud::instance->bonusCurrentCoins, 10);
 }
 
 }  // namespace
@@ -368,7 +368,7 @@ TEST_F(GameplayScene, TheSmallBehavioursArePlacedWhereAPlayerMeetsThem) {
   }
 
   // In play: both ponds of quest 0 stay and their flow scrolls; a coin turns.
-  GlobalData::SetQuestId(0);
+  SavedState::SetQuestId(0);
   ASSERT_EQ(world.LoadSceneNow("Gameplay"), "");
   fc::Ref<fc::Object> pond0(world.Find("Water0")), pond1(world.Find("Water1"));
   fc::Object* coin = world.FindWithTag("Coin");
@@ -382,10 +382,10 @@ TEST_F(GameplayScene, TheSmallBehavioursArePlacedWhereAPlayerMeetsThem) {
   EXPECT_GT(fc::AngleBetween(coin->Rotation(), coinBefore), 40.0f) << "half a second of turning";
 
   // The dinosaur's feet sound at each footfall as it walks.
-  GameManager::instace->EnableEnemies();
+  QuestController::instace->EnableEnemies();
   auto forward = std::make_shared<StickForward>();
   world.System<fc::InputSystem>()->AddSource(forward);
-  fc::Object* dino = GameManager::instace->currentPlayer.Get();
+  fc::Object* dino = QuestController::instace->currentPlayer.Get();
   auto* step = dino->GetComponentInChildren<Footstep>();
   ASSERT_NE(step, nullptr);
   auto* stepSound = step->GetObject().GetComponent<fc::AudioSource>();
@@ -409,10 +409,10 @@ TEST_F(GameplayScene, TheSmallBehavioursArePlacedWhereAPlayerMeetsThem) {
   }
 
   // A picked-up coin spins as it flies to the counter.
-  UIManager::instance->CoinCollect();
-  auto* spinner = world.FindObjectOfType<Rotator>();
+  QuestHud::instance->CoinCollect();
+  auto* spinner = world.FindObjectOfType<LoadingSpinner>();
   ASSERT_NE(spinner, nullptr);
-  EXPECT_NE(spinner->GetObject().GetComponent<CoinMover>(), nullptr);
+  EXPECT_NE(spinner->GetObject().GetComponent<FlyingCoin>(), nullptr);
 
   // The completion fade's state carries the completion sound's hook.
   fc::AnimatorControllerLibrary controllers(FERNCLAW_SOURCE_CONTENT_DIR);
@@ -439,7 +439,7 @@ TEST_F(GameplayScene, EachQuestPlaysItsThemeOverTheMenusFadingOut) {
   const Case cases[] = {{0, "GameplayMusic"}, {12, "BossMusic"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.theme);
-    GlobalData::SetQuestId(c.quest);
+    SavedState::SetQuestId(c.quest);
     ASSERT_EQ(world.LoadSceneNow("Menu"), "");
     for (int i = 0; i < 100; ++i) world.RunFrame(0.02f);  // 2 s: the menu's theme is in, the last quest's out
     auto& mixer = world.System<fc::AudioSystem>()->Mixer();
@@ -474,11 +474,11 @@ TEST_F(GameplayScene, AQuestsAmbienceFollowsDayAndNight) {
   const Case cases[] = {{1, "DayAmbience@"}, {0, "NightAmbience@"}, {2, "NightAmbience@"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.isDayTime);
-    GlobalData::SetQuestId(3);
-    GlobalData::SetIsDayTime(c.isDayTime);
+    SavedState::SetQuestId(3);
+    SavedState::SetIsDayTime(c.isDayTime);
     ASSERT_EQ(world.LoadSceneNow("Gameplay"), "");
     world.RunFrame(0.02f);
-    fc::Object* quest = GameManager::instace->currentQuest->GetObject().Find("Ambience");
+    fc::Object* quest = QuestController::instace->currentQuest->GetObject().Find("Ambience");
     ASSERT_NE(quest, nullptr);
     auto* source = quest->GetComponent<fc::AudioSource>();
     ASSERT_TRUE(source->clip);
@@ -494,12 +494,12 @@ namespace {
 // An attacker out of view gets an arrow on the screen's edge pointing to it,
 // and a bite flashes the edge on the biter's side.
 TEST_F(GameplayScene, AnAttackerOutOfViewHasAnArrowAndABiteFlashesItsSide) {
-  GlobalData::SetQuestId(0);
+  SavedState::SetQuestId(0);
   ASSERT_EQ(world.LoadSceneNow("Gameplay"), "");
-  GameManager& gm = *GameManager::instace;
+  QuestController& gm = *QuestController::instace;
   world.RunFrame(0.02f);
   gm.EnableEnemies();
-  SmoothFollow& view = *SmoothFollow::instance;
+  GameplayCamera& view = *GameplayCamera::instance;
   view.framingTurnRate = 1e-3f;  // the view holds, so the arrow has to say where the enemy is
   fc::Object* dino = gm.currentPlayer.Get();
   fc::Object* cam = world.FindWithTag("MainCamera");
@@ -540,7 +540,7 @@ TEST_F(GameplayScene, AnAttackerOutOfViewHasAnArrowAndABiteFlashesItsSide) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.where);
     place(c.right, c.forward);
-    ASSERT_TRUE(attacker->GetComponent<EnemyAiTutorial>()->playerInSightRange);
+    ASSERT_TRUE(attacker->GetComponent<EnemyController>()->playerInSightRange);
     EXPECT_EQ(shownArrow(), c.arrow);
     const fc::Vec2 a = arrowAnchor();
     if (std::string(c.arrow) == "Down") EXPECT_LT(a.y, 0.1f);
@@ -580,7 +580,7 @@ namespace {
 // buttons, Return presses the focused one (and not the panel's Return
 // button besides), Escape resumes from the pause.
 TEST_F(GameplayScene, TheQuestsPanelsAreWalkedByTheKeys) {
-  GlobalData::SetQuestId(0);
+  SavedState::SetQuestId(0);
   ASSERT_EQ(world.LoadSceneNow("Gameplay"), "");
   auto* input = world.System<fc::InputSystem>();
   auto key = [&](fc::Key k) {
@@ -618,18 +618,18 @@ TEST_F(GameplayScene, TheQuestsPanelsAreWalkedByTheKeys) {
   key(fc::Key::Escape);
   EXPECT_FALSE(active("HUD/Pause")) << "Escape resumes";
 
-  GameManager::instace->QuestComplete();
+  QuestController::instace->QuestComplete();
   for (int i = 0; i < 150 && !active("HUD/Complete"); ++i) world.RunFrame(0.02f);
   ASSERT_TRUE(active("HUD/Complete"));
   key(fc::Key::LeftArrow);
   EXPECT_EQ(focused(), "HUD/Complete/Next");
   key(fc::Key::LeftArrow);
   EXPECT_EQ(focused(), "HUD/Complete/Rate");
-  const GameManager* quest = GameManager::instace.Get();
+  const QuestController* quest = QuestController::instace.Get();
   key(fc::Key::Return);
   for (int i = 0; i < 20; ++i) world.RunFrame(0.02f);
   EXPECT_TRUE(active("HUD/RateUs")) << "Return pressed the focused Rate us";
-  EXPECT_EQ(GameManager::instace.Get(), quest) << "and not Next, which would have started the quest again";
+  EXPECT_EQ(QuestController::instace.Get(), quest) << "and not Next, which would have started the quest again";
   key(fc::Key::Tab);
   EXPECT_EQ(focused(), "HUD/RateUs/Rate") << "the open question takes the focus";
   key(fc::Key::Tab);

@@ -37,7 +37,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
-#include "game/core/GlobalData.h"
+#include "game/core/SavedState.h"
 
 namespace {
 
@@ -85,9 +85,9 @@ class HudContrast : public ::testing::Test {
  protected:
   void SetUp() override {
     fc::Prefs::Use(&store);
-    GlobalData::SetQuestId(0);
-    GlobalData::SetPlayerID(1);
-    GlobalData::SetTutorialLevel(1);
+    SavedState::SetQuestId(0);
+    SavedState::SetPlayerID(1);
+    SavedState::SetTutorialLevel(1);
     ASSERT_EQ(world.LoadSceneNow("Gameplay"), "");
     world.RunFrame(0.02f);
     hud = world.ActiveScene().Find("HUD");

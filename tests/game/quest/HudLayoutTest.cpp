@@ -21,11 +21,11 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
-#include "game/core/GlobalData.h"
-#include "game/quest/GameManager.h"
+#include "game/core/SavedState.h"
 #include "game/quest/Quest.h"
-#include "game/quest/TutorialManager.h"
-#include "game/quest/UIManager.h"
+#include "game/quest/QuestController.h"
+#include "game/quest/QuestHud.h"
+#include "game/quest/TutorialLessons.h"
 #include "platform/ads/AdNetwork.h"
 #include "platform/ads/BannerView.h"
 #include "platform/ads/MobileAds.h"
@@ -53,16 +53,16 @@ class HudLayout : public ::testing::TestWithParam<fc::Vec2> {
  protected:
   void SetUp() override {
     fc::Prefs::Use(&store);
-    GlobalData::SetQuestId(0);
-    GlobalData::SetPlayerID(1);  // a dinosaur with every attack button
-    GlobalData::SetWinStreak_Global(3);
-    GlobalData::SetTutorialLevel(1);  // the quest's own briefing; the tutorial's layout is checked below
+    SavedState::SetQuestId(0);
+    SavedState::SetPlayerID(1);  // a dinosaur with every attack button
+    SavedState::SetWinStreak_Global(3);
+    SavedState::SetTutorialLevel(1);  // the quest's own briefing; the tutorial's layout is checked below
     ASSERT_EQ(world.LoadSceneNow("Gameplay"), "");
     screen = GetParam();
     world.System<fc::UiSystem>()->SetScreenSize(screen);
     if (auto* s = world.System<fc::Screen>()) s->SetSize(static_cast<int>(screen.x), static_cast<int>(screen.y));
     world.RunFrame(0.02f);
-    hud = UIManager::instance.Get();
+    hud = QuestHud::instance.Get();
     ASSERT_NE(hud, nullptr);
   }
   void TearDown() override { fc::Prefs::Use(nullptr); }
@@ -134,7 +134,7 @@ class HudLayout : public ::testing::TestWithParam<fc::Vec2> {
   fc::MemorySettingsStore store;
   fc::World world{{FERNCLAW_SOURCE_CONTENT_DIR, 1, true}};
   fc::Vec2 screen;
-  UIManager* hud = nullptr;
+  QuestHud* hud = nullptr;
 };
 
 TEST_P(HudLayout, TheHudInPlayKeepsItsControlsApart) {
@@ -177,7 +177,7 @@ TEST_P(HudLayout, EveryPanelFitsAndKeepsItsPartsApart) {
 // row centred under the panel's middle and inside it, the failure panel's
 // mirrored portraits too (they once hung off its left edge).
 TEST_P(HudLayout, TheQuestsPortraitsStandCentredInsideTheirPanels) {
-  Quest* quest = GameManager::instace->currentQuest.Get();
+  Quest* quest = QuestController::instace->currentQuest.Get();
   ASSERT_NE(quest, nullptr);
   hud->instructionPanel->SetActive(false);
   struct Case {
@@ -261,12 +261,12 @@ TEST_P(HudLayout, TheMediumRectangleCoversNoButtonOrTextOfTheEndAndPausePanels) 
 // hint lie whole on the screen, clear of every control the HUD shows with
 // them, and each step's ring sits round the control it teaches.
 TEST_P(HudLayout, TheTutorialKeepsClearOfTheControlsAndRingsTheOneItTeaches) {
-  GlobalData::SetTutorialLevel(0);
+  SavedState::SetTutorialLevel(0);
   ASSERT_EQ(world.LoadSceneNow("Gameplay"), "");
   world.RunFrame(0.02f);
-  hud = UIManager::instance.Get();
+  hud = QuestHud::instance.Get();
   ASSERT_NE(hud, nullptr);
-  auto* tutorial = Find("Tutorial")->GetComponent<TutorialManager>();
+  auto* tutorial = Find("Tutorial")->GetComponent<TutorialLessons>();
   ASSERT_NE(tutorial, nullptr);
   // The meal and drink buttons may show at any moment: near water, say.
   hud->foodButton->SetActive(true);
@@ -313,7 +313,7 @@ TEST_P(HudLayout, TheTutorialKeepsClearOfTheControlsAndRingsTheOneItTeaches) {
   ASSERT_TRUE(Find("Tutorial/Window/Continue")->GetComponent<fc::Button>()->Click());
   int rings = 0;
   for (size_t i = 0; i < tutorial->tutorialStep.size(); ++i) {
-    const TutorialManager::Step& step = tutorial->tutorialStep[i];
+    const TutorialLessons::Step& step = tutorial->tutorialStep[i];
     const std::string where = "step " + std::to_string(i);
     world.RunFrame(0.5f);  // the window's slide is over
     checkWindow(where);

@@ -4,8 +4,8 @@
 
 #include "engine/core/Version.h"
 #include "engine/physics/BoxCollider.h"
-#include "game/core/GlobalData.h"
-#include "game/enemy/EnemyAiTutorial.h"
+#include "game/core/SavedState.h"
+#include "game/enemy/EnemyController.h"
 #include "game/quest/QuestScene.h"
 
 namespace {
@@ -18,10 +18,10 @@ class HudTest : public QuestScene {
   PlayerController& player() { return *gm().currentPlayer->GetComponent<PlayerController>(); }
   float Fill(const std::string& path) { return Find(path)->GetComponent<fc::Image>()->FillAmount(); }
   // A dead enemy's body the player stands in, eaten `eaten` percent.
-  EnemyAiTutorial* Body(float eaten) {
+  EnemyController* Body(float eaten) {
     fc::Object* o = world.CreateObject("Body");
     o->SetTag("Food");
-    auto* ai = o->AddComponent<EnemyAiTutorial>();
+    auto* ai = o->AddComponent<EnemyController>();
     ai->SetEnabled(false);
     ai->foodValue = eaten;
     auto* col = o->AddComponent<fc::BoxCollider>();
@@ -46,7 +46,7 @@ TEST_F(HudTest, WinStreakBadge) {
     const char* text;
   } cases[] = {{0, false, ""}, {1, true, "Win Streak : 1"}, {3, true, "Win Streak : 3"}};
   for (const Case& c : cases) {
-    GlobalData::SetWinStreak_Global(c.streak);
+    SavedState::SetWinStreak_Global(c.streak);
     Load(0, QuestTemplate({"A"}));
     Frames(1);
     EXPECT_EQ(Active("HUD/WinStreak"), c.shown) << c.streak;
@@ -57,7 +57,7 @@ TEST_F(HudTest, WinStreakBadge) {
 }
 
 TEST_F(HudTest, TheBalanceLabelShowsTheSavedCoins) {
-  GlobalData::SetCoins(1234);
+  SavedState::SetCoins(1234);
   Load(0, QuestTemplate({"A"}));
   Frames(1);
   EXPECT_EQ(TextAt("HUD/CoinsBg/Coins"), "1234");
@@ -78,11 +78,11 @@ TEST_F(HudTest, TheBonusCounterCompletesAtItsTotal) {
       EXPECT_FALSE(gm().QuestEnded()) << "coin " << i;
     }
     hud().ShowBonusCoins();
-    EXPECT_EQ(gm().GetOutcome(), GameManager::Outcome::Won);
+    EXPECT_EQ(gm().GetOutcome(), QuestController::Outcome::Won);
     EXPECT_EQ(TextAt("HUD/BonusBg/Count"), c.finalLabel);
-    const int quest = GlobalData::QuestId();
+    const int quest = SavedState::QuestId();
     hud().ShowBonusCoins();  // a coin arriving after the total
-    EXPECT_EQ(GlobalData::QuestId(), quest);
+    EXPECT_EQ(SavedState::QuestId(), quest);
   }
 }
 
@@ -124,7 +124,7 @@ TEST_F(HudTest, MealTimings) {
     SCOPED_TRACE(c.eaten);
     Load(0, QuestTemplate({"A"}));
     Frames(1);
-    EnemyAiTutorial* body = Body(c.eaten);
+    EnemyController* body = Body(c.eaten);
     fc::Ref<fc::Object> bodyObject(&body->GetObject());
     Find("HUD/Controls/FoodButton")->SetActive(true);
     hud().FillHunger(true);
@@ -141,7 +141,7 @@ TEST_F(HudTest, MealTimings) {
 TEST_F(HudTest, AStoppedMealKeepsItsProgressInTheBody) {
   Load(0, QuestTemplate({"A"}));
   Frames(1);
-  EnemyAiTutorial* body = Body(0);
+  EnemyController* body = Body(0);
   player().hunger = 20.0f;
   hud().FillHunger(true);
   Frames(25);
@@ -190,7 +190,7 @@ TEST_F(HudTest, DrinkTimingsAndTheBarKeepsItsFill) {
 TEST_F(HudTest, MealsHoldWhilePaused) {
   Load(0, QuestTemplate({"A"}));
   Frames(1);
-  EnemyAiTutorial* body = Body(0);
+  EnemyController* body = Body(0);
   hud().FillHunger(true);
   gm().QuestPause();
   Frames(20);
@@ -218,35 +218,35 @@ TEST_F(HudTest, InQuestUpgrade) {
   for (const Case& c : cases) {
     SCOPED_TRACE(n);
     store.DeleteAll();
-    GlobalData::SetPlayerID(2);
-    GlobalData::SetCoins(c.coins);
-    GlobalData::SetHealth(c.health);
-    GlobalData::SetDamage(c.health);
-    GlobalData::SetAttackSpeed(c.health);
-    GlobalData::SetRange(c.health);
+    SavedState::SetPlayerID(2);
+    SavedState::SetCoins(c.coins);
+    SavedState::SetHealth(c.health);
+    SavedState::SetDamage(c.health);
+    SavedState::SetAttackSpeed(c.health);
+    SavedState::SetRange(c.health);
     if (!c.keysMissing) {
-      GlobalData::Sethealth_pref(2, c.health);
-      GlobalData::Setdamage_pref(2, c.health);
-      GlobalData::SetattackSpeed_pref(2, c.health);
-      GlobalData::Setrange_pref(2, c.health);
+      SavedState::Sethealth_pref(2, c.health);
+      SavedState::Setdamage_pref(2, c.health);
+      SavedState::SetattackSpeed_pref(2, c.health);
+      SavedState::Setrange_pref(2, c.health);
     }
     Load(n++, QuestTemplate({"A"}));
     hud().UpgradePlayer();
-    EXPECT_EQ(GlobalData::Coins(), c.coinsAfter);
-    EXPECT_EQ(GlobalData::Health(), c.statsAfter);
-    EXPECT_EQ(GlobalData::Damage(), c.statsAfter);
-    EXPECT_EQ(GlobalData::AttackSpeed(), c.statsAfter);
-    EXPECT_EQ(GlobalData::Range(), c.statsAfter);
+    EXPECT_EQ(SavedState::Coins(), c.coinsAfter);
+    EXPECT_EQ(SavedState::Health(), c.statsAfter);
+    EXPECT_EQ(SavedState::Damage(), c.statsAfter);
+    EXPECT_EQ(SavedState::AttackSpeed(), c.statsAfter);
+    EXPECT_EQ(SavedState::Range(), c.statsAfter);
     EXPECT_EQ(fc::Prefs::GetInt("Health2"), c.statsAfter) << "the selected dinosaur's keys";
-    EXPECT_EQ(GlobalData::TotalUpgrades(), c.refusal ? 0 : 1) << "the profile's upgrades line counts a bought one";
+    EXPECT_EQ(SavedState::TotalUpgrades(), c.refusal ? 0 : 1) << "the profile's upgrades line counts a bought one";
     if (c.refusal) {
       EXPECT_TRUE(Active("HUD/Fail/Refusal"));
       EXPECT_EQ(TextAt("HUD/Fail/Refusal/Message"), c.refusal);
       EXPECT_EQ(TextAt("HUD/Fail/Health"), "");
     } else {
       EXPECT_FALSE(Active("HUD/Fail/Refusal"));
-      EXPECT_EQ(GlobalData::health_pref(2), c.statsAfter);
-      EXPECT_EQ(GlobalData::range_pref(2), c.statsAfter);
+      EXPECT_EQ(SavedState::health_pref(2), c.statsAfter);
+      EXPECT_EQ(SavedState::range_pref(2), c.statsAfter);
       EXPECT_EQ(TextAt("HUD/Fail/Health"), std::to_string(c.statsAfter));
       EXPECT_EQ(TextAt("HUD/Fail/Range"), std::to_string(c.statsAfter));
     }
@@ -257,7 +257,7 @@ TEST_F(HudTest, RateUsOpensTheStorePageEveryTime) {
   Load(0, QuestTemplate({"A"}));
   hud().RateUs();
   hud().RateUs();
-  EXPECT_EQ(GlobalData::GameRated(), 1);
+  EXPECT_EQ(SavedState::GameRated(), 1);
   const std::string page = std::string("https://play.google.com/store/apps/details?id=") + fc::ApplicationIdentifier();
   EXPECT_EQ(opened, (std::vector<std::string>{page, page}));
 }
@@ -266,19 +266,19 @@ TEST_F(HudTest, PanelsAndTheirAdCalls) {
   Load(0, QuestTemplate({"A"}), /*withAds=*/true);
   Frames(1);
   struct Case {
-    void (UIManager::*op)();
+    void (QuestHud::*op)();
     std::vector<std::string> calls;
     const char* shown;
   } cases[] = {
-      {&UIManager::PreQuestComplete, {"HideSimpleOrMedRecBanner(Banner)"}, "HUD/FadeComplete"},
-      {&UIManager::OnQuestComplete,
+      {&QuestHud::PreQuestComplete, {"HideSimpleOrMedRecBanner(Banner)"}, "HUD/FadeComplete"},
+      {&QuestHud::OnQuestComplete,
        {"ShowSimpleOrMedRecBanner(MRec, BottomLeft)", "ShowSimpleOrMedRecBanner(Banner, TopRight)"},
        "HUD/Complete"},
-      {&UIManager::PreQuestFail, {"HideSimpleOrMedRecBanner(Banner)"}, "HUD/FadeFail"},
-      {&UIManager::OnQuestFail,
+      {&QuestHud::PreQuestFail, {"HideSimpleOrMedRecBanner(Banner)"}, "HUD/FadeFail"},
+      {&QuestHud::OnQuestFail,
        {"ShowSimpleOrMedRecBanner(MRec, BottomLeft)", "ShowSimpleOrMedRecBanner(Banner, TopRight)"},
        "HUD/Fail"},
-      {&UIManager::OnRateUs,
+      {&QuestHud::OnRateUs,
        {"ShowSimpleOrMedRecBanner(Banner, TopRight)", "ShowSimpleOrMedRecBanner(MRec, BottomLeft)"},
        "HUD/RateUs"},
   };

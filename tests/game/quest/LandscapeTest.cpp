@@ -19,11 +19,11 @@
 #include "engine/store/MemorySettingsStore.h"
 #include "engine/store/Prefs.h"
 #include "engine/ui/Button.h"
-#include "game/core/GlobalData.h"
-#include "game/enemy/EnemyAiTutorial.h"
+#include "game/core/SavedState.h"
+#include "game/enemy/EnemyController.h"
 #include "game/player/DinoFixture.h"
-#include "game/quest/GameManager.h"
 #include "game/quest/Quest.h"
+#include "game/quest/QuestController.h"
 
 namespace {
 
@@ -32,11 +32,11 @@ class Landscape : public ::testing::Test {
   void SetUp() override {
     fc::Prefs::Use(&store);
     // The tutorial of a fresh save has its own tests; these start at the briefing.
-    GlobalData::SetTutorialLevel(1);
+    SavedState::SetTutorialLevel(1);
   }
   void TearDown() override { fc::Prefs::Use(nullptr); }
   void Load(int q) {
-    GlobalData::SetQuestId(q);
+    SavedState::SetQuestId(q);
     ASSERT_EQ(world.LoadSceneNow("Gameplay"), "");
     world.RunFrame(0.02f);
   }
@@ -56,9 +56,9 @@ TEST_F(Landscape, NobodyWalksOffTheWorld) {
     world.System<fc::InputSystem>()->AddSource(input);
     fc::Object* start = world.ActiveScene().Find("HUD/Instruction/Start");
     ASSERT_TRUE(start && start->GetComponent<fc::Button>()->Click());
-    GameManager& gm = *GameManager::instace;
+    QuestController& gm = *QuestController::instace;
     // An enemy sent far beyond the edge.
-    EnemyAiTutorial* enemy = gm.currentQuest->enemiesGo.front()->GetComponent<EnemyAiTutorial>();
+    EnemyController* enemy = gm.currentQuest->enemiesGo.front()->GetComponent<EnemyController>();
     enemy->isActive = false;
     auto* agent = enemy->GetObject().GetComponent<fc::NavMeshAgent>();
     agent->speed = 8.0f;
@@ -79,7 +79,7 @@ TEST_F(Landscape, NobodyWalksOffTheWorld) {
 }
 
 TEST_F(Landscape, EachBiomeHasItsOwnSkySunAndFog) {
-  GlobalData::SetIsDayTime(1);  // the biomes' own look is the day's; night dims every one alike
+  SavedState::SetIsDayTime(1);  // the biomes' own look is the day's; night dims every one alike
   std::set<std::string> skies;
   for (int q = 0; q < 4; ++q) {  // meadow, fern, dusk, pine
     SCOPED_TRACE("quest " + std::to_string(q));
@@ -97,7 +97,7 @@ TEST_F(Landscape, EachBiomeHasItsOwnSkySunAndFog) {
 }
 
 TEST_F(Landscape, WornPathsLeadFromTheStartToEveryPondAndTheGroundIsTheBiomes) {
-  GlobalData::SetIsDayTime(1);
+  SavedState::SetIsDayTime(1);
   std::set<float> grasses;
   for (int q = 0; q < 4; ++q) {  // meadow, fern, dusk, pine
     SCOPED_TRACE("quest " + std::to_string(q));

@@ -71,14 +71,14 @@ TEST(QuestContent, UnplayableQuestsAreRefusedWithTheQuestAndSettingNamed) {
       {"enemies at the limit", Quest("", Enemies(Quest::kMaxEnemies)), ""},
       {"enemies over the limit", Quest("", Enemies(Quest::kMaxEnemies + 1)), tooMany.c_str()},
       {"an enemy with no health",
-       Quest("", Enemies(1, R"(, "components": [{"type": "EnemyAiTutorial", "health": 0}])")),
-       "\"Enemies\" / children[0] / \"A\" / components[0] / (EnemyAiTutorial) / health: must be more than 0, got 0"},
+       Quest("", Enemies(1, R"(, "components": [{"type": "EnemyController", "health": 0}])")),
+       "\"Enemies\" / children[0] / \"A\" / components[0] / (EnemyController) / health: must be more than 0, got 0"},
       {"an enemy with negative health",
-       Quest("", Enemies(1, R"(, "components": [{"type": "EnemyAiTutorial", "health": -5}])")),
-       "(EnemyAiTutorial) / health: must be more than 0, got -5"},
+       Quest("", Enemies(1, R"(, "components": [{"type": "EnemyController", "health": -5}])")),
+       "(EnemyController) / health: must be more than 0, got -5"},
       {"an enemy that cannot run",
-       Quest("", Enemies(1, R"(, "components": [{"type": "EnemyAiTutorial", "runSpeed": 0}])")),
-       "(EnemyAiTutorial) / runSpeed: must be more than 0, got 0"},
+       Quest("", Enemies(1, R"(, "components": [{"type": "EnemyController", "runSpeed": 0}])")),
+       "(EnemyController) / runSpeed: must be more than 0, got 0"},
       {"an enemy flattened", Quest("", Enemies(1, R"(, "scale": [1, 1, 0])")),
        "\"Enemies\" / children[0] / \"A\" / (CapsuleCollider): the object's scale (1, 1, 0) must be more than 0 on "
        "every axis for a collider"},
@@ -108,7 +108,7 @@ TEST(QuestContent, UnplayableQuestsAreRefusedWithTheQuestAndSettingNamed) {
     fctest::TempContent content;
     content.Write("templates/Enemy/A.json", R"({"object": {"name": "A", "tag": "Enemy", "components": [
         {"type": "CapsuleCollider", "radius": 0.4, "height": 1.2},
-        {"type": "EnemyAiTutorial", "enabled": false, "health": 20, "walkSpeed": 2, "runSpeed": 4}]}})");
+        {"type": "EnemyController", "enabled": false, "health": 20, "walkSpeed": 2, "runSpeed": 4}]}})");
     content.Write("templates/Quests/Quest0.json", c.quest);
     fc::World world{{content.Root(), 1, true}};
     const fc::Template* t = world.LoadTemplate("Quests/Quest0");

@@ -18,13 +18,13 @@
 #include "engine/store/Prefs.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/ads/AdsManager_new.h"
-#include "game/core/GlobalData.h"
+#include "game/ads/AdsManager.h"
+#include "game/core/SavedState.h"
+#include "game/player/GameplayCamera.h"
 #include "game/player/PlayerController.h"
-#include "game/player/SmoothFollow.h"
-#include "game/quest/GameManager.h"
 #include "game/quest/Quest.h"
-#include "game/quest/UIManager.h"
+#include "game/quest/QuestController.h"
+#include "game/quest/QuestHud.h"
 #include "support/TempContent.h"
 
 namespace questtest {
@@ -45,10 +45,10 @@ inline nlohmann::json GameplayHud() {
 inline std::string GameplayScene(bool withAds, const std::string& controllerSettings = "",
                                  const std::string& players = R"("Dinos/Stand", "Dinos/Stand", "Dinos/Stand")") {
   std::string s = R"({"objects": [)";
-  if (withAds) s += R"({"name": "Ads", "components": [{"type": "AdsManager_new"}]},)";
+  if (withAds) s += R"({"name": "Ads", "components": [{"type": "AdsManager"}]},)";
   s += GameplayHud().dump() + R"(,
-    {"name": "Camera", "position": [0, 5, -10], "components": [{"type": "SmoothFollow"}]},
-    {"name": "GameManager", "components": [{"type": "GameManager",
+    {"name": "Camera", "position": [0, 5, -10], "components": [{"type": "GameplayCamera"}]},
+    {"name": "GameManager", "components": [{"type": "QuestController",
       "players": [)" +
        players + "]" + controllerSettings + R"(}]}
   ]})";
@@ -65,14 +65,14 @@ inline std::string SpareCoins() {
 }
 
 // An enemy container's children, by name; with `ai` each carries an idle,
-// not running EnemyAiTutorial. A bonus quest also gets SpareCoins.
+// not running EnemyController. A bonus quest also gets SpareCoins.
 inline std::string QuestTemplate(const std::vector<std::string>& names, const std::string& settings = "",
                                  bool ai = false) {
   std::string kids;
   for (size_t i = 0; i < names.size(); ++i) {
     if (i) kids += ",";
     kids += R"({"name": ")" + names[i] + R"(", "tag": "Enemy")";
-    if (ai) kids += R"(, "components": [{"type": "EnemyAiTutorial", "enabled": false}])";
+    if (ai) kids += R"(, "components": [{"type": "EnemyController", "enabled": false}])";
     kids += "}";
   }
   return R"({"object": {"name": "Q", "components": [{"type": "Quest", "playerPosition": "Start",
@@ -88,8 +88,8 @@ class QuestScene : public ::testing::Test {
   void SetUp() override {
     fc::Prefs::Use(&store);
     // The tutorial of a fresh save has its own tests; these start at the briefing.
-    GlobalData::SetTutorialLevel(1);
-    AdsManager_new::callTrace = [this](const std::string& call) { adCalls.push_back(call); };
+    SavedState::SetTutorialLevel(1);
+    AdsManager::callTrace = [this](const std::string& call) { adCalls.push_back(call); };
     fc::AddressOpener::SetHandler([this](const std::string& a) { opened.push_back(a); });
     content.Write("scenes/build.json", R"({"scenes": ["Boot", "Menu", "Gameplay"]})");
     content.Write("scenes/Boot.json", R"({"objects": []})");
@@ -110,16 +110,16 @@ class QuestScene : public ::testing::Test {
     for (std::string kind : {"A", "B", "C", "XB"})
       content.Write("templates/Enemy/" + kind + ".json", R"({"object": {"name": ")" + kind +
                                                              R"(", "tag": "Enemy", "components": [
-          {"type": "EnemyAiTutorial", "enabled": false, "enemySprite": "Pic)" +
+          {"type": "EnemyController", "enabled": false, "enemySprite": "Pic)" +
                                                              kind + R"("}]}})");
     content.Write("templates/Dinos/Stand.json", R"({"object": {"name": "Stand", "tag": "Player",
         "components": [{"type": "PlayerController", "enabled": false, "hunger": 50, "thirst": 50}]}})");
     content.Write("templates/UI/FlyingCoin.json",
                   R"({"object": {"name": "FlyingCoin", "scale": [0.2, 0.2, 0.2],
-                       "components": [{"type": "CoinMover", "speed": 4, "destroyTime": 1}]}})");
+                       "components": [{"type": "FlyingCoin", "speed": 4, "destroyTime": 1}]}})");
   }
   void TearDown() override {
-    AdsManager_new::callTrace = nullptr;
+    AdsManager::callTrace = nullptr;
     fc::Log::SetEnabled(true);  // the ad manager switched it off
     fc::AddressOpener::SetHandler(nullptr);
     fc::Prefs::Use(nullptr);
@@ -133,12 +133,12 @@ class QuestScene : public ::testing::Test {
     content.Write("templates/Quests/Quest" + std::to_string(n) + ".json", questTemplate);
     content.Write("scenes/Gameplay.json", GameplayScene(withAds));
     ASSERT_EQ(world.LoadSceneNow("Gameplay"), "");
-    ASSERT_TRUE(GameManager::instace);
+    ASSERT_TRUE(QuestController::instace);
     ASSERT_EQ(gm().SetupError(), "");
   }
 
-  GameManager& gm() { return *GameManager::instace; }
-  UIManager& hud() { return *UIManager::instance; }
+  QuestController& gm() { return *QuestController::instace; }
+  QuestHud& hud() { return *QuestHud::instance; }
   Quest& quest() { return *gm().currentQuest; }
   fc::Object* Find(const std::string& path) { return world.ActiveScene().Find(path); }
   std::string TextAt(const std::string& path) {

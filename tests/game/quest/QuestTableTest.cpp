@@ -56,7 +56,7 @@ int Threat(int q) {
   if (!enemies) return 0;
   for (const json& e : enemies->value("children", json::array()))
     for (const json& c : e.value("components", json::array()))
-      if (c["type"] == "EnemyAiTutorial")
+      if (c["type"] == "EnemyController")
         t += c["health"].get<int>() * (Tiers().at(e["name"]) + 1) * (c.contains("biggerEnemy") ? 2 : 1);
   return t;
 }

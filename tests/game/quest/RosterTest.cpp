@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/SpriteLibrary.h"
-#include "game/enemy/EnemyAiTutorial.h"
+#include "game/enemy/EnemyController.h"
 #include "game/quest/QuestScene.h"
 
 namespace {
@@ -120,7 +120,7 @@ TEST_F(RosterTest, ABossQuestShowsTheBossTextAndABonusQuestBuildsNoRoster) {
   EXPECT_TRUE(quest().enemies.empty());
   EXPECT_TRUE(quest().uniqueEnemies.empty());
   quest().ActivateEnemeies();
-  for (fc::Object* e : Find("Q/Enemies")->Children()) EXPECT_FALSE(e->GetComponent<EnemyAiTutorial>()->isActive);
+  for (fc::Object* e : Find("Q/Enemies")->Children()) EXPECT_FALSE(e->GetComponent<EnemyController>()->isActive);
   hud().OnQuestFail();
   EXPECT_FALSE(Active("HUD/Fail/Avatars/Kind0"));
 }
@@ -131,8 +131,8 @@ TEST_F(RosterTest, ActivationReachesEveryEnemyStillThere) {
   world.Remove(b);
   Frames(1);
   gm().EnableEnemies();
-  EXPECT_TRUE(Find("Q/Enemies/A")->GetComponent<EnemyAiTutorial>()->isActive);
-  EXPECT_TRUE(Find("Q/Enemies/C")->GetComponent<EnemyAiTutorial>()->isActive);
+  EXPECT_TRUE(Find("Q/Enemies/A")->GetComponent<EnemyController>()->isActive);
+  EXPECT_TRUE(Find("Q/Enemies/C")->GetComponent<EnemyController>()->isActive);
   EXPECT_TRUE(Active("HUD/Controls"));
 }
 
@@ -143,7 +143,7 @@ TEST_F(RosterTest, AnEmptyContainerIsRefusedAndBuildsNoRoster) {
   content.Write("templates/Quests/Quest0.json", QuestTemplate({}));
   content.Write("scenes/Gameplay.json", questtest::GameplayScene(false));
   ASSERT_EQ(world.LoadSceneNow("Gameplay"), "");
-  ASSERT_TRUE(GameManager::instace);
+  ASSERT_TRUE(QuestController::instace);
   EXPECT_EQ(gm().currentQuest.Get(), nullptr);
   EXPECT_NE(gm().SetupError().find("\"enemiesTransform\" holds no enemies"), std::string::npos) << gm().SetupError();
   EXPECT_FALSE(Active("HUD/Instruction/Avatars/Kind0"));

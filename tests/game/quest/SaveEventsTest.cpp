@@ -10,7 +10,7 @@
 #include <map>
 
 #include "engine/store/SqliteSettingsStore.h"
-#include "game/core/GlobalData.h"
+#include "game/core/SavedState.h"
 #include "game/quest/QuestScene.h"
 #include "support/TempDir.h"
 
@@ -69,15 +69,15 @@ class SaveEvents : public QuestScene {
 
 TEST_F(SaveEvents, TheInQuestUpgradeIsKeptWholeOrNotAtAll) {
   Load(0, QuestTemplate({"A"}));
-  ExpectWholeOrNothing([] { GlobalData::SetCoins(500); }, [this] { hud().UpgradePlayer(); }, "GameCoins");
+  ExpectWholeOrNothing([] { SavedState::SetCoins(500); }, [this] { hud().UpgradePlayer(); }, "GameCoins");
 }
 
 TEST_F(SaveEvents, AWonQuestIsKeptWholeOrNotAtAll) {
   Load(0, QuestTemplate({"A"}));
   ExpectWholeOrNothing(
       [] {
-        GlobalData::SetCoins(70);
-        GlobalData::SetWinStreak_Global(2);
+        SavedState::SetCoins(70);
+        SavedState::SetWinStreak_Global(2);
       },
       [this] {
         gm().gameCoins = 300;
@@ -91,7 +91,7 @@ TEST_F(SaveEvents, AFlyingCoinThatWinsTheBonusQuestIsKeptWholeOrNotAtAll) {
   Frames(1);
   gm().EnableEnemies();
   hud().CoinCollect();
-  ExpectWholeOrNothing([] { GlobalData::SetCoins(70); },
+  ExpectWholeOrNothing([] { SavedState::SetCoins(70); },
                        [this] {
                          Frames(8, 0.25f);
                          if (!gm().QuestEnded()) _exit(20);
@@ -116,9 +116,9 @@ TEST_F(SaveEvents, AnEventThatCannotBeSavedKeepsNothingOfIt) {
     store.DeleteAll();
     store.RefuseSets(nullptr);
     Load(n++, QuestTemplate({"A"}));
-    GlobalData::SetCoins(500);
-    GlobalData::SetWinStreak_Global(3);
-    GlobalData::SetWinStreak_Local(3);
+    SavedState::SetCoins(500);
+    SavedState::SetWinStreak_Global(3);
+    SavedState::SetWinStreak_Local(3);
     const auto before = Snapshot(store);
     const int failures = store.FailedEvents();
     store.RefuseSets([&](std::string_view key) { return key == c.refusedKey; });

@@ -19,9 +19,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
-#include "game/core/GlobalData.h"
-#include "game/quest/GameManager.h"
-#include "game/quest/TutorialManager.h"
+#include "game/core/SavedState.h"
+#include "game/quest/QuestController.h"
+#include "game/quest/TutorialLessons.h"
 #include "support/TempContent.h"
 
 namespace {
@@ -40,7 +40,7 @@ class TutorialTest : public ::testing::Test {
   void SetUp() override { fc::Prefs::Use(&store); }
   void TearDown() override { fc::Prefs::Use(nullptr); }
   // A fresh save, for a table whose cases each start the scene over.
-  void Reset() { GlobalData::SetTutorialLevel(0); }
+  void Reset() { SavedState::SetTutorialLevel(0); }
   void Load() {
     ASSERT_EQ(world.LoadSceneNow("Gameplay"), "");
     if (!inputAdded_) world.System<fc::InputSystem>()->AddSource(input);
@@ -58,7 +58,7 @@ class TutorialTest : public ::testing::Test {
     ASSERT_TRUE(b->Click()) << path;
   }
   std::string Instruction() { return Find("Tutorial/Window/Instruction")->GetComponent<fc::Text>()->GetText(); }
-  TutorialManager& tutorial() { return *Find("Tutorial")->GetComponent<TutorialManager>(); }
+  TutorialLessons& tutorial() { return *Find("Tutorial")->GetComponent<TutorialLessons>(); }
   // The four actions the tutorial watches, done in one frame.
   void Turn(float axis = 1.0f) {
     input->next.Axis(fc::InputAxis::CameraDrag) = axis;
@@ -82,7 +82,7 @@ class TutorialTest : public ::testing::Test {
   void BiteOnce() { Tap(fc::Key::L); }
 
  protected:
-  bool EnemiesStarted() { return Active("HUD/Controls/Pause") && GlobalData::TutorialLevel() == 1; }
+  bool EnemiesStarted() { return Active("HUD/Controls/Pause") && SavedState::TutorialLevel() == 1; }
 
   fc::MemorySettingsStore store;
   fc::World world{{FERNCLAW_SOURCE_CONTENT_DIR, 1, true}};
@@ -137,7 +137,7 @@ TEST_F(TutorialTest, AFreshSaveLearnsCameraMovementSprintAndAttackAndThenTheQues
   EXPECT_TRUE(Active("Tutorial/Window/Continue"));
   EXPECT_FALSE(EnemiesStarted());
   Press("Tutorial/Window/Continue");
-  EXPECT_EQ(GlobalData::TutorialLevel(), 1);
+  EXPECT_EQ(SavedState::TutorialLevel(), 1);
   EXPECT_FALSE(Active("Tutorial/Window"));
   EXPECT_TRUE(Active("HUD/Controls/Pause")) << "the quest's controls are on";
   Frame();
@@ -154,7 +154,7 @@ TEST_F(TutorialTest, AFreshSaveLearnsCameraMovementSprintAndAttackAndThenTheQues
 // that lesson moves on at once, reveals its control and is never waited for;
 // every other lesson still waits for its own action; the quest starts.
 TEST_F(TutorialTest, AnEarlyActionCountsForItsOwnLessonAndNothingLocks) {
-  using A = TutorialManager::Action;
+  using A = TutorialLessons::Action;
   struct Case {
     const char* what;
     A early;
@@ -174,7 +174,7 @@ TEST_F(TutorialTest, AnEarlyActionCountsForItsOwnLessonAndNothingLocks) {
     Reset();
     Load();
     std::string earlyLesson;
-    for (const TutorialManager::Step& st : tutorial().tutorialStep)
+    for (const TutorialLessons::Step& st : tutorial().tutorialStep)
       if (st.action == c.early) earlyLesson = st.instruction;
     ASSERT_FALSE(earlyLesson.empty());
     if (c.duringAnotherLesson) {
@@ -231,21 +231,21 @@ TEST_F(TutorialTest, OnlyTheLessonsOwnActionMovesItOn) {
   Turn(-1.0f);  // nor does turning left
   Walk(-1.0f);  // nor walking backwards, for the walk lesson to come
   EXPECT_FALSE(Active("Tutorial/Window"));
-  EXPECT_FALSE(tutorial().Done(TutorialManager::Action::Walk));
+  EXPECT_FALSE(tutorial().Done(TutorialLessons::Action::Walk));
   Turn(0.1f);  // a slow drag adds up
   EXPECT_TRUE(Active("Tutorial/Window"));
   EXPECT_EQ(Instruction(), tutorial().tutorialStep[1].instruction);
   // A list that ends on a try-it step (the shipped one ends on a last word).
   tutorial().tutorialStep.resize(2);
   Press("Tutorial/Window/TryIt");
-  EXPECT_EQ(GlobalData::TutorialLevel(), 0) << "the last step is a try-it step: it waits for its action";
+  EXPECT_EQ(SavedState::TutorialLevel(), 0) << "the last step is a try-it step: it waits for its action";
   Walk();
-  EXPECT_EQ(GlobalData::TutorialLevel(), 1);
+  EXPECT_EQ(SavedState::TutorialLevel(), 1);
   EXPECT_TRUE(EnemiesStarted());
 }
 
 TEST_F(TutorialTest, WithTheTutorialDoneNothingShowsAndNoActionMovesIt) {
-  GlobalData::SetTutorialLevel(1);
+  SavedState::SetTutorialLevel(1);
   Load();
   EXPECT_FALSE(Active("Tutorial/Window"));
   EXPECT_TRUE(Active("HUD/Instruction")) << "the briefing as in every quest";
@@ -289,7 +289,7 @@ TEST(TutorialScene, AFirstStepBeforeTheListIsRefusedWithItsPlace) {
   fctest::TempContent content;
   content.Write("scenes/build.json", R"({"scenes": ["Lesson"]})");
   content.Write("scenes/Lesson.json", R"({"objects": [{"name": "Tutorial", "components": [
-      {"type": "TutorialManager", "stepNO": -1, "tutorialStep": [{"instruction": "Walk", "tryIt": false}]}]}]})");
+      {"type": "TutorialLessons", "stepNO": -1, "tutorialStep": [{"instruction": "Walk", "tryIt": false}]}]}]})");
   fc::World world({content.Root(), 1, true});
   const std::string error = world.LoadSceneNow("Lesson");
   EXPECT_NE(error.find("stepNO"), std::string::npos) << error;

@@ -1,0 +1,134 @@
+#pragma once
+// AdsManager: the one long-lived ad manager through which every screen
+// asks for advertising. It starts the ad network once, holds the unit
+// identifiers as scene settings (test mode swaps in the network's public test
+// units), owns every ad object the network hands back, and offers:
+//  - banners: the standard banner (top-right) and the medium rectangle
+//    (bottom-left), three view slots each, shown from the first filled slot;
+//  - interstitials shown in rotation, the rewarded video and the rewarded
+//    interstitial, whose earned reward VideoReward hands out;
+//  - the app-open ad, shown when the game comes back to the foreground, kept
+//    back for 5 s of game time after an interstitial or rewarded video closed
+//    and usable for 4 hours after its load.
+// Every handler the network calls off the frame loop only queues its work on
+// the network's execute-in-update queue; the manager's state is touched on
+// the frame loop alone. No operation reports back to its caller.
+#include <array>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "game/ads/VideoReward.h"
+#include "platform/ads/AdTypes.h"
+
+namespace fc {
+class TypeBuilder;
+namespace ads {
+class AdNetwork;
+class AppOpenAd;
+class BannerView;
+class InterstitialAd;
+class RewardedAd;
+class RewardedInterstitialAd;
+}  // namespace ads
+}  // namespace fc
+
+class AdsManager : public fc::Component {
+ public:
+  static fc::Ref<AdsManager> ins;
+
+  AdsManager() { UsePasses(fc::kPassUpdate); }
+
+  // ---- scene settings ----
+  bool testAds = false;
+  std::string appOpenID;
+  std::vector<std::string> bannerID_simple;  // at most three
+  std::vector<std::string> bannerID_MedRec;  // at most three
+  std::vector<std::string> interstitialIDs;
+  std::string rewardedID_Video;
+  std::string rewardedID_Inter;
+
+  // ---- state ----
+  static constexpr std::chrono::hours APPOPEN_TIMEOUT{4};
+  fc::ads::LocalTime appOpenExpireTime{};
+  std::shared_ptr<fc::ads::AppOpenAd> appOpenAd;
+  std::array<std::shared_ptr<fc::ads::BannerView>, 3> bannerView_Simple;
+  std::array<std::shared_ptr<fc::ads::BannerView>, 3> bannerView_MidRec;
+  std::vector<std::shared_ptr<fc::ads::InterstitialAd>> interstitialAds =
+      std::vector<std::shared_ptr<fc::ads::InterstitialAd>>(3);
+  std::shared_ptr<fc::ads::RewardedAd> rewardedAd;
+  std::shared_ptr<fc::ads::RewardedInterstitialAd> rewardedInterAd;
+  bool isActiveOpenAd = false;
+  bool timerReached = false;
+  float timer = 0.0f;
+  fc::RoutineHandle adLoad_Cor;
+
+  // ---- banners ----
+  void CheckIF_TestAds();
+  void LoadMRecBanner();
+  void ShowSimpleOrMedRecBanner(AdSize adSize, AdPosition adPosition);
+  void HideSimpleOrMedRecBanner(AdSize adSize);
+  void DestroyBanner(AdSize adSize);
+  void PrintStatus(const std::string& message);
+  void OpenAdInspector();
+
+  // ---- full-screen ads ----
+  void ShowInterstitial();
+  void LoadRV();
+  void ShowRewardedVideo(VideoReward::RewardType rewardType);
+  void LoadRI();
+  void ShowRInter(VideoReward::RewardType rewardType);
+
+  // ---- app-open ads ----
+  bool IsAppOpenAdAvailable() const;
+  void ShowAppOpenAd();
+  void DestroyAppOpenAd();
+  void SubscribeState();
+  void OnAppStateChanged(fc::ads::AppState state);
+
+  static void Declare(fc::TypeBuilder& t);
+
+  // How a call reads for the tests that follow the screens' ad calls:
+  // "ShowSimpleOrMedRecBanner(MRec, BottomLeft)".
+  static const char* SizeName(AdSize s);
+  static const char* PositionName(AdPosition p);
+  // Tests: hears every public call of the screens, by that text.
+  static std::function<void(const std::string&)> callTrace;
+
+ protected:
+  void Created() override;
+  void Start() override;
+  void Update() override;
+  void Disabled() override;
+  void ApplicationPause(bool paused) override;
+
+ private:
+  fc::ads::AdNetwork& Network() const;
+  fc::ads::AdRequest CreateAdRequest() const { return {}; }
+  void HandleInitCompleteAction(const fc::ads::InitializationStatus& status);
+  void LoadAds_WithDelay();
+  fc::Routine AdLoadInStart_DelayCor();
+  void LoadBannerAds();
+  void LoadInterstitialAds();
+  void LoadInterstitialAd(int index);
+  void LoadAppOpen();
+  void Trace(const std::string& call) const;
+
+  // Returns to the foreground. One return is told by two notices (the
+  // application-state event and the engine's resume notice): the first
+  // foreground notice after the game went behind decides, the other finds
+  // nothing to decide. A return while a full-screen ad covers the game is
+  // left to that ad, which finishes its show.
+  bool TakeReturn();
+  void OnAppOpenClosed();
+
+  bool printLogs = false;
+  bool started_ = false;
+  bool awayFromGame_ = false;    // a notice said the game went behind; no return has decided since
+  bool skipNextReturn_ = false;  // an app-open ad has shown: the next return shows none
+};

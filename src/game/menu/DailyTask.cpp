@@ -1,0 +1,180 @@
+#include "game/menu/DailyTask.h"
+
+#include <algorithm>
+
+#include "engine/core/Declare.h"
+#include "engine/core/World.h"
+#include "engine/store/SettingsStore.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/core/SavedState.h"
+#include "game/core/Wallet.h"
+#include "game/effects/SoundPlayer.h"
+#include "game/menu/Labels.h"
+#include "game/menu/MenuPanels.h"
+#include "game/menu/RewardPanel.h"
+
+using Type = DailyTask::Tasks::Type;
+
+FC_ENUM_NAMES(DailyTask::Tasks::Type, {"killAny", Type::killAny}, {"killByName", Type::killByName},
+              {"winStreak", Type::winStreak}, {"earnCoins", Type::earnCoins},
+              {"softPurchase_any", Type::softPurchase_any}, {"softPurchase_upgrade", Type::softPurchase_upgrade})
+
+void DailyTask::Tasks::Declare(fc::RecordBuilder<Tasks>& r) {
+  r.Field("type", &Tasks::type)
+      .Field("targetName", &Tasks::targetName)
+      .Field("targetCount", &Tasks::targetCount, fc::AtLeast(1))
+      .Field("rewardAmount", &Tasks::rewardAmount)
+      .Field("rewardSprite", &Tasks::rewardSprite);
+}
+
+void DailyTask::Declare(fc::TypeBuilder& t) {
+  t.Field("taskTxt", &DailyTask::taskTxt)
+      .Field("rewardTxt", &DailyTask::rewardTxt)
+      .Field("progressTxt", &DailyTask::progressTxt)
+      .Field("rewardImg", &DailyTask::rewardImg)
+      .Field("highlighter", &DailyTask::highlighter)
+      .Field("claimSprite", &DailyTask::claimSprite)
+      .Field("notAvailableSprite", &DailyTask::notAvailableSprite)
+      .Field("tasks", &DailyTask::tasks)
+      .Field("targetCompleted", &DailyTask::targetCompleted)
+      .Method("ClaimReward", &DailyTask::ClaimReward)
+      .Method("GO_NotCompleted", &DailyTask::GO_NotCompleted);
+}
+FC_COMPONENT(DailyTask)
+
+int DailyTask::currentTask() const {
+  const int i = SavedState::currentTask();
+  return i >= 0 && i < static_cast<int>(tasks.size()) ? i : 0;
+}
+
+void DailyTask::SetcurrentTask(int v) { SavedState::SetcurrentTask(v); }
+
+const DailyTask::Tasks* DailyTask::Active() const { return tasks.empty() ? nullptr : &tasks[currentTask()]; }
+
+std::string DailyTask::TaskText(const Tasks& t) {
+  const std::string n = std::to_string(t.targetCount);
+  const char* plural = t.targetCount == 1 ? "" : "s";
+  switch (t.type) {
+    case Type::killAny: return "Kill Any " + n + " Dinosaur" + plural;
+    case Type::killByName: return "Kill " + n + " " + t.targetName + plural;
+    case Type::winStreak: return "Complete " + n + " Quest" + plural + " without losing";
+    case Type::earnCoins: return "Earn " + n + " Coins by completing quests";
+    case Type::softPurchase_any: return "Purchase any player in dino park";
+    case Type::softPurchase_upgrade: return "Upgrade any player in dino park";
+  }
+  return "";
+}
+
+namespace {
+// The wallet's tally a task of this type counts.
+fc::game::Tally TallyOf(Type type) {
+  using fc::game::Tally;
+  switch (type) {
+    case Type::killAny: return Tally::Kills;
+    case Type::killByName: return Tally::KillsByName;
+    case Type::winStreak: return Tally::WinStreak;
+    case Type::earnCoins: return Tally::QuestGold;
+    case Type::softPurchase_any: return Tally::DinosaursBought;
+    case Type::softPurchase_upgrade: return Tally::UpgradesBought;
+  }
+  return Tally::Kills;
+}
+
+bool KnownType(Type type) { return static_cast<int>(type) >= 0 && static_cast<int>(type) <= 5; }
+
+int Counter(const DailyTask::Tasks& t) {
+  return KnownType(t.type) ? fc::game::Wallet::TallyCount(TallyOf(t.type), t.targetName) : 0;
+}
+}  // namespace
+
+int DailyTask::Progress(const Tasks& t) { return std::max(0, Counter(t)); }
+
+bool DailyTask::CanClaim() const {
+  const Tasks* t = Active();
+  return t && KnownType(t->type) && Progress(*t) >= t->targetCount;
+}
+
+void DailyTask::Refresh() {
+  SetTask();
+  CheckIfCompleted();
+}
+
+void DailyTask::Created() {
+  actionButton = GetObject().GetComponentInChildren<fc::Button>(true);
+  if (actionButton) buttonTxt = actionButton->GetObject().GetComponentInChildren<fc::Text>(true);
+  Refresh();
+}
+
+void DailyTask::SetTask() {
+  const Tasks* t = Active();
+  if (!t) return;
+  shownTask_ = currentTask();
+  if (KnownType(t->type)) menu::SetText(taskTxt, TaskText(*t));
+  menu::SetText(rewardTxt, std::to_string(t->rewardAmount) + " Coins");
+  if (rewardImg) rewardImg->SetSprite(t->rewardSprite);
+}
+
+int DailyTask::GetTargetProgress() {
+  const Tasks* t = Active();
+  if (!t || !KnownType(t->type)) return targetCompleted;
+  targetCompleted = Progress(*t);
+  return targetCompleted;
+}
+
+void DailyTask::CheckIfCompleted() {
+  const Tasks* t = Active();
+  if (!t) return;
+  const int target = t->targetCount;
+  // Done when the progress reaches the target.
+  isCompleted = KnownType(t->type) && GetTargetProgress() >= target;
+  if (actionButton) actionButton->onClick.RemoveAllListeners();
+  menu::SetActive(highlighter, isCompleted);
+  menu::SetText(progressTxt, std::to_string(GetTargetProgress()) + "/" + std::to_string(target));
+  if (actionButton) {
+    if (isCompleted) actionButton->onClick.AddListener([this] { ClaimReward(); });
+    else actionButton->onClick.AddListener([this] { GO_NotCompleted(); });
+    if (auto* image = actionButton->GetObject().GetComponent<fc::Image>())
+      image->SetSprite(isCompleted ? claimSprite : notAvailableSprite);
+  }
+  if (buttonTxt) {
+    buttonTxt->SetText(isCompleted ? "Claim" : "GO for it");
+    buttonTxt->color = isCompleted ? fc::Vec4(1.0f) : fc::Vec4(0.0f, 0.0f, 0.0f, 1.0f);
+  }
+}
+
+void DailyTask::ClaimReward() {
+  // The slot pays the task it shows. Another slot's claim may have drawn a
+  // new index since this one was set up (the board refreshes every slot after
+  // a claim, so this only guards a slot that missed it): show the live state
+  // and pay nothing.
+  const Tasks* t = Active();
+  if (!t || shownTask_ != currentTask() || !CanClaim()) {
+    if (MenuPanels* board = MenuPanels::ins.Get()) board->RefreshTasks();
+    Refresh();
+    return;
+  }
+  const int amount = t->rewardAmount;
+  const fc::Sprite* sprite = t->rewardSprite;
+  {
+    // The spent target, the coins and the next task are one saved event: a
+    // run killed on the reward panel has been paid.
+    fc::SaveScope save("task claimed");
+    fc::game::Wallet::ClaimTask(TallyOf(t->type), t->targetName, t->targetCount, amount, "task claimed");
+    SetcurrentTask(GetWorld().GetRandom().Range(0, static_cast<int>(tasks.size())));
+  }
+  if (RewardPanel* panel = RewardPanel::ins.Get()) panel->ShowPaidReward(amount, sprite);
+  if (MenuPanels* board = MenuPanels::ins.Get()) board->RefreshTasks();
+  Refresh();
+}
+
+void DailyTask::GO_NotCompleted() {
+  const Tasks* t = Active();
+  MenuPanels* board = MenuPanels::ins.Get();
+  if (t && (t->type == Type::softPurchase_any || t->type == Type::softPurchase_upgrade)) {
+    if (board) board->OpenPark();
+  } else if (board) {
+    board->CloseTasks();
+  }
+}

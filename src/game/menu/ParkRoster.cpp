@@ -1,0 +1,179 @@
+#include "game/menu/ParkRoster.h"
+
+#include "engine/animation/Animator.h"
+#include "engine/core/Declare.h"
+#include "engine/core/SingleInstance.h"
+#include "engine/store/SettingsStore.h"
+#include "game/ads/AdsManager.h"
+#include "game/core/SavedState.h"
+#include "game/core/Wallet.h"
+#include "game/effects/SoundPlayer.h"
+#include "game/menu/Album.h"
+#include "game/menu/Labels.h"
+#include "game/menu/MenuHub.h"
+#include "game/menu/RosterEntry.h"
+#include "game/menu/SceneLoader.h"
+
+fc::Ref<ParkRoster> ParkRoster::ins;
+
+void ParkRoster::Declare(fc::TypeBuilder& t) {
+  t.Field("btnContainer", &ParkRoster::btnContainer)
+      .Field("selectionAnim", &ParkRoster::selectionAnim)
+      .Field("questLoader", &ParkRoster::questLoader)
+      .Field("playerGo", &ParkRoster::playerGo)
+      .Method("ShowPlayer", &ParkRoster::ShowPlayer)
+      .Method("BuyUsing_Coins", &ParkRoster::BuyUsing_Coins)
+      .Method("BuyUsing_Ads", &ParkRoster::BuyUsing_Ads)
+      .Method("OnVideo_Watched", &ParkRoster::OnVideo_Watched)
+      .Method("UnlockPlayer", &ParkRoster::UnlockPlayer)
+      .Method("UpgradePlayer", &ParkRoster::UpgradePlayer)
+      .Method("ResetOnBack", &ParkRoster::ResetOnBack)
+      .Method("SelectPlayer", &ParkRoster::SelectPlayer)
+      .Method("Play", &ParkRoster::Play)
+      .Method("ShowAlbum", &ParkRoster::ShowAlbum);
+}
+FC_COMPONENT(ParkRoster)
+
+namespace {
+MenuHub* Hub() { return MenuHub::ins.Get(); }
+
+void PlaySound(const fc::AudioClipRef SoundPlayer::*clip) {
+  if (SoundPlayer* sound = SoundPlayer::ins.Get()) sound->PlaySFX(sound->*clip);
+}
+}  // namespace
+
+void ParkRoster::Created() {
+  fc::ClaimSingleInstance(ins, this);
+  // Entries on active objects, in hierarchy order. While the scene is being
+  // created the objects are not yet active in the hierarchy, so their own
+  // flags (up to the container) decide.
+  playerBtn.clear();
+  if (!btnContainer) return;
+  std::vector<RosterEntry*> all;
+  btnContainer->GetComponentsInChildren<RosterEntry>(all, true);
+  for (RosterEntry* p : all) {
+    bool active = true;
+    for (const fc::Object* o = &p->GetObject(); o && active; o = o == btnContainer.Get() ? nullptr : o->Parent())
+      active = o->ActiveSelf();
+    if (active) playerBtn.push_back(p);
+  }
+}
+
+void ParkRoster::Start() { ShowPlayer(StoredSelection()); }
+
+int ParkRoster::StoredSelection() const {
+  const int id = SavedState::PlayerID();
+  return id >= 0 && id < static_cast<int>(playerBtn.size()) ? id : 0;
+}
+
+RosterEntry* ParkRoster::Displayed() const {
+  return activePlayer >= 0 && activePlayer < static_cast<int>(playerBtn.size()) ? playerBtn[activePlayer] : nullptr;
+}
+
+void ParkRoster::SetModelActive(int playerID, bool active) {
+  if (playerID >= 0 && playerID < static_cast<int>(playerGo.size())) menu::SetActive(playerGo[playerID], active);
+}
+
+void ParkRoster::ShowPlayer(int playerID) {
+  // Roster entries pass only their own numbers; anything else is refused
+  // rather than read past the roster.
+  if (playerID < 0 || playerID >= static_cast<int>(playerBtn.size())) return;
+  SetModelActive(activePlayer, false);
+  if (RosterEntry* leaving = Displayed()) leaving->OnPlayerClick(false);
+  SetModelActive(playerID, true);
+  playerBtn[playerID]->OnPlayerClick(true);
+  playerBtn[playerID]->UpdateStats();
+  activePlayer = playerID;
+}
+
+void ParkRoster::BuyUsing_Coins() {
+  RosterEntry* p = Displayed();
+  if (!p) return;
+  // The coins and the unlock are saved together.
+  const auto bought = fc::game::Wallet::Buy(p->price_Coins, "dinosaur bought", [this] { UnlockPlayer(); });
+  if (bought == fc::game::Purchase::TooFewCoins) {
+    if (Hub()) Hub()->ShowNotice("Not enough coins: " + std::to_string(p->price_Coins) + " needed");
+    return;
+  }
+  if (bought == fc::game::Purchase::BadPrice) return;
+  if (Hub()) Hub()->UpdateCoinsTxt();
+  PlaySound(&SoundPlayer::unlock_clip);
+}
+
+void ParkRoster::BuyUsing_Ads() {
+  if (AdsManager* ads = AdsManager::ins.Get()) {
+    ads->ShowRewardedVideo(VideoReward::RewardType::playerPurchase);
+    return;
+  }
+  if (Hub()) Hub()->ShowNotice("No video available right now");
+}
+
+void ParkRoster::OnVideo_Watched() {
+  RosterEntry* p = Displayed();
+  if (!p) return;
+  fc::SaveScope save("video watched");
+  // The last video unlocks without being counted: the count stays one short.
+  if (p->price_Ads == p->videos_watched() + 1) UnlockPlayer();
+  else p->Setvideos_watched(p->videos_watched() + 1);
+  p->OnPlayerClick(true);
+}
+
+void ParkRoster::UnlockPlayer() {
+  RosterEntry* p = Displayed();
+  if (!p) return;
+  fc::SaveScope save("dinosaur unlocked");
+  p->Setunlocked(1);
+  fc::game::Wallet::Count(fc::game::Tally::DinosaursBought);
+  p->UpdateLockUI();
+}
+
+void ParkRoster::UpgradePlayer() {
+  RosterEntry* p = Displayed();
+  if (!p) return;
+  // The coins, the four stats and the counters are saved together.
+  const auto bought = fc::game::Wallet::Buy(p->price_upgrade, "park upgrade", [this, p] {
+    fc::game::Wallet::Count(fc::game::Tally::UpgradesBought);
+    SavedState::AddTotalUpgrades(1);
+    if (Hub()) Hub()->UpdateCoinsTxt();
+    p->Upgrade();
+  });
+  if (bought == fc::game::Purchase::TooFewCoins) {
+    if (Hub()) Hub()->ShowNotice("Not enough coins: " + std::to_string(p->price_upgrade) + " needed");
+    return;
+  }
+  if (bought == fc::game::Purchase::BadPrice) return;
+  if (selectionAnim) selectionAnim->Play("Upgrade");
+  PlaySound(&SoundPlayer::upgrade_clip);
+}
+
+void ParkRoster::ResetOnBack() { ShowPlayer(StoredSelection()); }
+
+void ParkRoster::SelectPlayer() {
+  RosterEntry* p = Displayed();
+  if (!p) return;
+  {
+    fc::SaveScope save("dinosaur selected");  // the selection and its quest stats together
+    SavedState::SetPlayerID(activePlayer);
+    SavedState::SetHealth(p->health_pref());
+    SavedState::SetDamage(p->damage_pref());
+    SavedState::SetAttackSpeed(p->attackSpeed_pref());
+    SavedState::SetRange(p->range_pref());
+  }
+  if (auto* album = p->GetObject().GetComponent<Album>()) album->SetAlbum();
+}
+
+void ParkRoster::Play() {
+  RosterEntry* p = Displayed();
+  if (!p) return;
+  if (p->unlocked() == 0) {
+    if (Hub()) Hub()->ShowNotice(p->name + " is locked: unlock it in the Dino Park first");
+    return;
+  }
+  SelectPlayer();
+  if (questLoader) questLoader->Load();
+}
+
+void ParkRoster::ShowAlbum() {
+  if (RosterEntry* p = Displayed())
+    if (auto* album = p->GetObject().GetComponent<Album>()) album->SetAlbum();
+}

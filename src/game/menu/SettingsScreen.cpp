@@ -1,0 +1,69 @@
+#include "game/menu/SettingsScreen.h"
+
+#include <cmath>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Declare.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/ui/Slider.h"
+#include "game/core/SavedState.h"
+#include "game/effects/SoundPlayer.h"
+#include "game/menu/Labels.h"
+
+void SettingsScreen::Declare(fc::TypeBuilder& t) {
+  t.Field("graphicImages", &SettingsScreen::graphicImages)
+      .Field("musicSlider", &SettingsScreen::musicSlider)
+      .Field("sfxSlider", &SettingsScreen::sfxSlider)
+      .Field("sensitivitySlider", &SettingsScreen::sensitivitySlider)
+      .Field("musicTxt", &SettingsScreen::musicTxt)
+      .Field("sfxTxt", &SettingsScreen::sfxTxt)
+      .Field("sensTxt", &SettingsScreen::sensTxt)
+      .Method("SetQuality", &SettingsScreen::SetQuality)
+      .Method("SetMusic", &SettingsScreen::SetMusic)
+      .Method("SetSFX", &SettingsScreen::SetSFX)
+      .Method("SetSensitivity", &SettingsScreen::SetSensitivity);
+}
+FC_COMPONENT(SettingsScreen)
+
+std::string SettingsScreen::Percent(float fraction) {
+  // The number pattern "0": rounded to a whole number, no decimals.
+  return std::to_string(static_cast<long long>(std::lround(static_cast<double>(fraction) * 100.0))) + "%";
+}
+
+void SettingsScreen::Start() {
+  if (musicSlider) musicSlider->SetValueWithoutNotify(SavedState::musicVolume());
+  menu::SetText(musicTxt, Percent(SavedState::musicVolume()));
+  if (sfxSlider) sfxSlider->SetValueWithoutNotify(SavedState::sfxVolume());
+  menu::SetText(sfxTxt, Percent(SavedState::sfxVolume()));
+  if (sensitivitySlider) sensitivitySlider->SetValueWithoutNotify(SavedState::sensitivity());
+  menu::SetText(sensTxt, Percent(SavedState::sensitivity()));
+  SetQuality(SavedState::qualityLevel());
+}
+
+void SettingsScreen::SetQuality(int qualityLevel) {
+  SavedState::SetqualityLevel(qualityLevel);
+  for (size_t i = 0; i < graphicImages.size(); ++i)
+    menu::SetActive(graphicImages[i], static_cast<int>(i) == qualityLevel);
+}
+
+void SettingsScreen::SetMusic() {
+  if (!musicSlider) return;
+  const float v = musicSlider->Value();
+  SavedState::SetmusicVolume(v);
+  SoundPlayer::ApplyVolumes(GetWorld());
+  menu::SetText(musicTxt, Percent(SavedState::musicVolume()));
+}
+
+void SettingsScreen::SetSFX() {
+  if (!sfxSlider) return;
+  SavedState::SetsfxVolume(sfxSlider->Value());
+  SoundPlayer::ApplyVolumes(GetWorld());
+  menu::SetText(sfxTxt, Percent(SavedState::sfxVolume()));
+}
+
+void SettingsScreen::SetSensitivity() {
+  if (!sensitivitySlider) return;
+  SavedState::Setsensitivity(sensitivitySlider->Value());
+  menu::SetText(sensTxt, Percent(SavedState::sensitivity()));
+}

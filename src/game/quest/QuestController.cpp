@@ -1,0 +1,187 @@
+#include "game/quest/QuestController.h"
+
+#include "engine/core/Declare.h"
+#include "engine/core/Log.h"
+#include "engine/core/SingleInstance.h"
+#include "engine/core/World.h"
+#include "engine/navigation/NavigationSystem.h"
+#include "engine/store/SettingsStore.h"
+#include "game/ads/AdsManager.h"
+#include "game/ads/AnalyticsLog.h"
+#include "game/core/QuestRules.h"
+#include "game/core/SavedState.h"
+#include "game/core/Wallet.h"
+#include "game/player/GameplayCamera.h"
+#include "game/quest/Quest.h"
+#include "game/quest/QuestHud.h"
+
+fc::Ref<QuestController> QuestController::instace;
+
+void QuestController::Declare(fc::TypeBuilder& t) {
+  t.Field("players", &QuestController::players)
+      .Field("meat", &QuestController::meat)
+      .Field("isTestLevel", &QuestController::isTestLevel)
+      .Field("testId", &QuestController::testId)
+      .Field("isTestPlayer", &QuestController::isTestPlayer)
+      .Field("testPlayer", &QuestController::testPlayer)
+      .Method("Init", &QuestController::Init)
+      .Method("LoadQuest", &QuestController::LoadQuest)
+      .Method("EnableEnemies", &QuestController::EnableEnemies)
+      .Method("QuestComplete", &QuestController::QuestComplete)
+      .Method("QuestFail", &QuestController::QuestFail)
+      .Method("QuestPause", &QuestController::QuestPause)
+      .Method("QuestResume", &QuestController::QuestResume)
+      .Method("Home", &QuestController::Home)
+      .Method("Next", &QuestController::Next)
+      .Method("Eat", &QuestController::Eat);
+}
+FC_COMPONENT(QuestController)
+
+void QuestController::Created() {
+  fc::ClaimSingleInstance(instace, this);
+  Init();
+}
+
+void QuestController::GetQuestId() { questId = isTestLevel ? testId : SavedState::QuestId(); }
+
+void QuestController::Init() {
+  GetQuestId();
+  std::string error;
+  rulesObject_ = fc::game::QuestRules::Load(GetWorld(), error);
+  rules_ = rulesObject_ ? rulesObject_->GetComponent<fc::game::QuestRules>() : nullptr;
+  if (!rules_) {
+    setupError_ = error;
+    fc::Log::Error(setupError_);
+    return;
+  }
+  LoadQuest();
+  if (currentQuest) LoadPlayer();
+  if (AnalyticsLog::ins) AnalyticsLog::ins->LevelStartEvent(SavedState::QuestId());
+}
+
+void QuestController::LoadQuest() {
+  // A quest's landscape is 128 m across, its trunks and boulders from half a
+  // metre wide: 0.4 m cells still see them, and the navigation mesh builds in
+  // about two thirds of the time 0.3 m cells take, at every quest load.
+  if (auto* navigation = GetWorld().System<fc::NavigationSystem>()) {
+    fc::NavMeshSettings settings = navigation->BuildSettings();
+    settings.cellSize = kQuestNavCellSize;
+    navigation->SetBuildSettings(settings);
+  }
+  const std::string path = "Quests/Quest" + std::to_string(questId);
+  fc::World& world = GetWorld();
+  const fc::Template* tmpl = world.LoadTemplate(path);
+  fc::Object* made = tmpl ? world.Instantiate(*tmpl, fc::Vec3(0.0f), fc::IdentityQuat()) : nullptr;
+  if (!made) {
+    setupError_ = "cannot load quest " + std::to_string(questId) + " (template \"" + path +
+                  "\"): " + (tmpl ? world.LastError() : world.GetContent().LastError());
+    fc::Log::Error(setupError_);
+    return;
+  }
+  if (!currentQuest) {
+    setupError_ = "template \"" + path + "\" has no Quest at its root";
+    fc::Log::Error(setupError_);
+  }
+}
+
+void QuestController::LoadPlayer() {
+  const int n = isTestPlayer ? testPlayer : SavedState::PlayerID();
+  if (n < 0 || n >= static_cast<int>(players.size()) || !players[n].IsSet()) {
+    setupError_ = "no dinosaur template for dinosaur " + std::to_string(n) + " (the scene lists " +
+                  std::to_string(players.size()) + ")";
+    fc::Log::Error(setupError_);
+    return;
+  }
+  fc::Object* start = currentQuest->playerPosition.Get();
+  const fc::Vec3 position = start ? start->Position() : fc::Vec3(0.0f);
+  const fc::Quat rotation = start ? start->Rotation() : fc::IdentityQuat();
+  fc::Object* dino = GetWorld().Instantiate(players[n], position, rotation);
+  if (!dino) {
+    setupError_ = "cannot place dinosaur " + std::to_string(n) + " (template \"" + players[n].path +
+                  "\"): " + GetWorld().LastError();
+    fc::Log::Error(setupError_);
+    return;
+  }
+  currentPlayer = dino;
+  GameplayCamera::instance->target = dino;
+}
+
+void QuestController::Start() {
+  if (AdsManager::ins) AdsManager::ins->HideSimpleOrMedRecBanner(AdSize::MediumRectangle);
+}
+
+void QuestController::EnableEnemies() {
+  if (currentQuest) currentQuest->ActivateEnemeies();
+  QuestHud::instance->EnableControls(true);
+  if (AdsManager::ins) AdsManager::ins->ShowSimpleOrMedRecBanner(AdSize::Banner, AdPosition::TopRight);
+}
+
+void QuestController::QuestComplete() {
+  if (QuestEnded() || !rules_) return;  // a quest pays out and advances once
+  // The advance, the streaks and the payout are saved together or not at all.
+  fc::SaveScope save("won quest");
+  outcome_ = Outcome::Won;
+  if (AdsManager::ins) AdsManager::ins->HideSimpleOrMedRecBanner(AdSize::Banner);
+  if (AnalyticsLog::ins) AnalyticsLog::ins->LevelUpEvent(SavedState::QuestId());
+  SavedState::SetQuestId(rules_->NextQuest(SavedState::QuestId()));
+  SavedState::AddQuestId_Global(1);
+  fc::game::Wallet::CountWin();
+  const fc::game::PayoutRule& pay = rules_->payout;
+  silverCoins += pay.winSilver;
+  xp += pay.winXp;
+  fc::Random& random = GetWorld().GetRandom();
+  const int gold = gameCoins + random.Range(pay.gold.from, pay.gold.below);
+  const int silver = silverCoins + random.Range(pay.silver.from, pay.silver.below);
+  paidGold_ = gold;
+  paidSilver_ = silver;
+  paidXp_ = xp;
+  fc::game::Wallet::PayQuest(gold, xp);
+  QuestHud::instance->SetTextsOnQuestComplete(gold, silver, xp);
+  QuestHud::instance->PreQuestComplete();
+}
+
+void QuestController::QuestFail() {
+  if (QuestEnded()) return;  // a hit after death, or a second starvation, changes nothing
+  fc::SaveScope save("lost quest");
+  outcome_ = Outcome::Lost;
+  if (AdsManager::ins) AdsManager::ins->HideSimpleOrMedRecBanner(AdSize::Banner);
+  if (AnalyticsLog::ins) AnalyticsLog::ins->LevelFailEvent(SavedState::QuestId());
+  fc::game::Wallet::EndStreak();
+  QuestHud::instance->PreQuestFail();
+}
+
+void QuestController::QuestPause() {
+  if (AdsManager::ins) {
+    AdsManager::ins->ShowInterstitial();
+    AdsManager::ins->ShowSimpleOrMedRecBanner(AdSize::MediumRectangle, AdPosition::BottomLeft);
+  }
+  GetWorld().time.timeScale = 0.0f;
+  QuestHud::instance->OnQuestPause();
+}
+
+void QuestController::QuestResume() {
+  if (AdsManager::ins) AdsManager::ins->HideSimpleOrMedRecBanner(AdSize::MediumRectangle);
+  GetWorld().time.timeScale = 1.0f;
+  QuestHud::instance->OnQuestResume();
+}
+
+// Leaving an ended quest's panel is the quest's break for an interstitial:
+// the player has read the result. It opens over the next scene, which stands
+// still under it until it closes.
+void QuestController::ShowEndOfQuestInterstitial() {
+  if (QuestEnded() && AdsManager::ins) AdsManager::ins->ShowInterstitial();
+}
+
+void QuestController::Home() {
+  if (AdsManager::ins) AdsManager::ins->HideSimpleOrMedRecBanner(AdSize::MediumRectangle);
+  ShowEndOfQuestInterstitial();
+  // The menu sets the time scale back to 1 itself.
+  GetWorld().LoadScene(1);
+}
+
+void QuestController::Next() {
+  if (AdsManager::ins) AdsManager::ins->HideSimpleOrMedRecBanner(AdSize::MediumRectangle);
+  ShowEndOfQuestInterstitial();
+  GetWorld().time.timeScale = 1.0f;
+  GetWorld().LoadScene(GetWorld().ActiveScene().Name());
+}

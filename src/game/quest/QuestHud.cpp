@@ -1,0 +1,505 @@
+#include "game/quest/QuestHud.h"
+
+#include <algorithm>
+
+#include <cmath>
+
+#include "engine/animation/Animator.h"
+#include "engine/audio/AudioClipRef.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/AddressOpener.h"
+#include "engine/core/Declare.h"
+#include "engine/core/SingleInstance.h"
+#include "engine/core/Version.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/store/SettingsStore.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/Text.h"
+#include "game/ads/AdsManager.h"
+#include "game/ads/StoreSelector.h"
+#include "game/core/QuestRules.h"
+#include "game/core/SavedState.h"
+#include "game/core/Wallet.h"
+#include "game/effects/HideAfterDelay.h"
+#include "game/effects/SoundPlayer.h"
+#include "game/enemy/DestroyOnDeath.h"
+#include "game/enemy/EnemyController.h"
+#include "game/player/GameplayCamera.h"
+#include "game/player/PlayerController.h"
+#include "game/quest/Quest.h"
+#include "game/quest/QuestController.h"
+#include "game/quest/TutorialLessons.h"
+
+fc::Ref<QuestHud> QuestHud::instance;
+
+void QuestHud::Declare(fc::TypeBuilder& t) {
+  t.Field("tutorialPanel", &QuestHud::tutorialPanel)
+      .Field("instructionPanel", &QuestHud::instructionPanel)
+      .Field("bonusInstructionPanel", &QuestHud::bonusInstructionPanel)
+      .Field("mainControls", &QuestHud::mainControls)
+      .Field("questCompletePanel", &QuestHud::questCompletePanel)
+      .Field("questFailPanel", &QuestHud::questFailPanel)
+      .Field("questPausePanel", &QuestHud::questPausePanel)
+      .Field("fadeQuestCompletePanel", &QuestHud::fadeQuestCompletePanel)
+      .Field("fadeQuestFailPanel", &QuestHud::fadeQuestFailPanel)
+      .Field("rateUsPanel", &QuestHud::rateUsPanel)
+      .Field("instructionBossText", &QuestHud::instructionBossText)
+      .Field("instructionTextContainer", &QuestHud::instructionTextContainer)
+      .Field("instructionText", &QuestHud::instructionText)
+      .Field("enemyAvatarsContainer", &QuestHud::enemyAvatarsContainer)
+      .Field("enemyAvatarPrefab", &QuestHud::enemyAvatarPrefab)
+      .Field("avatarContainerForGame", &QuestHud::avatarContainerForGame)
+      .Field("enemyPrefabImgTxt", &QuestHud::enemyPrefabImgTxt)
+      .Field("avatarContainerForComplete", &QuestHud::avatarContainerForComplete)
+      .Field("enemyAvatarPrefabForComplete", &QuestHud::enemyAvatarPrefabForComplete)
+      .Field("avatarContainerForFail", &QuestHud::avatarContainerForFail)
+      .Field("damagePanel", &QuestHud::damagePanel)
+      .Field("damageSides", &QuestHud::damageSides)
+      .Field("threatArrow", &QuestHud::threatArrow)
+      .Field("gameCoinsTxt", &QuestHud::gameCoinsTxt)
+      .Field("coinPrefab", &QuestHud::coinPrefab)
+      .Field("coinTarget", &QuestHud::coinTarget)
+      .Field("healthBar", &QuestHud::healthBar)
+      .Field("staminaBar", &QuestHud::staminaBar)
+      .Field("hungerBar", &QuestHud::hungerBar)
+      .Field("thirstBar", &QuestHud::thirstBar)
+      .Field("healthTxt", &QuestHud::healthTxt)
+      .Field("staminaTxt", &QuestHud::staminaTxt)
+      .Field("hungerTxt", &QuestHud::hungerTxt)
+      .Field("thirstTxt", &QuestHud::thirstTxt)
+      .Field("healthStatTxt", &QuestHud::healthStatTxt)
+      .Field("damageStatTxt", &QuestHud::damageStatTxt)
+      .Field("attackSpeedStatTxt", &QuestHud::attackSpeedStatTxt)
+      .Field("rangeStatTxt", &QuestHud::rangeStatTxt)
+      .Field("statUpgradeFailGO", &QuestHud::statUpgradeFailGO)
+      .Field("statUpgradeFailMessage", &QuestHud::statUpgradeFailMessage)
+      .Field("goldenCoinsTxt", &QuestHud::goldenCoinsTxt)
+      .Field("silverCoinsTxt", &QuestHud::silverCoinsTxt)
+      .Field("xpTxt", &QuestHud::xpTxt)
+      .Field("winStreak", &QuestHud::winStreak)
+      .Field("winStreakTxt", &QuestHud::winStreakTxt)
+      .Field("bonusTotalCoins", &QuestHud::bonusTotalCoins)
+      .Field("bonusBg", &QuestHud::bonusBg)
+      .Field("bonusCurrentCoinsText", &QuestHud::bonusCurrentCoinsText)
+      .Field("foodBar", &QuestHud::foodBar)
+      .Field("waterBar", &QuestHud::waterBar)
+      .Field("yes", &QuestHud::yes)
+      .Field("no", &QuestHud::no)
+      .Field("foodButton", &QuestHud::foodButton)
+      .Field("waterButton", &QuestHud::waterButton)
+      .Field("pauseButton", &QuestHud::pauseButton)
+      .Field("attackButton", &QuestHud::attackButton)
+      .Field("fireButton", &QuestHud::fireButton)
+      .Field("spitButton", &QuestHud::spitButton)
+      .Field("sprintButton", &QuestHud::sprintButton)
+      .Method("ShowForBonusLevel", &QuestHud::ShowForBonusLevel)
+      .Method("SetInstructions", &QuestHud::SetInstructions)
+      .Method("ShowGameCoins", &QuestHud::ShowGameCoins)
+      .Method("ShowBonusCoins", &QuestHud::ShowBonusCoins)
+      .Method("EnableControls", &QuestHud::EnableControls)
+      .Method("CoinCollect", &QuestHud::CoinCollect)
+      .Method("FillHunger", &QuestHud::FillHunger)
+      .Method("FillThirst", &QuestHud::FillThirst)
+      .Method("ShowWinStreak", &QuestHud::ShowWinStreak)
+      .Method("PreQuestComplete", &QuestHud::PreQuestComplete)
+      .Method("PreQuestFail", &QuestHud::PreQuestFail)
+      .Method("OnQuestComplete", &QuestHud::OnQuestComplete)
+      .Method("OnQuestFail", &QuestHud::OnQuestFail)
+      .Method("OnQuestPause", &QuestHud::OnQuestPause)
+      .Method("OnQuestResume", &QuestHud::OnQuestResume)
+      .Method("ShowPlayerUpgradeStats", &QuestHud::ShowPlayerUpgradeStats)
+      .Method("UpgradePlayer", &QuestHud::UpgradePlayer)
+      .Method("ShowUpgradeFailMessage", &QuestHud::ShowUpgradeFailMessage)
+      .Method("RateUs", &QuestHud::RateUs)
+      .Method("OnRateUs", &QuestHud::OnRateUs);
+}
+FC_COMPONENT(QuestHud)
+
+namespace {
+
+void SetText(const fc::Ref<fc::Text>& label, const std::string& text) {
+  if (label) label->SetText(text);
+}
+
+void SetActive(const fc::Ref<fc::Object>& o, bool active) {
+  if (o) o->SetActive(active);
+}
+
+AdsManager* Ads() { return AdsManager::ins.Get(); }
+
+// Eases a bar's fill towards target by factor t (the fill holds itself to 0..1).
+void Ease(const fc::Ref<fc::Image>& bar, float target, float t) {
+  if (!bar) return;
+  const float fill = bar->FillAmount();
+  bar->SetFillAmount(fill + (target - fill) * t);
+}
+
+// Plays a sound of the player's once on its audio source (skipped without one).
+void PlayOnce(fc::AudioSource* source, const fc::AudioClipRef& clip) {
+  if (source && clip) source->PlayOneShot(clip);
+}
+
+PlayerController* Player() {
+  QuestController* gm = QuestController::instace.Get();
+  fc::Object* dino = gm ? gm->currentPlayer.Get() : nullptr;
+  return dino ? dino->GetComponent<PlayerController>() : nullptr;
+}
+
+}  // namespace
+
+void QuestHud::Created() {
+  UsePasses(fc::kPassUpdate);
+  fc::ClaimSingleInstance(instance, this);
+}
+
+void QuestHud::Start() {
+  if (Ads()) Ads()->ShowSimpleOrMedRecBanner(AdSize::Banner, AdPosition::TopRight);
+  GetWorld().time.timeScale = 1.0f;
+  EnableControls(false);
+  ShowGameCoins();
+  ShowWinStreak();
+  // The quest's music is the scene's QuestMusic (its theme, or the boss theme),
+  // not the sound player's: one track plays.
+}
+
+// ---- briefing and play ---------------------------------------------------------
+
+void QuestHud::SetInstructions() {
+  if (Ads()) {
+    Ads()->ShowSimpleOrMedRecBanner(AdSize::Banner, AdPosition::TopRight);
+    Ads()->ShowSimpleOrMedRecBanner(AdSize::MediumRectangle, AdPosition::BottomLeft);
+  }
+  SetActive(instructionPanel, true);
+  QuestController* gm = QuestController::instace.Get();
+  if (gm && gm->currentQuest && gm->currentQuest->isBossLevel) SetActive(instructionBossText, true);
+}
+
+void QuestHud::ShowForBonusLevel() {
+  SetActive(bonusInstructionPanel, true);
+  SetActive(bonusBg, true);
+  // The goal shows from the briefing on, before the first coin lands.
+  QuestController* gm = QuestController::instace.Get();
+  if (gm && gm->currentQuest)
+    SetText(bonusCurrentCoinsText,
+            std::to_string(bonusCurrentCoins) + "/" + std::to_string(gm->currentQuest->bonusLevelTotalCoins));
+}
+
+namespace {
+
+// Which edge of the screen lies towards a point the camera sees at `offset`
+// (from the view's middle; the frame's edges at +-1): 0 left, 1 right, 2 top, 3 bottom.
+int EdgeTowards(fc::Vec2 offset) {
+  if (std::abs(offset.x) >= std::abs(offset.y)) return offset.x < 0.0f ? 0 : 1;
+  return offset.y > 0.0f ? 2 : 3;
+}
+
+}  // namespace
+
+void QuestHud::ShowDamage(int damage, const fc::Object* biter) {
+  fc::Object* flash = damagePanel.Get();
+  if (!flash) return;
+  // The edge on the biter's side, seen from the player's dinosaur on the screen.
+  int side = -1;
+  const GameplayCamera* view = GameplayCamera::instance.Get();
+  const PlayerController* player = Player();
+  if (biter && view && player)
+    side = EdgeTowards(view->ScreenOffset(biter->Position()) - view->ScreenOffset(player->GetObject().Position()));
+  for (size_t i = 0; i < damageSides.size(); ++i) SetActive(damageSides[i], static_cast<int>(i) == side);
+  // A red glow at the screen's edges, stronger for a harder bite; a bite
+  // during the glow shows afresh.
+  if (auto* glow = flash->GetComponent<fc::Image>())
+    glow->color.a = std::clamp(0.35f + 0.05f * static_cast<float>(damage), 0.35f, 1.0f);
+  if (flash->ActiveSelf()) {
+    if (auto* timer = flash->GetComponent<HideAfterDelay>()) timer->Restart();
+  }
+  flash->SetActive(true);
+}
+
+void QuestHud::EnableControls(bool n) {
+  if (Ads()) Ads()->HideSimpleOrMedRecBanner(AdSize::Banner);
+  SetActive(mainControls, n);
+}
+
+void QuestHud::ShowGameCoins() { SetText(gameCoinsTxt, std::to_string(SavedState::Coins())); }
+
+void QuestHud::ShowWinStreak() {
+  const int s = SavedState::WinStreak_Global();
+  if (s < 1) {
+    SetActive(winStreak, false);
+    return;
+  }
+  SetActive(winStreak, true);
+  SetText(winStreakTxt, "Win Streak : " + std::to_string(s));
+}
+
+void QuestHud::ShowBonusCoins() {
+  bonusCurrentCoins += kBonusCoinValue;
+  Quest* quest = QuestController::instace->currentQuest.Get();
+  const int total = quest ? quest->bonusLevelTotalCoins : 0;
+  SetText(bonusCurrentCoinsText, std::to_string(bonusCurrentCoins) + "/" + std::to_string(total));
+  if (bonusCurrentCoins >= total) QuestController::instace->QuestComplete();
+}
+
+void QuestHud::CoinCollect() {
+  if (SoundPlayer* sound = SoundPlayer::ins.Get()) sound->PlaySFX(sound->collect_clip);
+  fc::Object* coin = GetWorld().Instantiate(coinPrefab, fc::Vec3(0.0f), fc::IdentityQuat(), mainControls.Get());
+  if (coin) coin->SetLocalPosition(fc::Vec3(0.0f));
+}
+
+void QuestHud::EnableFoodOrWaterButton(fc::Object* go, bool n) {
+  if (go) go->SetActive(n);
+}
+
+void QuestHud::EnablePanel(fc::Object* go) {
+  if (go) go->SetActive(true);
+}
+
+void QuestHud::SetPlayerStats(float health, float stamina, float thirst, float hunger) {
+  // The full health is read from the saves once a step, for the bar and the text.
+  const int fullHealth = SavedState::Health();
+  const float t = fc::Clamp01(5.0f * GetTime().deltaTime);
+  Ease(healthBar, health / static_cast<float>(fullHealth), t);
+  Ease(staminaBar, stamina / 100.0f, t);
+  Ease(thirstBar, thirst / 100.0f, t);
+  Ease(hungerBar, hunger / 100.0f, t);
+  ShowPlayerTexts(static_cast<int>(health), static_cast<int>(stamina), static_cast<int>(hunger),
+                  static_cast<int>(thirst), fullHealth);
+}
+
+void QuestHud::SetPlayerTexts(int _health, int _stamina, int _hunger, int _thirst) {
+  ShowPlayerTexts(_health, _stamina, _hunger, _thirst, SavedState::Health());
+}
+
+void QuestHud::ShowPlayerTexts(int _health, int _stamina, int _hunger, int _thirst, int fullHealth) {
+  SetText(healthTxt, std::to_string(_health) + "/" + std::to_string(fullHealth));
+  SetText(staminaTxt, std::to_string(_stamina) + "/100");
+  SetText(hungerTxt, std::to_string(_hunger) + "/100");
+  SetText(thirstTxt, std::to_string(_thirst) + "/100");
+}
+
+void QuestHud::FillHunger(bool n) {
+  isEating = n;
+  if (!n) return;
+  PlayerController* player = Player();
+  if (!player) return;
+  player->Eating();
+  PlayOnce(player->audioSource, player->eatFoodSound);
+}
+
+void QuestHud::FillThirst(bool n) {
+  isDrinking = n;
+  if (!n) return;
+  PlayerController* player = Player();
+  if (!player) return;
+  player->Eating();  // drinking plays the same "Eat" state
+  PlayOnce(player->audioSource, player->drinkWaterSound);
+}
+
+void QuestHud::Update() {
+  FillHungerRoutine(isEating);
+  FillThirstRoutine(isDrinking);
+  ShowAttackButtons();
+  ShowThreatArrow();
+}
+
+void QuestHud::ShowThreatArrow() {
+  fc::Object* arrow = threatArrow.Get();
+  if (!arrow) return;
+  const GameplayCamera* view = GameplayCamera::instance.Get();
+  fc::Object* threat = view ? view->Threat() : nullptr;
+  int way = -1;
+  if (threat && !view->InFrame(GameplayCamera::BodyPoint(*threat))) {
+    // On the frame's edge, a little in, along the line from the view's middle.
+    const fc::Vec2 offset = view->ScreenOffset(GameplayCamera::BodyPoint(*threat));
+    const float reach = std::max({std::abs(offset.x), std::abs(offset.y), 1e-4f});
+    const fc::Vec2 edge = offset / reach * 0.88f;
+    if (auto* rect = arrow->GetComponent<fc::RectTransform>()) {
+      const fc::Vec2 anchor = fc::Vec2(0.5f) + 0.5f * edge;
+      rect->SetAnchors(anchor, anchor);
+      rect->SetAnchoredPosition(fc::Vec2(0.0f));
+    }
+    way = EdgeTowards(offset);
+  }
+  static const char* kWays[] = {"Left", "Right", "Up", "Down"};
+  for (int i = 0; i < 4; ++i)
+    if (fc::Object* child = arrow->Find(kWays[i])) SetActive(child, i == way);
+}
+
+void QuestHud::ShowAttackButtons() {
+  PlayerController* player = Player();
+  if (!player) return;
+  // The first quest's lessons teach the bite: the other attacks show once
+  // the quest itself starts, not untaught beside the lessons.
+  if (!tutorial_) tutorial_ = GetWorld().FindObjectOfType<TutorialLessons>();
+  const bool lessons = tutorial_ && tutorial_->Running();
+  const bool fire = player->HasFire() && !lessons, spit = player->HasSpit() && !lessons;
+  if (fc::Object* b = fireButton.Get(); b && b->ActiveSelf() != fire) b->SetActive(fire);
+  if (fc::Object* b = spitButton.Get(); b && b->ActiveSelf() != spit) b->SetActive(spit);
+  // Lit while the sprint is on, plain while it is off.
+  if (fc::Image* run = sprintButton.Get())
+    run->color = player->IsRunning() ? fc::Vec4(1.0f) : fc::Vec4(0.5f, 0.5f, 0.5f, 1.0f);
+}
+
+void QuestHud::FillHungerRoutine(bool n) {
+  if (!n) return;
+  PlayerController* player = Player();
+  if (!player || !player->foodcol) return;
+  fc::Object& body = player->foodcol->GetObject();
+  auto* b = body.GetComponent<EnemyController>();
+  if (!b) return;
+  // A body being eaten stays, and each bite of it fills the dinosaur as it
+  // goes: the whole body is a full meal.
+  if (auto* countdown = body.GetComponent<DestroyOnDeath>()) countdown->SetEnabled(false);
+  const float eaten = std::min(50.0f * GetTime().deltaTime, std::max(0.0f, 100.0f - b->foodValue));
+  b->foodValue += eaten;
+  player->hunger = std::min(100.0f, player->hunger + eaten);
+  if (foodBar) foodBar->SetFillAmount(b->foodValue / 100.0f);
+  if (foodBar && foodBar->FillAmount() >= 0.99f) {
+    isEating = false;
+    SetActive(foodButton, false);
+    player->hunger = 100.0f;
+    GetWorld().Remove(&body);
+  }
+}
+
+void QuestHud::FillThirstRoutine(bool n) {
+  if (!n) return;
+  PlayerController* player = Player();
+  if (!player || !player->thirstcol) return;
+  if (!waterBar) return;
+  waterBar->SetFillAmount(waterBar->FillAmount() + GetTime().deltaTime);
+  if (waterBar->FillAmount() >= 0.99f) {
+    isDrinking = false;
+    SetActive(waterButton, false);
+    player->thirst = 100.0f;
+  }
+}
+
+// ---- end, pause and rating panels -------------------------------------------------
+
+void QuestHud::SetTextsOnQuestComplete(int goldenCoins, int silverCoins, int xp) {
+  SetText(goldenCoinsTxt, std::to_string(goldenCoins));
+  SetText(silverCoinsTxt, std::to_string(silverCoins));
+  SetText(xpTxt, std::to_string(xp));
+}
+
+// The player reads the result first: the quest's interstitial, if the network
+// serves one, opens when the player leaves the panel (QuestController::Home, Next).
+void QuestHud::PreQuestComplete() {
+  EnableControls(false);
+  SetActive(fadeQuestCompletePanel, true);
+}
+
+void QuestHud::PreQuestFail() {
+  EnableControls(false);
+  SetActive(fadeQuestFailPanel, true);
+}
+
+void QuestHud::OnQuestComplete() {
+  if (Ads()) {
+    Ads()->ShowSimpleOrMedRecBanner(AdSize::MediumRectangle, AdPosition::BottomLeft);
+    Ads()->ShowSimpleOrMedRecBanner(AdSize::Banner, AdPosition::TopRight);
+  }
+  SetActive(fadeQuestCompletePanel, false);
+  SetActive(questCompletePanel, true);
+  if (Quest* quest = QuestController::instace->currentQuest.Get()) quest->EnemiesOnComplete();
+}
+
+void QuestHud::OnQuestFail() {
+  if (Ads()) {
+    Ads()->ShowSimpleOrMedRecBanner(AdSize::MediumRectangle, AdPosition::BottomLeft);
+    Ads()->ShowSimpleOrMedRecBanner(AdSize::Banner, AdPosition::TopRight);
+  }
+  SetActive(fadeQuestFailPanel, false);
+  SetActive(questFailPanel, true);
+  if (Quest* quest = QuestController::instace->currentQuest.Get()) quest->EnemiesOnFail();
+  ShowPlayerUpgradeStats();
+}
+
+void QuestHud::OnQuestPause() {
+  EnableControls(false);
+  SetActive(questPausePanel, true);
+}
+
+void QuestHud::OnQuestResume() {
+  SetActive(questPausePanel, false);
+  EnableControls(true);
+  if (Ads()) Ads()->HideSimpleOrMedRecBanner(AdSize::MediumRectangle);
+}
+
+void QuestHud::ShowPlayerUpgradeStats() {
+  SetText(healthStatTxt, std::to_string(SavedState::Health()));
+  SetText(damageStatTxt, std::to_string(SavedState::Damage()));
+  SetText(attackSpeedStatTxt, std::to_string(SavedState::AttackSpeed()));
+  SetText(rangeStatTxt, std::to_string(SavedState::Range()));
+}
+
+void QuestHud::UpgradePlayer() {
+  QuestController* gm = QuestController::instace.Get();
+  const fc::game::QuestRules* rules = gm ? gm->Rules() : nullptr;
+  if (!rules) return;
+  const fc::game::UpgradeRule& upgrade = rules->upgrade;
+  if (SavedState::Coins() <= upgrade.price) {
+    ShowUpgradeFailMessage("Not Enough Coins");
+    return;
+  }
+  if (SavedState::Health() >= upgrade.cap) {
+    ShowUpgradeFailMessage("You are maximum upgraded!!!");
+    return;
+  }
+  // The four stats and the coins they cost are saved together.
+  fc::game::Wallet::Buy(upgrade.price, "in-quest upgrade", [this, &upgrade] {
+    const int id = SavedState::PlayerID();
+    SavedState::Addhealth_pref(id, upgrade.step);
+    SavedState::Adddamage_pref(id, upgrade.step);
+    SavedState::AddattackSpeed_pref(id, upgrade.step);
+    SavedState::Addrange_pref(id, upgrade.step);
+    SavedState::SetHealth(health_pref());
+    SavedState::SetDamage(damage_pref());
+    SavedState::SetAttackSpeed(attackSpeed_pref());
+    SavedState::SetRange(range_pref());
+    // Every upgrade bought counts on the profile's upgrades line.
+    SavedState::AddTotalUpgrades(1);
+  });
+  ShowPlayerUpgradeStats();
+}
+
+void QuestHud::ShowUpgradeFailMessage(const std::string& message) {
+  // A refusal shown again while the last one is still up gets its full time.
+  if (statUpgradeFailGO && statUpgradeFailGO->ActiveSelf())
+    if (auto* timer = statUpgradeFailGO->GetComponent<HideAfterDelay>()) timer->Restart();
+  SetActive(statUpgradeFailGO, true);
+  // Replay the message's animation from its current state.
+  if (statUpgradeFailGO)
+    if (auto* animator = statUpgradeFailGO->GetComponent<fc::Animator>()) animator->Play(0);
+  SetText(statUpgradeFailMessage, message);
+}
+
+void QuestHud::RateUs() {
+  SavedState::SetGameRated(1);
+  fc::AddressOpener::Open(StorePageAddress());
+}
+
+void QuestHud::OnRateUs() {
+  if (Ads()) {
+    Ads()->ShowSimpleOrMedRecBanner(AdSize::Banner, AdPosition::TopRight);
+    Ads()->ShowSimpleOrMedRecBanner(AdSize::MediumRectangle, AdPosition::BottomLeft);
+  }
+  SetActive(rateUsPanel, true);
+}
+
+// ---- the selected dinosaur's upgrade stats ------------------------------------------
+
+int QuestHud::health_pref() const { return SavedState::health_pref(SavedState::PlayerID()); }
+void QuestHud::Sethealth_pref(int v) { SavedState::Sethealth_pref(SavedState::PlayerID(), v); }
+int QuestHud::damage_pref() const { return SavedState::damage_pref(SavedState::PlayerID()); }
+void QuestHud::Setdamage_pref(int v) { SavedState::Setdamage_pref(SavedState::PlayerID(), v); }
+int QuestHud::attackSpeed_pref() const { return SavedState::attackSpeed_pref(SavedState::PlayerID()); }
+void QuestHud::SetattackSpeed_pref(int v) { SavedState::SetattackSpeed_pref(SavedState::PlayerID(), v); }
+int QuestHud::range_pref() const { return SavedState::range_pref(SavedState::PlayerID()); }
+void QuestHud::Setrange_pref(int v) { SavedState::Setrange_pref(SavedState::PlayerID(), v); }
+
+std::string QuestHud::StorePageAddress() { return StoreSelector::StorePageAddress(); }
