@@ -434,7 +434,7 @@ def scene(t, roster):
         # The quest's music, faded in over the menu's fading out.
         obj("Music", [{"type": "AudioSource", "loop": True, "playOnAwake": False, "followsGameTime": False,
                        "priority": 250, "fadeIn": 1.5, "fadeOut": 1.0},
-                      {"type": "QuestMusic", "clip_Gameplay": "GameplayMusic", "clip_Boss": "BossMusic"}]),
+                      {"type": "QuestMusic", "gameplayClip": "GameplayMusic", "bossClip": "BossMusic"}]),
     ]}
 
 

@@ -32,7 +32,7 @@ def screen(t, entry):
                           "defaultLink": promo["defaultLink"], "ownStorePage": promo["ownStorePage"],
                           "games": [{"sprite": g["sprite"], "link": g["link"]} for g in promo["games"]]},
                          {"type": "StoreSelector", "isPlayStore": True,
-                          "playStoreAds": "Loading/Promo/HintPlay", "glaxyStoreAds": "Loading/Promo/HintOther"}], [
+                          "playStoreAds": "Loading/Promo/HintPlay", "galaxyStoreAds": "Loading/Promo/HintOther"}], [
         obj("Picture", [rect([0.5, 1], [0, -30], [256, 256], [0.5, 1]), image(promo["defaultSprite"][0])]),
         label("Caption", [0.5, 0], [0, 70], [330, 60], "Rate us", 40, "#FFE38A", "MiddleCenter", [0.5, 0]),
         # One line per store build; the StoreSelector beside shows the run's.

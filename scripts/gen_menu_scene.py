@@ -202,7 +202,7 @@ def profile_manager():
             "playerLevelTxt": [p + "Level", chip + "Level"], "profileImg": ["Menu/Main/ProfileChip/Avatar", p + "Avatar"],
             "avatarsSprites": [p + "Avatars/Avatar%d" % i for i in range(len(AVATARS))],
             "highlighter": p + "Avatars/Avatar0/Frame", "nameTxt": ["Menu/Main/ProfileChip/Name", p + "Name"],
-            "inputFeild": p + "NameField", "progressTxt": p + "Progress", "winsTxt": p + "Wins",
+            "nameField": p + "NameField", "progressTxt": p + "Progress", "winsTxt": p + "Wins",
             "winStreakTxt": p + "WinStreak", "killsTxt": p + "Kills", "upgradesTxt": p + "Upgrades"}
 
 
@@ -266,7 +266,7 @@ def map_data():
     for q in range(QUESTS):
         d = {"marker": "Menu/Map/Markers/Marker%d" % q, "locationSprite": "Location"}
         if q + 1 < QUESTS:
-            d["dotedLine"] = "Menu/Map/Lines/Line%d" % q
+            d["dottedLine"] = "Menu/Map/Lines/Line%d" % q
         data.append(d)
     return data
 
@@ -279,8 +279,8 @@ def roster_entry(i):
     return obj("Entry%d" % i, [
         rect([0, 1], [40 + col * 230, -170 - row * 250], [210, 230], [0, 1]), image("Tile", raycast=True),
         {"type": "Button"},
-        {"type": "RosterEntry", "name": d["name"], "playerID": i, "price_Coins": d["price_Coins"],
-         "price_Ads": d["price_Ads"], "price_upgrade": d["price_upgrade"], "minSpecs": d["minSpecs"],
+        {"type": "RosterEntry", "name": d["name"], "playerID": i, "coinPrice": d["coinPrice"],
+         "videoPrice": d["videoPrice"], "upgradePrice": d["upgradePrice"], "minSpecs": d["minSpecs"],
          "maxSpecs": d["maxSpecs"]},
         dict({"type": "Album", "playerSprite": sprite}, **{k: d["album"][k] for k in ALBUM_FIELDS})], [
         obj("Highlighter", [rect(None, None, None, stretch=True), image("Glow")], active=False),
@@ -303,12 +303,12 @@ def park():
         label("Name", [0.5, 1], [0, -30], [480, 80], "", 52, "#FFE38A", "MiddleCenter", [0.5, 1]),
         *stats,
         obj("Buy", [rect([0.5, 0], [0, 40], [480, 290], [0.5, 0])], [
-            button("Coins", [0.5, 1], [0, 0], [460, 120], None, [call(ROSTER_CTL, ctl, "BuyUsing_Coins")],
+            button("Coins", [0.5, 1], [0, 0], [460, 120], None, [call(ROSTER_CTL, ctl, "BuyWithCoins")],
                    pivot=[0.5, 1], children=[
                        label("Caption", [0, 0.5], [24, 0], [180, 80], "Unlock", 40, "#FFFFFF", "MiddleLeft", [0, 0.5]),
                        obj("CoinIcon", [rect([0, 0.5], [220, 0], [56, 56], [0, 0.5]), image("Coin")]),
                        label("Price", [0, 0.5], [286, 0], [170, 80], "0", 40, "#FFE38A", "MiddleLeft", [0, 0.5])]),
-            button("Video", [0.5, 0], [0, 20], [460, 120], None, [call(ROSTER_CTL, ctl, "BuyUsing_Ads")],
+            button("Video", [0.5, 0], [0, 20], [460, 120], None, [call(ROSTER_CTL, ctl, "BuyWithVideos")],
                    sprite="VideoButton", pivot=[0.5, 0], children=[
                        label("Caption", [0, 0.5], [24, 0], [280, 80], "Watch videos", 38, "#FFFFFF", "MiddleLeft",
                              [0, 0.5]),
@@ -455,7 +455,7 @@ def hub():
         "buyButtons": p + "Buy", "playButton": p + "Owned", "upgradeBtn": p + "Owned/Upgrade",
         "fullyUpgraded": p + "Owned/FullyUpgraded",
         "priceTxt": p + "Buy/Coins/Price", "adsTxt": p + "Buy/Video/Count", "playerNameTxt": p + "Name",
-        "upgradeFectorTxt": [p + "Owned/Upgrade/Step"], "upgradePriceTxt": p + "Owned/Upgrade/Price",
+        "upgradeFactorTxt": [p + "Owned/Upgrade/Step"], "upgradePriceTxt": p + "Owned/Upgrade/Price",
         "healthTxt": p + "Health", "damageTxt": p + "Damage", "attackSpeedTxt": p + "AttackSpeed",
         "rangeTxt": p + "Range", "coinsTxt": ["Menu/Main/CoinsBg/Coins", "Park/CoinsBg/Coins", CALENDAR + "/CoinsBg/Coins",
                      "Menu/Tasks/CoinsBg/Coins"],
@@ -547,8 +547,8 @@ def scene():
     return {"objects": [
         obj("Sound", [{"type": "AudioSource", "loop": True, "playOnAwake": False, "followsGameTime": False,
                        "priority": 250, "fadeIn": 1.5, "fadeOut": 1.0},
-                      {"type": "SoundPlayer", "click_clip": "Click", "unlock_clip": "Unlock", "collect_clip": "Coin",
-                       "upgrade_clip": "Upgrade", "clipMenu": "MenuMusic", "clip_Gameplay": "GameplayMusic"}]),
+                      {"type": "SoundPlayer", "clickClip": "Click", "unlockClip": "Unlock", "collectClip": "Coin",
+                       "upgradeClip": "Upgrade", "clipMenu": "MenuMusic", "gameplayClip": "GameplayMusic"}]),
         obj("Main Camera", [{"type": "Camera", "fieldOfView": 55, "nearClipPlane": 0.3, "farClipPlane": 300},
                             {"type": "MenuCamera", "camPos": ["Views/" + v["name"] for v in CAMERA["views"]], "index": 0}],
             tag="MainCamera", position=CAMERA["position"], rotation=CAMERA["views"][0]["rotation"]),

@@ -213,7 +213,7 @@ void Bot::AsAPerson(fc::InputSample& out) {
 void Bot::Decide(fc::InputSample& out) {
   out = fc::InputSample{};
   ++frame_;
-  QuestController* gm = QuestController::instace.Get();
+  QuestController* gm = QuestController::instance.Get();
   if (!gm || gm->QuestEnded()) {
     if (meal_ != Meal::None) ReleaseButton();
     activity_ = gm ? "done" : "waiting";

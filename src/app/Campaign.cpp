@@ -155,10 +155,10 @@ class Campaign {
   // ---- a quest ----
   QuestRunResult PlayQuest(int played) {
     WaitFor("the quest", [&] {
-      QuestController* gm = QuestController::instace.Get();
+      QuestController* gm = QuestController::instance.Get();
       return gm && world_.ActiveScene().Name() == "Gameplay";
     });
-    QuestController* gm = QuestController::instace.Get();
+    QuestController* gm = QuestController::instance.Get();
     QuestRunResult r;
     if (!gm->SetupError().empty()) throw Stop{"campaign: cannot play the quest: " + gm->SetupError()};
     const uint32_t seed = seed_ + static_cast<uint32_t>(played);
@@ -172,7 +172,7 @@ class Campaign {
     while (gm && !gm->QuestEnded() && world_.time.time - start < QuestRun::kTimeLimitSeconds) {
       world_.RunFrame(kFrame);
       bites.AfterFrame(world_);
-      gm = QuestController::instace.Get();
+      gm = QuestController::instance.Get();
     }
     const bool timedOut = gm && !gm->QuestEnded();
     if (timedOut) gm->QuestFail();

@@ -88,7 +88,7 @@ QuestRunResult QuestRun::Play(fc::World& world, uint32_t seed, double timeLimitS
     r.error = e;
     return r;
   }
-  QuestController* gm = QuestController::instace.Get();
+  QuestController* gm = QuestController::instance.Get();
   if (!gm) {
     r.error = std::string("scene ") + kGameplayScene + " has no quest controller";
     return r;
@@ -113,7 +113,7 @@ QuestRunResult QuestRun::Play(fc::World& world, uint32_t seed, double timeLimitS
   while (gm && !gm->QuestEnded() && world.time.time - start < timeLimitSeconds) {
     world.RunFrame(kFrameSeconds);
     bites.AfterFrame(world);
-    gm = QuestController::instace.Get();
+    gm = QuestController::instance.Get();
     if (trace && ++frames % 300 == 0) {
       fc::Object* p = gm ? gm->currentPlayer.Get() : nullptr;
       auto* c = p ? p->GetComponent<PlayerController>() : nullptr;
@@ -137,7 +137,7 @@ QuestRunResult QuestRun::Play(fc::World& world, uint32_t seed, double timeLimitS
   for (int i = 0; i < kSettleFrames; ++i) world.RunFrame(kFrameSeconds);
   if (input) input->RemoveSource(source);
   // Counted in play, so a save that failed cannot change them.
-  if (QuestController* ended = QuestController::instace.Get()) {
+  if (QuestController* ended = QuestController::instance.Get()) {
     r.kills = ended->KillsThisQuest();
     r.coins = ended->CoinsThisQuest();
   }

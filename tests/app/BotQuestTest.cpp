@@ -29,9 +29,9 @@ TEST_P(BotQuest, BotWinsAndTheSavedValuesFollow) {
   ASSERT_TRUE(r.won) << r.cause;
   EXPECT_EQ(SavedState::TutorialLevel(), 1) << "a fresh save: the bot played through the tutorial first";
   EXPECT_EQ(SavedState::QuestId(), questId + 1);
-  EXPECT_EQ(SavedState::QuestId_Global(), 1);
-  EXPECT_EQ(SavedState::WinStreak_Global(), 1);
-  EXPECT_EQ(SavedState::WinStreak_Local(), 1);
+  EXPECT_EQ(SavedState::QuestsCompleted(), 1);
+  EXPECT_EQ(SavedState::WinStreak(), 1);
+  EXPECT_EQ(SavedState::TaskWinStreak(), 1);
   // The payout: 100 gold, 50 silver and 1 experience per kill (twice for the
   // last boss), plus the draws and the completion bonus.
   const int paidKills = r.kind == std::string("boss") ? r.kills + 1 : r.kills;
@@ -40,10 +40,10 @@ TEST_P(BotQuest, BotWinsAndTheSavedValuesFollow) {
   EXPECT_GE(r.silver, 50 * paidKills + 300);
   EXPECT_LT(r.silver, 50 * paidKills + 500);
   EXPECT_EQ(r.xp, paidKills + 10);
-  EXPECT_EQ(SavedState::XP(), r.xp);
+  EXPECT_EQ(SavedState::Xp(), r.xp);
   EXPECT_EQ(SavedState::QuestCoins(), r.gold);
   EXPECT_EQ(SavedState::Coins(), 500 + r.gold + 30 * r.coins);
-  EXPECT_EQ(SavedState::KillCount_Global(), r.kills);
+  EXPECT_EQ(SavedState::KillCount(), r.kills);
   if (r.kind == std::string("bonus")) {
     EXPECT_GE(r.coins, 1);
   } else {
@@ -69,7 +69,7 @@ struct EveryDino : ::testing::TestWithParam<int> {
 };
 
 TEST_P(EveryDino, WinsTheFirstQuest) {
-  SavedState::SetPlayerID(GetParam());
+  SavedState::SetSelectedDino(GetParam());
   fc::World world(fc::WorldOptions{"", 3, true});
   const QuestRunResult r = QuestRun::Play(world, 3);
   ASSERT_EQ(r.error, "");

@@ -86,7 +86,7 @@ TEST(BotSurvival, DrinksAndEatsWhenLow) {
   {
     fc::World world(fc::WorldOptions{"", 4, true});
     ASSERT_EQ(world.LoadSceneNow("Gameplay"), "");
-    QuestController* gm = QuestController::instace.Get();
+    QuestController* gm = QuestController::instance.Get();
     ASSERT_NE(gm, nullptr);
     auto bot = std::make_shared<Bot>(world, 4);
     world.System<fc::InputSystem>()->AddSource(bot);
@@ -116,7 +116,7 @@ TEST(BotSurvival, NoTopUpWithAnEnemyClose) {
   {
     fc::World world(fc::WorldOptions{"", 4, true});
     ASSERT_EQ(world.LoadSceneNow("Gameplay"), "");
-    QuestController* gm = QuestController::instace.Get();
+    QuestController* gm = QuestController::instance.Get();
     ASSERT_NE(gm, nullptr);
     auto bot = std::make_shared<Bot>(world, 4);
     world.System<fc::InputSystem>()->AddSource(bot);
@@ -178,7 +178,7 @@ TEST(BotHuman, TapsAndDragsTheViewAndStillWinsTheFirstQuest) {
   {
     fc::World world(fc::WorldOptions{"", 4, true});
     ASSERT_EQ(world.LoadSceneNow("Gameplay"), "");
-    QuestController* gm = QuestController::instace.Get();
+    QuestController* gm = QuestController::instance.Get();
     auto watch = std::make_shared<Watched>(std::make_shared<Bot>(world, 4, BotSkill::Human));
     world.System<fc::InputSystem>()->AddSource(watch);
     for (int i = 0; i < 60 * 180 && !gm->QuestEnded(); ++i) world.RunFrame(1.0f / 60.0f);

@@ -122,7 +122,7 @@ TEST_F(PerceptionTest, BitesFromOutOfSightAreCountedApart) {
   {
     fc::World quest(fc::WorldOptions{"", 4, true});
     ASSERT_EQ(quest.LoadSceneNow("Gameplay"), "");
-    QuestController* gm = QuestController::instace.Get();
+    QuestController* gm = QuestController::instance.Get();
     ASSERT_NE(gm, nullptr);
     for (int i = 0; i < 30; ++i) quest.RunFrame(1.0f / 60.0f);
     fc::Object* dino = gm->currentPlayer.Get();
@@ -174,7 +174,7 @@ TEST(PersonBotHud, AHiddenEatButtonIsNeverPressed) {
   {
     fc::World world(fc::WorldOptions{"", 4, true});
     ASSERT_EQ(world.LoadSceneNow("Gameplay"), "");
-    QuestController* gm = QuestController::instace.Get();
+    QuestController* gm = QuestController::instance.Get();
     QuestHud* hud = QuestHud::instance.Get();
     ASSERT_TRUE(gm && hud);
     auto bot = std::make_shared<PersonBot>(world, 4);

@@ -37,8 +37,8 @@ struct QuestSound : ::testing::Test {
     const fc::AudioMixer::CategoryLevel& operator[](SoundCategory c) const { return level[static_cast<int>(c)]; }
   };
   Heard Play(float music, float effects) {
-    SavedState::SetmusicVolume(music);
-    SavedState::SetsfxVolume(effects);
+    SavedState::SetMusicVolume(music);
+    SavedState::SetSfxVolume(effects);
     SavedState::SetQuestId(0);
     fc::World world(fc::WorldOptions{"", 11, true});
     auto* audio = world.System<fc::AudioSystem>();
@@ -90,8 +90,8 @@ TEST_F(QuestSound, TheEffectsVolumeGovernsEveryEffectAndTheMusicVolumeOnlyTheMus
 // crosses into the quest's as that fades in. With the effects at 0 the
 // capture holds the music alone: no stretch of it is silent.
 TEST_F(QuestSound, TheMenusThemeCrossesIntoTheQuestsAcrossTheLoadingScreen) {
-  SavedState::SetmusicVolume(0.5f);
-  SavedState::SetsfxVolume(0.0f);
+  SavedState::SetMusicVolume(0.5f);
+  SavedState::SetSfxVolume(0.0f);
   const auto wav = tmp / "crossing.wav";
   double pressedAt = 0.0;
   {

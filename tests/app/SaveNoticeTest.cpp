@@ -31,7 +31,7 @@ TEST(SaveNotice, AFailedSaveIsShownAndPlayGoesOn) {
   EXPECT_EQ(dump().find("SaveNotice"), std::string::npos) << "nothing to tell yet";
 
   store.RefuseSets([](std::string_view) { return true; });  // the disk is full
-  QuestController* gm = QuestController::instace.Get();
+  QuestController* gm = QuestController::instance.Get();
   ASSERT_NE(gm, nullptr);
   gm->QuestComplete();
   frames(2);

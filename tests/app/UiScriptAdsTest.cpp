@@ -47,7 +47,7 @@ class AdsScript : public ::testing::Test {
   // A save past the network's new-user grace: three quests won, the tutorial done.
   void PastTheGrace() {
     SavedState::SetQuestId(3);
-    SavedState::SetQuestId_Global(3);
+    SavedState::SetQuestsCompleted(3);
     SavedState::SetTutorialLevel(1);
   }
   bool InterstitialShows() {
@@ -183,8 +183,8 @@ TEST_F(AdsScript, TheEndOfQuestInterstitialOpensWhenThePlayerLeavesThePanel) {
   PastTheGrace();
   StartGame();
   ASSERT_EQ(Run("scene Menu\nwait 1\ntap \"Play\"\nscene Gameplay\nwait 1\ntap \"Start\"\nwait 3\n"), "");
-  ASSERT_NE(QuestController::instace.Get(), nullptr);
-  QuestController::instace->QuestComplete();
+  ASSERT_NE(QuestController::instance.Get(), nullptr);
+  QuestController::instance->QuestComplete();
   ASSERT_EQ(Run(R"ui(
     wait 2
     expect-active HUD/Complete 1
@@ -224,9 +224,9 @@ TEST_F(AdsScript, ATestModeRunAsksForTestUnitsOnly) {
     tap "Start"
   )ui"),
             "");
-  ASSERT_NE(QuestController::instace.Get(), nullptr);
+  ASSERT_NE(QuestController::instance.Get(), nullptr);
   ASSERT_EQ(Run("wait 1\ntap HUD/Controls/Pause\nwait 0.5\ntap \"Resume\"\nwait 1\n"), "");
-  QuestController::instace->QuestComplete();
+  QuestController::instance->QuestComplete();
   ASSERT_EQ(Run("wait 2\ntap HUD/Complete/Home\nscene Menu\nwait 1\n"), "");
   std::set<fc::ads::AdFormat> formats;
   for (const auto& [request, count] : world->System<fc::ads::MobileAds>()->Network().RequestsByUnit()) {

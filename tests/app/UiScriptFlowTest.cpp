@@ -99,7 +99,7 @@ TEST_F(FlowScript, FromTheLoadingScreenThroughTheMenuToAQuestAndBack) {
   auto* theme = music->GetComponent<fc::AudioSource>();
   ASSERT_NE(theme, nullptr);
   EXPECT_TRUE(theme->IsPlaying());
-  EXPECT_EQ(theme->clip.name, SoundPlayer::ins->clip_Gameplay.name);
+  EXPECT_EQ(theme->clip.name, SoundPlayer::ins->gameplayClip.name);
   EXPECT_FLOAT_EQ(world.System<fc::AudioSystem>()->Mixer().CategoryGain(fc::SoundCategory::music),
                   0.3f * SoundPlayer::MixLevel(fc::SoundCategory::music))
       << "the saved music volume, on the music's bus";
@@ -108,8 +108,8 @@ TEST_F(FlowScript, FromTheLoadingScreenThroughTheMenuToAQuestAndBack) {
   EXPECT_TRUE(MusicPlaying(&SoundPlayer::clipMenu));
   // Next plays the next quest.
   ASSERT_EQ(Run("tap \"Play\"\nscene Gameplay\nwait 0.2\n"), "");
-  ASSERT_NE(QuestController::instace.Get(), nullptr);
-  QuestController::instace->QuestComplete();
+  ASSERT_NE(QuestController::instance.Get(), nullptr);
+  QuestController::instance->QuestComplete();
   // The result shows with no full-screen ad over it (and a fresh install is in
   // the network's new-user grace).
   ASSERT_EQ(Run("wait 1.5\nexpect-active HUD/Complete 1\nexpect-active AdOverlay/FullScreen 0\ntap HUD/Complete/Next\n"
@@ -151,8 +151,8 @@ TEST_F(FlowScript, AFreshSavesFirstQuestTeachesTheFourMovesAndThenStarts) {
     expect-active HUD/Controls/Pause 1
   )"),
             "");
-  ASSERT_NE(QuestController::instace.Get(), nullptr);
-  EXPECT_FALSE(QuestController::instace->QuestEnded());
+  ASSERT_NE(QuestController::instance.Get(), nullptr);
+  EXPECT_FALSE(QuestController::instance->QuestEnded());
 }
 
 }  // namespace

@@ -43,8 +43,8 @@ class MenuScript : public ::testing::Test {
   // From the menu: plays a quest, wins it the way the last kill would, and goes Home.
   void WinAndGoHome() {
     ASSERT_EQ(Run("tap Menu/Main/Play\nscene Gameplay\ntap \"Start\"\nwait 0.3\n"), "");
-    ASSERT_NE(QuestController::instace.Get(), nullptr);
-    QuestController::instace->QuestComplete();
+    ASSERT_NE(QuestController::instance.Get(), nullptr);
+    QuestController::instance->QuestComplete();
     ASSERT_EQ(Run("wait 1.5\nexpect-active HUD/Complete 1\ntap HUD/Complete/Home\nscene Menu\nframes 2\n"), "");
   }
   fc::MemorySettingsStore store;
@@ -94,7 +94,7 @@ TEST_F(MenuScript, WinUnlockUpgradeAndPlayWithTheNewDinosaur) {
     expect-pref Damage1 60
   )"),
             "");
-  QuestController* gm = QuestController::instace.Get();
+  QuestController* gm = QuestController::instance.Get();
   ASSERT_NE(gm, nullptr);
   ASSERT_TRUE(gm->currentPlayer);
   EXPECT_EQ(gm->currentPlayer->Name(), "Dilopho") << "the quest brings the dinosaur bought";
@@ -107,8 +107,8 @@ TEST_F(MenuScript, AnUpgradeBoughtInAQuestShowsOnTheProfile) {
   SavedState::SetCoins(500);
   ASSERT_EQ(world.LoadSceneNow("Menu"), "");
   ASSERT_EQ(Run("tap Menu/Main/Play\nscene Gameplay\ntap \"Start\"\nwait 0.3\n"), "");
-  ASSERT_NE(QuestController::instace.Get(), nullptr);
-  QuestController::instace->QuestFail();
+  ASSERT_NE(QuestController::instance.Get(), nullptr);
+  QuestController::instance->QuestFail();
   EXPECT_EQ(Run(R"(
     wait 1.5
     expect-active HUD/Fail 1
@@ -124,7 +124,7 @@ TEST_F(MenuScript, AnUpgradeBoughtInAQuestShowsOnTheProfile) {
 }
 
 TEST_F(MenuScript, ClaimATaskAndSeeTheProfileChange) {
-  SavedState::SetKillCount_Local(6);  // the first kill task asks for 5
+  SavedState::SetTaskKillCount(6);  // the first kill task asks for 5
   SavedState::SetCoins(1000);
   SavedState::SetQuestId(7);
   ASSERT_EQ(world.LoadSceneNow("Menu"), "");

@@ -97,7 +97,7 @@ TEST(WinReplay, DISABLED_WriteTheReplay) {
       world.System<fc::UiSystem>()->SetScreenSize({1280, 720});
       world.System<fc::Screen>()->SetSize(1280, 720);
       world.RunFrame(1.0f / 60.0f);
-      QuestController* gm = QuestController::instace.Get();
+      QuestController* gm = QuestController::instance.Get();
       won = gm && gm->GetOutcome() == QuestController::Outcome::Won;
       ASSERT_FALSE(gm && gm->GetOutcome() == QuestController::Outcome::Lost) << "the pilot lost at frame " << f;
     }

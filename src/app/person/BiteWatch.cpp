@@ -11,7 +11,7 @@
 namespace person {
 
 void BiteWatch::AfterFrame(fc::World& world) {
-  QuestController* gm = QuestController::instace.Get();
+  QuestController* gm = QuestController::instance.Get();
   fc::Object* player = gm ? gm->currentPlayer.Get() : nullptr;
   auto* pc = player ? player->GetComponent<PlayerController>() : nullptr;
   if (!pc) return;

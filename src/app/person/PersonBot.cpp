@@ -57,7 +57,7 @@ float BarPercent(const std::string& text) {
   return 100.0f * value / most;
 }
 
-QuestController* TheQuest() { return QuestController::instace.Get(); }
+QuestController* TheQuest() { return QuestController::instance.Get(); }
 
 uint64_t Key(const fc::Object& o) { return (static_cast<uint64_t>(o.Id().index) << 32) | o.Id().generation; }
 

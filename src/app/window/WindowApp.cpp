@@ -101,7 +101,7 @@ int WindowApp::Quality() {
   if (settings_.quality >= 0) return std::min(settings_.quality, Screen::kMaxQuality);
   if (const char* q = std::getenv("FERNCLAW_QUALITY"); q && *q) return std::clamp(std::atoi(q), 0, Screen::kMaxQuality);
   // The settings screen's saved level (a fresh install plays level 0).
-  return std::clamp(SavedState::qualityLevel(), 0, Screen::kMaxQuality);
+  return std::clamp(SavedState::QualityLevel(), 0, Screen::kMaxQuality);
 }
 
 bool WindowApp::Open(const WindowAppSettings& settings, std::string& error) {

@@ -1,5 +1,5 @@
 #pragma once
-// The one rule of the game's single instances (QuestController.instace,
+// The one rule of the game's single instances (QuestController.instance,
 // QuestHud.instance, the `ins` fields): a new object claims the field when it
 // is empty or holds an object that is gone (removed, or of an unloaded scene);
 // a second live object does not replace it; the field is never cleared.

@@ -29,11 +29,11 @@ std::function<void(const std::string&)> AdsManager::callTrace;
 void AdsManager::Declare(fc::TypeBuilder& t) {
   t.Field("testAds", &AdsManager::testAds)
       .Field("appOpenID", &AdsManager::appOpenID)
-      .Field("bannerID_simple", &AdsManager::bannerID_simple)
-      .Field("bannerID_MedRec", &AdsManager::bannerID_MedRec)
+      .Field("bannerIdStandard", &AdsManager::bannerIdStandard)
+      .Field("bannerIdMediumRectangle", &AdsManager::bannerIdMediumRectangle)
       .Field("interstitialIDs", &AdsManager::interstitialIDs)
-      .Field("rewardedID_Video", &AdsManager::rewardedID_Video)
-      .Field("rewardedID_Inter", &AdsManager::rewardedID_Inter)
+      .Field("rewardedVideoId", &AdsManager::rewardedVideoId)
+      .Field("rewardedInterstitialId", &AdsManager::rewardedInterstitialId)
       .Field("printLogs", &AdsManager::printLogs)
       .Method("ShowInterstitial", &AdsManager::ShowInterstitial)
       .Method("OpenAdInspector", &AdsManager::OpenAdInspector)
@@ -180,7 +180,7 @@ const char* AdsManager::PositionName(AdPosition p) {
 // The rest of start-up runs before its first frame.
 void AdsManager::Created() {
   fc::ClaimSingleInstance(ins, this);
-  CheckIF_TestAds();
+  CheckTestAds();
 }
 
 void AdsManager::Start() {
@@ -192,7 +192,7 @@ void AdsManager::Start() {
   net.SetiOSAppPauseOnBackground(true);
   net.SetRequestConfiguration(fc::ads::RequestConfiguration{});
   // The network's new-user grace counts the quests this install has won.
-  net.SetWonQuestsSource([] { return SavedState::QuestId_Global(); });
+  net.SetWonQuestsSource([] { return SavedState::QuestsCompleted(); });
   fc::Ref<AdsManager> self(this);
   AdNetwork* network = &net;
   net.Initialize([network, self](const fc::ads::InitializationStatus& status) {
@@ -204,38 +204,38 @@ void AdsManager::Start() {
   started_ = true;
 }
 
-void AdsManager::CheckIF_TestAds() {
+void AdsManager::CheckTestAds() {
   if (!testAds) return;
   appOpenID = kTestAppOpen;
-  bannerID_simple = {kTestBanner};
-  bannerID_MedRec = {kTestBanner};
+  bannerIdStandard = {kTestBanner};
+  bannerIdMediumRectangle = {kTestBanner};
   interstitialIDs = {kTestInterstitial, kTestInterstitial};
-  rewardedID_Video = kTestRewarded;
-  rewardedID_Inter = kTestRewardedInter;
+  rewardedVideoId = kTestRewarded;
+  rewardedInterstitialId = kTestRewardedInter;
 }
 
 void AdsManager::HandleInitCompleteAction(const fc::ads::InitializationStatus&) {
   PrintStatus("Initialization complete.");
   fc::Ref<AdsManager> self(this);
   Network().ExecuteInUpdate([self] {
-    if (AdsManager* m = self.Get()) m->LoadAds_WithDelay();
+    if (AdsManager* m = self.Get()) m->LoadAdsAfterDelay();
   });
 }
 
-void AdsManager::LoadAds_WithDelay() {
-  if (adLoad_Cor) StopRoutine(adLoad_Cor);
-  adLoad_Cor = StartRoutine(AdLoadInStart_DelayCor());
+void AdsManager::LoadAdsAfterDelay() {
+  if (adLoadRoutine) StopRoutine(adLoadRoutine);
+  adLoadRoutine = StartRoutine(LoadAdsAtStartRoutine());
 }
 
-fc::Routine AdsManager::AdLoadInStart_DelayCor() {
+fc::Routine AdsManager::LoadAdsAtStartRoutine() {
   LoadBannerAds();
   co_await fc::WaitSeconds(3.0f);
   LoadInterstitialAds();
 }
 
 void AdsManager::Disabled() {
-  if (adLoad_Cor) StopRoutine(adLoad_Cor);
-  adLoad_Cor = {};
+  if (adLoadRoutine) StopRoutine(adLoadRoutine);
+  adLoadRoutine = {};
 }
 
 void AdsManager::PrintStatus(const std::string& message) {
@@ -256,13 +256,13 @@ void AdsManager::OpenAdInspector() {
 // ---- banners ----------------------------------------------------------------------------
 
 void AdsManager::LoadBannerAds() {
-  if (bannerID_simple.empty()) return;
+  if (bannerIdStandard.empty()) return;
   AdNetwork* net = &Network();
   fc::Ref<AdsManager> self(this);
-  for (size_t i = 0; i < bannerID_simple.size() && i < bannerView_Simple.size(); ++i) {
-    if (bannerView_Simple[i]) bannerView_Simple[i]->Destroy();
-    auto view = net->CreateBannerView(bannerID_simple[i], AdSize::Banner, AdPosition::TopRight);
-    bannerView_Simple[i] = view;
+  for (size_t i = 0; i < bannerIdStandard.size() && i < bannerViewStandard.size(); ++i) {
+    if (bannerViewStandard[i]) bannerViewStandard[i]->Destroy();
+    auto view = net->CreateBannerView(bannerIdStandard[i], AdSize::Banner, AdPosition::TopRight);
+    bannerViewStandard[i] = view;
     // The failure handler is in place before the load starts: a network may
     // answer before LoadAd returns.
     std::weak_ptr<BannerView> weak = view;
@@ -270,7 +270,7 @@ void AdsManager::LoadBannerAds() {
       std::string message = e.GetMessage();
       OnLoop(net, self, [i, weak, message](AdsManager& m) {
         // Only the view that failed leaves its slot: a newer one stays.
-        if (m.bannerView_Simple[i] == weak.lock()) m.bannerView_Simple[i].reset();
+        if (m.bannerViewStandard[i] == weak.lock()) m.bannerViewStandard[i].reset();
         m.PrintStatus(" Banner ad failed to load with error: " + message);
       });
     });
@@ -283,17 +283,17 @@ void AdsManager::LoadMRecBanner() {
   AdNetwork* net = &Network();
   fc::Ref<AdsManager> self(this);
   try {
-    for (size_t i = 0; i < bannerID_MedRec.size(); ++i) {
+    for (size_t i = 0; i < bannerIdMediumRectangle.size(); ++i) {
       // A fourth identifier has no slot: the load ends there.
-      std::shared_ptr<BannerView>& slot = bannerView_MidRec.at(i);
+      std::shared_ptr<BannerView>& slot = bannerViewMediumRectangle.at(i);
       if (slot) slot->Destroy();
-      auto view = net->CreateBannerView(bannerID_MedRec[i], AdSize::MediumRectangle, AdPosition::BottomLeft);
+      auto view = net->CreateBannerView(bannerIdMediumRectangle[i], AdSize::MediumRectangle, AdPosition::BottomLeft);
       slot = view;
       std::weak_ptr<BannerView> weak = view;
       view->OnBannerAdLoadFailed([net, self, i, weak](const AdError& e) {
         std::string message = e.GetMessage();
         OnLoop(net, self, [i, weak, message](AdsManager& m) {
-          if (m.bannerView_MidRec[i] == weak.lock()) m.bannerView_MidRec[i].reset();
+          if (m.bannerViewMediumRectangle[i] == weak.lock()) m.bannerViewMediumRectangle[i].reset();
           m.PrintStatus(" Banner ad failed to load with error: " + message);
         });
       });
@@ -308,7 +308,7 @@ void AdsManager::ShowSimpleOrMedRecBanner(AdSize adSize, AdPosition adPosition) 
   // The position moves nothing: each view stays in the corner it was made in.
   const bool simple = adSize == AdSize::Banner;
   if (!simple && adSize != AdSize::MediumRectangle) return;
-  auto& slots = simple ? bannerView_Simple : bannerView_MidRec;
+  auto& slots = simple ? bannerViewStandard : bannerViewMediumRectangle;
   try {
     for (size_t i = 0; i < slots.size(); ++i) {
       if (slots[i]) {
@@ -326,7 +326,7 @@ void AdsManager::ShowSimpleOrMedRecBanner(AdSize adSize, AdPosition adPosition) 
 void AdsManager::HideSimpleOrMedRecBanner(AdSize adSize) {
   Trace(std::string("HideSimpleOrMedRecBanner(") + SizeName(adSize) + ")");
   if (adSize != AdSize::Banner && adSize != AdSize::MediumRectangle) return;
-  auto& slots = adSize == AdSize::Banner ? bannerView_Simple : bannerView_MidRec;
+  auto& slots = adSize == AdSize::Banner ? bannerViewStandard : bannerViewMediumRectangle;
   try {
     for (auto& slot : slots)
       if (slot) {
@@ -338,7 +338,7 @@ void AdsManager::HideSimpleOrMedRecBanner(AdSize adSize) {
 
 void AdsManager::DestroyBanner(AdSize adSize) {
   if (adSize != AdSize::Banner && adSize != AdSize::MediumRectangle) return;
-  auto& slots = adSize == AdSize::Banner ? bannerView_Simple : bannerView_MidRec;
+  auto& slots = adSize == AdSize::Banner ? bannerViewStandard : bannerViewMediumRectangle;
   for (auto& slot : slots)
     if (slot) {
       try {
@@ -399,7 +399,7 @@ void AdsManager::ShowInterstitial() {
         return;
       }
       LoadInterstitialAd(static_cast<int>(i));
-      fc::Log::Info("Show_Interstitial");
+      fc::Log::Info("ShowInterstitial");
     }
   } catch (const std::exception&) {}
 }
@@ -411,7 +411,7 @@ void AdsManager::LoadRV() {
   AdNetwork* net = &Network();
   fc::Ref<AdsManager> self(this);
   try {
-    net->LoadRewarded(rewardedID_Video, CreateAdRequest(),
+    net->LoadRewarded(rewardedVideoId, CreateAdRequest(),
                       [net, self](std::shared_ptr<fc::ads::RewardedAd> ad, const AdError* error) {
                         if (ad) RegisterEvents(*ad, net, self, kRewardedTexts, RaiseAppOpenSuppression);
                         std::string message = error ? error->GetMessage() : "";
@@ -461,7 +461,7 @@ void AdsManager::LoadRI() {
   fc::Ref<AdsManager> self(this);
   try {
     net->LoadRewardedInterstitial(
-        rewardedID_Inter, CreateAdRequest(),
+        rewardedInterstitialId, CreateAdRequest(),
         [net, self](std::shared_ptr<fc::ads::RewardedInterstitialAd> ad, const AdError* error) {
           // A rewarded interstitial's close keeps app-open ads free to show.
           if (ad) RegisterEvents(*ad, net, self, kRewardedInterTexts);
@@ -525,7 +525,7 @@ void AdsManager::LoadAppOpen() {
                          } else {
                            m.PrintStatus("App Open ad loaded. Please background the app and return.");
                            m.appOpenAd = ad;
-                           m.appOpenExpireTime = fc::ads::LocalNow() + APPOPEN_TIMEOUT;
+                           m.appOpenExpireTime = fc::ads::LocalNow() + kAppOpenTimeout;
                          }
                        });
                      });

@@ -47,18 +47,18 @@ class AdsManager : public fc::Component {
   // ---- scene settings ----
   bool testAds = false;
   std::string appOpenID;
-  std::vector<std::string> bannerID_simple;  // at most three
-  std::vector<std::string> bannerID_MedRec;  // at most three
+  std::vector<std::string> bannerIdStandard;         // at most three
+  std::vector<std::string> bannerIdMediumRectangle;  // at most three
   std::vector<std::string> interstitialIDs;
-  std::string rewardedID_Video;
-  std::string rewardedID_Inter;
+  std::string rewardedVideoId;
+  std::string rewardedInterstitialId;
 
   // ---- state ----
-  static constexpr std::chrono::hours APPOPEN_TIMEOUT{4};
+  static constexpr std::chrono::hours kAppOpenTimeout{4};
   fc::ads::LocalTime appOpenExpireTime{};
   std::shared_ptr<fc::ads::AppOpenAd> appOpenAd;
-  std::array<std::shared_ptr<fc::ads::BannerView>, 3> bannerView_Simple;
-  std::array<std::shared_ptr<fc::ads::BannerView>, 3> bannerView_MidRec;
+  std::array<std::shared_ptr<fc::ads::BannerView>, 3> bannerViewStandard;
+  std::array<std::shared_ptr<fc::ads::BannerView>, 3> bannerViewMediumRectangle;
   std::vector<std::shared_ptr<fc::ads::InterstitialAd>> interstitialAds =
       std::vector<std::shared_ptr<fc::ads::InterstitialAd>>(3);
   std::shared_ptr<fc::ads::RewardedAd> rewardedAd;
@@ -66,10 +66,10 @@ class AdsManager : public fc::Component {
   bool isActiveOpenAd = false;
   bool timerReached = false;
   float timer = 0.0f;
-  fc::RoutineHandle adLoad_Cor;
+  fc::RoutineHandle adLoadRoutine;
 
   // ---- banners ----
-  void CheckIF_TestAds();
+  void CheckTestAds();
   void LoadMRecBanner();
   void ShowSimpleOrMedRecBanner(AdSize adSize, AdPosition adPosition);
   void HideSimpleOrMedRecBanner(AdSize adSize);
@@ -111,8 +111,8 @@ class AdsManager : public fc::Component {
   fc::ads::AdNetwork& Network() const;
   fc::ads::AdRequest CreateAdRequest() const { return {}; }
   void HandleInitCompleteAction(const fc::ads::InitializationStatus& status);
-  void LoadAds_WithDelay();
-  fc::Routine AdLoadInStart_DelayCor();
+  void LoadAdsAfterDelay();
+  fc::Routine LoadAdsAtStartRoutine();
   void LoadBannerAds();
   void LoadInterstitialAds();
   void LoadInterstitialAd(int index);

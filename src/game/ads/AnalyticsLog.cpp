@@ -33,11 +33,11 @@ void AnalyticsLog::LevelUpEvent(int levelID) { Report("LevelUpEvent", levelID, l
 void AnalyticsLog::LevelFailEvent(int levelID) { Report("LevelFailEvent", levelID, levelID); }
 void AnalyticsLog::VehicleResetEvent(int levelID) { Report("VehicleResetEvent", levelID, levelID); }
 void AnalyticsLog::LevelStartEvent(int levelID) { Report("LevelStartEvent", levelID, levelID); }
-void AnalyticsLog::WatchVideo_FreeCoins_Clicked_Event() { Report("WatchVideo_FreeCoins_Clicked_Event"); }
-void AnalyticsLog::WatchVideo_FreeCoins_Rewarded_Event() { Report("WatchVideo_FreeCoins_Rewarded_Event"); }
+void AnalyticsLog::FreeCoinsVideoClicked() { Report("WatchVideo_FreeCoins_Clicked_Event"); }
+void AnalyticsLog::FreeCoinsVideoRewarded() { Report("WatchVideo_FreeCoins_Rewarded_Event"); }
 void AnalyticsLog::WatchVideo_2xCoins_Clicked_Event() { Report("WatchVideo_2xCoins_Clicked_Event"); }
 void AnalyticsLog::WatchVideo_2xCoins_Rewarded_Event() { Report("WatchVideo_2xCoins_Rewarded_Event"); }
-void AnalyticsLog::SpecialMode_Start_Event() { Report("SpecialMode_Start_Event"); }
+void AnalyticsLog::SpecialModeStarted() { Report("SpecialMode_Start_Event"); }
 void AnalyticsLog::SpecialModeButtonClickEvent() { Report("SpecialModeButtonClickEvent"); }
 // One row per paid impression, named by format and currency (amounts in
 // different currencies do not add up); the amount in micros is the argument.

@@ -24,11 +24,11 @@ class AnalyticsLog : public fc::Component {
   void LevelFailEvent(int levelID);  // a quest lost
   void VehicleResetEvent(int levelID);
   void LevelStartEvent(int levelID);  // a quest set up
-  void WatchVideo_FreeCoins_Clicked_Event();
-  void WatchVideo_FreeCoins_Rewarded_Event();
+  void FreeCoinsVideoClicked();
+  void FreeCoinsVideoRewarded();
   void WatchVideo_2xCoins_Clicked_Event();
   void WatchVideo_2xCoins_Rewarded_Event();
-  void SpecialMode_Start_Event();
+  void SpecialModeStarted();
   void SpecialModeButtonClickEvent();
   // What the ad network paid for one full-screen ad: its format ("rewarded",
   // "interstitial", ...), the currency and the amount in micros. Only the

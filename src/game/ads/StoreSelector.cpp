@@ -19,12 +19,12 @@ std::optional<bool> gLastShown;
 void StoreSelector::Declare(fc::TypeBuilder& t) {
   t.Field("isPlayStore", &StoreSelector::isPlayStore)
       .Field("playStoreAds", &StoreSelector::playStoreAds)
-      .Field("glaxyStoreAds", &StoreSelector::glaxyStoreAds);
+      .Field("galaxyStoreAds", &StoreSelector::galaxyStoreAds);
 }
 FC_COMPONENT(StoreSelector)
 
-int StoreSelector::playStore() const { return SavedState::playStore(); }
-void StoreSelector::SetplayStore(int value) { SavedState::SetplayStore(value); }
+int StoreSelector::PlayStore() const { return SavedState::PlayStore(); }
+void StoreSelector::SetPlayStore(int value) { SavedState::SetPlayStore(value); }
 
 void StoreSelector::SetBuildOfRun(std::optional<bool> isPlayStore) { gBuildOfRun = isPlayStore; }
 
@@ -45,10 +45,10 @@ void StoreSelector::Start() {
   fc::ClaimSingleInstance(ins, this);
   if (gBuildOfRun) isPlayStore = *gBuildOfRun;
   if (fc::Object* o = playStoreAds.Get()) o->SetActive(isPlayStore);
-  if (fc::Object* o = glaxyStoreAds.Get()) o->SetActive(!isPlayStore);
+  if (fc::Object* o = galaxyStoreAds.Get()) o->SetActive(!isPlayStore);
   gLastShown = isPlayStore;
   // Written only when it is not saved so already: the build is the same on
   // every start of the screen, so a run commits nothing here once it is.
   const int build = isPlayStore ? 1 : 0;
-  if (!fc::Prefs::HasKey(SavedState::Keys::playStore) || playStore() != build) SetplayStore(build);
+  if (!fc::Prefs::HasKey(SavedState::Keys::PlayStore) || PlayStore() != build) SetPlayStore(build);
 }

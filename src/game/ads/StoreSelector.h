@@ -18,12 +18,12 @@ class StoreSelector : public fc::Component {
   static fc::Ref<StoreSelector> ins;
 
   bool isPlayStore = true;
-  fc::Ref<fc::Object> playStoreAds;   // the Play store build's objects
-  fc::Ref<fc::Object> glaxyStoreAds;  // the other store's build's objects
+  fc::Ref<fc::Object> playStoreAds;    // the Play store build's objects
+  fc::Ref<fc::Object> galaxyStoreAds;  // the other store's build's objects
 
   // The saved "playStore": 1 in the Play store build, 0 in the other.
-  int playStore() const;
-  void SetplayStore(int value);
+  int PlayStore() const;
+  void SetPlayStore(int value);
 
   // The store build of this run (from the command line), over every scene's
   // setting; nothing: each selector keeps its own.

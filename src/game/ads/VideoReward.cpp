@@ -14,7 +14,7 @@ FC_COMPONENT(VideoReward)
 void VideoReward::RewardTheUser() {
   switch (rewardType) {
     case RewardType::freeCoins:
-      if (AnalyticsLog* analytics = AnalyticsLog::ins.Get()) analytics->WatchVideo_FreeCoins_Rewarded_Event();
+      if (AnalyticsLog* analytics = AnalyticsLog::ins.Get()) analytics->FreeCoinsVideoRewarded();
       // The coins are paid as the reward is earned, in a saved event of their
       // own, and the panel shows what was paid: a run killed while it shows
       // has the coins.
@@ -24,7 +24,7 @@ void VideoReward::RewardTheUser() {
       }
       break;
     case RewardType::playerPurchase:
-      if (ParkRoster* roster = ParkRoster::ins.Get()) roster->OnVideo_Watched();
+      if (ParkRoster* roster = ParkRoster::ins.Get()) roster->OnVideoWatched();
       break;
     case RewardType::dressPurchase:
     case RewardType::x2: break;

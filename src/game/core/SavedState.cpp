@@ -39,7 +39,7 @@ static_assert(ConsentKeysStandApart(), "a key of the consent platform (ConsentKe
 
 }  // namespace
 
-std::string SavedState::SelectedKey(std::string_view prefix) { return DinoKey(prefix, PlayerID()); }
+std::string SavedState::SelectedKey(std::string_view prefix) { return DinoKey(prefix, SelectedDino()); }
 
 std::string SavedState::DinoKey(std::string_view prefix, int playerID) {
   return std::string(prefix) + std::to_string(playerID);

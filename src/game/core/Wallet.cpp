@@ -13,12 +13,12 @@ namespace {
 
 void AddToTally(Tally tally, const std::string& name, int64_t delta) {
   switch (tally) {
-    case Tally::Kills: SavedState::AddKillCount_Local(delta); break;
+    case Tally::Kills: SavedState::AddTaskKillCount(delta); break;
     case Tally::KillsByName: SavedState::AddKillByName(name, delta); break;
-    case Tally::WinStreak: SavedState::AddWinStreak_Local(delta); break;
+    case Tally::WinStreak: SavedState::AddTaskWinStreak(delta); break;
     case Tally::QuestGold: SavedState::AddQuestCoins(delta); break;
-    case Tally::DinosaursBought: SavedState::AddSoftPurchase_Any(delta); break;
-    case Tally::UpgradesBought: SavedState::AddSoftPurchase_Upgrade(delta); break;
+    case Tally::DinosaursBought: SavedState::AddTaskDinosBought(delta); break;
+    case Tally::UpgradesBought: SavedState::AddTaskUpgradesBought(delta); break;
   }
 }
 
@@ -47,7 +47,7 @@ bool Wallet::PayQuest(int gold, int xp, std::string_view event) {
   fc::SaveScope save(event);
   SavedState::AddQuestCoins(gold);
   SavedState::AddCoins(gold);
-  SavedState::AddXP(xp);
+  SavedState::AddXp(xp);
   return save.End();
 }
 
@@ -66,28 +66,28 @@ Purchase Wallet::Buy(int price, std::string_view event, const std::function<void
 void Wallet::Count(Tally tally, int64_t n, const std::string& name) { AddToTally(tally, name, n); }
 
 void Wallet::CountKill() {
-  SavedState::AddKillCount_Global(1);
+  SavedState::AddKillCount(1);
   AddToTally(Tally::Kills, {}, 1);
 }
 
 void Wallet::CountWin() {
-  SavedState::AddWinStreak_Global(1);
+  SavedState::AddWinStreak(1);
   AddToTally(Tally::WinStreak, {}, 1);
 }
 
 void Wallet::EndStreak() {
-  SavedState::SetWinStreak_Global(0);
-  SavedState::SetWinStreak_Local(0);
+  SavedState::SetWinStreak(0);
+  SavedState::SetTaskWinStreak(0);
 }
 
 int Wallet::TallyCount(Tally tally, const std::string& name) {
   switch (tally) {
-    case Tally::Kills: return SavedState::KillCount_Local();
+    case Tally::Kills: return SavedState::TaskKillCount();
     case Tally::KillsByName: return SavedState::GetKillByName(name);
-    case Tally::WinStreak: return SavedState::WinStreak_Local();
+    case Tally::WinStreak: return SavedState::TaskWinStreak();
     case Tally::QuestGold: return SavedState::QuestCoins();
-    case Tally::DinosaursBought: return SavedState::SoftPurchase_Any();
-    case Tally::UpgradesBought: return SavedState::SoftPurchase_Upgrade();
+    case Tally::DinosaursBought: return SavedState::TaskDinosBought();
+    case Tally::UpgradesBought: return SavedState::TaskUpgradesBought();
   }
   return 0;
 }

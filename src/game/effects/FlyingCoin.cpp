@@ -33,9 +33,9 @@ void FlyingCoin::Update() {
   // With the bonus quest it may complete.
   fc::SaveScope save("flying coin");
   fc::game::Wallet::Earn(kCoinValue, "flying coin");
-  QuestController::instace->CountCoin();
+  QuestController::instance->CountCoin();
   hud.ShowGameCoins();
-  Quest* quest = QuestController::instace->currentQuest.Get();
+  Quest* quest = QuestController::instance->currentQuest.Get();
   if (quest && quest->isBonusLevel) hud.ShowBonusCoins();
   GetWorld().Remove(&coin);
 }

@@ -10,12 +10,12 @@
 fc::Ref<SoundPlayer> SoundPlayer::ins;
 
 void SoundPlayer::Declare(fc::TypeBuilder& t) {
-  t.Field("click_clip", &SoundPlayer::click_clip)
-      .Field("unlock_clip", &SoundPlayer::unlock_clip)
-      .Field("collect_clip", &SoundPlayer::collect_clip)
-      .Field("upgrade_clip", &SoundPlayer::upgrade_clip)
+  t.Field("clickClip", &SoundPlayer::clickClip)
+      .Field("unlockClip", &SoundPlayer::unlockClip)
+      .Field("collectClip", &SoundPlayer::collectClip)
+      .Field("upgradeClip", &SoundPlayer::upgradeClip)
       .Field("clipMenu", &SoundPlayer::clipMenu)
-      .Field("clip_Gameplay", &SoundPlayer::clip_Gameplay)
+      .Field("gameplayClip", &SoundPlayer::gameplayClip)
       .Method("PlayClick", &SoundPlayer::PlayClick);
 }
 FC_COMPONENT(SoundPlayer)
@@ -45,7 +45,7 @@ float SoundPlayer::MixLevel(fc::SoundCategory category) {
 void SoundPlayer::ApplyVolumes(fc::World& world) {
   auto* audio = world.System<fc::AudioSystem>();
   if (!audio) return;
-  const float music = SavedState::musicVolume(), effects = SavedState::sfxVolume();
+  const float music = SavedState::MusicVolume(), effects = SavedState::SfxVolume();
   for (int i = 0; i < fc::kSoundCategories; ++i) {
     const auto category = static_cast<fc::SoundCategory>(i);
     const float player = category == fc::SoundCategory::music ? music : effects;
@@ -67,4 +67,4 @@ void SoundPlayer::SetBGSound(const fc::AudioClipRef& audioClip) {
 
 fc::AudioSource* SoundPlayer::Source() const { return source_.Get(); }
 
-void SoundPlayer::PlayClick() { PlaySFX(click_clip); }
+void SoundPlayer::PlayClick() { PlaySFX(clickClip); }

@@ -27,12 +27,12 @@ class SoundPlayer : public fc::Component {
  public:
   static fc::Ref<SoundPlayer> ins;
 
-  fc::AudioClipRef click_clip;
-  fc::AudioClipRef unlock_clip;
-  fc::AudioClipRef collect_clip;
-  fc::AudioClipRef upgrade_clip;
+  fc::AudioClipRef clickClip;
+  fc::AudioClipRef unlockClip;
+  fc::AudioClipRef collectClip;
+  fc::AudioClipRef upgradeClip;
   fc::AudioClipRef clipMenu;
-  fc::AudioClipRef clip_Gameplay;
+  fc::AudioClipRef gameplayClip;
 
   // Plays the clip once (its bus brings the effects volume).
   void PlaySFX(const fc::AudioClipRef& audioClip);

@@ -21,7 +21,7 @@ void DestroyOnDeath::Update() {
   if (timeEnabled) deathTime -= GetTime().deltaTime;
   if (deathTime > 0.0f) return;
   done_ = true;
-  QuestController* gm = QuestController::instace.Get();
+  QuestController* gm = QuestController::instance.Get();
   Quest* quest = gm ? gm->currentQuest.Get() : nullptr;
   if (quest && quest->isBossLevel && !lastBoss)
     if (auto* enemy = GetObject().GetComponent<EnemyController>()) enemy->TransformToBigger();

@@ -27,7 +27,7 @@
 namespace {
 
 Quest* CurrentQuest() {
-  QuestController* gm = QuestController::instace.Get();
+  QuestController* gm = QuestController::instance.Get();
   return gm ? gm->currentQuest.Get() : nullptr;
 }
 
@@ -80,7 +80,7 @@ void EnemyController::Created() {
 }
 
 void EnemyController::Start() {
-  if (QuestController* gm = QuestController::instace.Get()) player = gm->currentPlayer;
+  if (QuestController* gm = QuestController::instance.Get()) player = gm->currentPlayer;
   totalHealth = health;
   SetMapIcon();
 }
@@ -109,7 +109,7 @@ void EnemyController::Update() {
     playerInSightRange = playerInAttackRange = false;
     CancelInvoke("ResetAttack");
     ResetAttack();
-    Patroling();
+    Patrolling();
     if (agent) agent->speed = speed;
     SetHealthWithLerp();
     return;
@@ -119,7 +119,7 @@ void EnemyController::Update() {
   // Decided by collider overlap: the player's collider, not its origin, counts.
   playerInSightRange = fc::Physics::CheckSphere(GetWorld(), p, sightRange, playerMask);
   playerInAttackRange = fc::Physics::CheckSphere(GetWorld(), p, attackRange, playerMask);
-  if (!playerInSightRange && !playerInAttackRange) Patroling();
+  if (!playerInSightRange && !playerInAttackRange) Patrolling();
   if (playerInSightRange && !playerInAttackRange) ChasePlayer();
   if (playerInSightRange && playerInAttackRange) AttackPlayer();
   if (agent) agent->speed = speed;
@@ -132,7 +132,7 @@ void EnemyController::LateUpdate() {
   GetObject().SetRotation(fc::EulerDegrees(0.0f, yaw, 0.0f));
 }
 
-void EnemyController::Patroling() {
+void EnemyController::Patrolling() {
   if (!walkPointSet) SearchWalkPoint();
   if (walkPointSet && agent) agent->SetDestination(walkPoint);
   speed = walkSpeed;
@@ -255,7 +255,7 @@ void EnemyController::Dead() {
   else SimpleBossDeath();
   // After the death action, so after a completion it caused.
   fc::game::Wallet::CountKill();
-  if (QuestController* gm = QuestController::instace.Get()) gm->CountKill();
+  if (QuestController* gm = QuestController::instance.Get()) gm->CountKill();
 }
 
 void EnemyController::StopWhereFallen() {
@@ -283,7 +283,7 @@ void EnemyController::SimpleDeadAction() {
   }
   if (auto* box = self.GetComponent<fc::BoxCollider>()) box->SetEnabled(true);
   if (fc::Object* food = foodItem.Get()) food->SetActive(true);
-  QuestController* gm = QuestController::instace.Get();
+  QuestController* gm = QuestController::instance.Get();
   Quest* quest = CurrentQuest();
   const std::string name = self.Name();
   if (gm && quest) {
@@ -292,7 +292,7 @@ void EnemyController::SimpleDeadAction() {
   }
   fc::game::Wallet::Count(fc::game::Tally::KillsByName, 1, name);
   if (gm && quest) {
-    quest->EleminateEnemyOnDeath(name);
+    quest->EliminateEnemyOnDeath(name);
     if (!quest->isBonusLevel && quest->enemies.empty()) gm->QuestComplete();
   }
   if (fc::Image* bar = healthImage.Get())
@@ -315,11 +315,11 @@ void EnemyController::SimpleBossDeath() {
 void EnemyController::LastBossDeath() {
   SimpleBossDeath();
   KillReward();
-  if (QuestController* gm = QuestController::instace.Get()) gm->QuestComplete();
+  if (QuestController* gm = QuestController::instance.Get()) gm->QuestComplete();
 }
 
 void EnemyController::KillReward() {
-  QuestController* gm = QuestController::instace.Get();
+  QuestController* gm = QuestController::instance.Get();
   if (!gm || !gm->Rules()) return;
   const fc::game::KillReward& reward = gm->Rules()->killReward;
   gm->gameCoins += reward.gold;

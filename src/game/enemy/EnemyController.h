@@ -84,7 +84,7 @@ class EnemyController : public fc::Component {
 
  private:
   void SetMapIcon();
-  void Patroling();
+  void Patrolling();
   void SearchWalkPoint();
   void ChasePlayer();
   void AttackPlayer();

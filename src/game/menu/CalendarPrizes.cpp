@@ -49,10 +49,10 @@ void CalendarPrizes::OnClaimPrizeDailyRewards(int day) {
     const size_t at = day == 4 ? 4 : 3;
     if (at < roster->playerBtn.size() && roster->playerBtn[at]) {
       RosterEntry& entry = *roster->playerBtn[at];
-      if (entry.unlocked() == 1) {
+      if (entry.Unlocked() == 1) {
         payCoins(ownedDinoCoins, "You own " + entry.name + " already: +");
       } else {
-        entry.Setunlocked(1);
+        entry.SetUnlocked(1);
         entry.UpdateLockUI();
         if (hub) hub->ShowNotice(entry.name + " is yours: play it from the Dino Park");
       }

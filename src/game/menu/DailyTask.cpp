@@ -40,18 +40,18 @@ void DailyTask::Declare(fc::TypeBuilder& t) {
       .Field("tasks", &DailyTask::tasks)
       .Field("targetCompleted", &DailyTask::targetCompleted)
       .Method("ClaimReward", &DailyTask::ClaimReward)
-      .Method("GO_NotCompleted", &DailyTask::GO_NotCompleted);
+      .Method("ShowNotCompleted", &DailyTask::ShowNotCompleted);
 }
 FC_COMPONENT(DailyTask)
 
-int DailyTask::currentTask() const {
-  const int i = SavedState::currentTask();
+int DailyTask::CurrentTask() const {
+  const int i = SavedState::CurrentTask();
   return i >= 0 && i < static_cast<int>(tasks.size()) ? i : 0;
 }
 
-void DailyTask::SetcurrentTask(int v) { SavedState::SetcurrentTask(v); }
+void DailyTask::SetCurrentTask(int v) { SavedState::SetCurrentTask(v); }
 
-const DailyTask::Tasks* DailyTask::Active() const { return tasks.empty() ? nullptr : &tasks[currentTask()]; }
+const DailyTask::Tasks* DailyTask::Active() const { return tasks.empty() ? nullptr : &tasks[CurrentTask()]; }
 
 std::string DailyTask::TaskText(const Tasks& t) {
   const std::string n = std::to_string(t.targetCount);
@@ -110,7 +110,7 @@ void DailyTask::Created() {
 void DailyTask::SetTask() {
   const Tasks* t = Active();
   if (!t) return;
-  shownTask_ = currentTask();
+  shownTask_ = CurrentTask();
   if (KnownType(t->type)) menu::SetText(taskTxt, TaskText(*t));
   menu::SetText(rewardTxt, std::to_string(t->rewardAmount) + " Coins");
   if (rewardImg) rewardImg->SetSprite(t->rewardSprite);
@@ -134,7 +134,7 @@ void DailyTask::CheckIfCompleted() {
   menu::SetText(progressTxt, std::to_string(GetTargetProgress()) + "/" + std::to_string(target));
   if (actionButton) {
     if (isCompleted) actionButton->onClick.AddListener([this] { ClaimReward(); });
-    else actionButton->onClick.AddListener([this] { GO_NotCompleted(); });
+    else actionButton->onClick.AddListener([this] { ShowNotCompleted(); });
     if (auto* image = actionButton->GetObject().GetComponent<fc::Image>())
       image->SetSprite(isCompleted ? claimSprite : notAvailableSprite);
   }
@@ -150,7 +150,7 @@ void DailyTask::ClaimReward() {
   // a claim, so this only guards a slot that missed it): show the live state
   // and pay nothing.
   const Tasks* t = Active();
-  if (!t || shownTask_ != currentTask() || !CanClaim()) {
+  if (!t || shownTask_ != CurrentTask() || !CanClaim()) {
     if (MenuPanels* board = MenuPanels::ins.Get()) board->RefreshTasks();
     Refresh();
     return;
@@ -162,14 +162,14 @@ void DailyTask::ClaimReward() {
     // run killed on the reward panel has been paid.
     fc::SaveScope save("task claimed");
     fc::game::Wallet::ClaimTask(TallyOf(t->type), t->targetName, t->targetCount, amount, "task claimed");
-    SetcurrentTask(GetWorld().GetRandom().Range(0, static_cast<int>(tasks.size())));
+    SetCurrentTask(GetWorld().GetRandom().Range(0, static_cast<int>(tasks.size())));
   }
   if (RewardPanel* panel = RewardPanel::ins.Get()) panel->ShowPaidReward(amount, sprite);
   if (MenuPanels* board = MenuPanels::ins.Get()) board->RefreshTasks();
   Refresh();
 }
 
-void DailyTask::GO_NotCompleted() {
+void DailyTask::ShowNotCompleted() {
   const Tasks* t = Active();
   MenuPanels* board = MenuPanels::ins.Get();
   if (t && (t->type == Type::softPurchase_any || t->type == Type::softPurchase_upgrade)) {

@@ -65,7 +65,7 @@ class DailyTask : public fc::Component {
   int targetCompleted = 0;
 
   void ClaimReward();
-  void GO_NotCompleted();
+  void ShowNotCompleted();
   // Shows the active task and its progress as the save holds them now.
   void Refresh();
 
@@ -81,8 +81,8 @@ class DailyTask : public fc::Component {
   bool CanClaim() const;
 
   // "currentTask", read as 0 when it names no task of this slot.
-  int currentTask() const;
-  void SetcurrentTask(int v);
+  int CurrentTask() const;
+  void SetCurrentTask(int v);
 
   static void Declare(fc::TypeBuilder& t);
 

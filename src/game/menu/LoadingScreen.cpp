@@ -36,7 +36,7 @@ void LoadingScreen::Enabled() {
   filling_ = true;
   menu::SetText(versionTxt, std::string("v") + fc::ApplicationVersion());
   shown_ = instructions;
-  const int selected = SavedState::PlayerID();
+  const int selected = SavedState::SelectedDino();
   if (std::find(fireBreathers.begin(), fireBreathers.end(), selected) != fireBreathers.end())
     shown_.insert(shown_.end(), fireTips.begin(), fireTips.end());
   // The first tip is drawn so that the two that follow it are tips too.

@@ -22,7 +22,7 @@
 fc::Ref<MenuHub> MenuHub::ins;
 
 void MenuHub::Map::Declare(fc::RecordBuilder<Map>& r) {
-  r.Field("marker", &Map::marker).Field("dotedLine", &Map::dotedLine).Field("locationSprite", &Map::locationSprite);
+  r.Field("marker", &Map::marker).Field("dottedLine", &Map::dottedLine).Field("locationSprite", &Map::locationSprite);
 }
 
 void MenuHub::Declare(fc::TypeBuilder& t) {
@@ -35,7 +35,7 @@ void MenuHub::Declare(fc::TypeBuilder& t) {
       .Field("priceTxt", &MenuHub::priceTxt)
       .Field("adsTxt", &MenuHub::adsTxt)
       .Field("playerNameTxt", &MenuHub::playerNameTxt)
-      .Field("upgradeFectorTxt", &MenuHub::upgradeFectorTxt)
+      .Field("upgradeFactorTxt", &MenuHub::upgradeFactorTxt)
       .Field("healthTxt", &MenuHub::healthTxt)
       .Field("damageTxt", &MenuHub::damageTxt)
       .Field("attackSpeedTxt", &MenuHub::attackSpeedTxt)
@@ -103,8 +103,8 @@ void MenuHub::UpdateCoinsTxt() {
   for (const auto& label : coinsTxt) menu::SetText(label, balance);
 }
 
-void MenuHub::ShowUpgrade(const std::string& upgradeFector) {
-  for (const auto& label : upgradeFectorTxt) menu::SetText(label, upgradeFector);
+void MenuHub::ShowUpgrade(const std::string& upgradeFactor) {
+  for (const auto& label : upgradeFactorTxt) menu::SetText(label, upgradeFactor);
 }
 
 void MenuHub::SetDayNight(int index) { SavedState::SetIsDayTime(index); }
@@ -116,7 +116,7 @@ void MenuHub::SetMap() {
   // Every quest ever won shows as won: after the 49th the saved quest goes
   // back to 15, but the quests won before stay won. The quests are won in
   // order, so the first "QuestOverAllId" of them (at most all) have been.
-  const int won = std::max(current, std::min(SavedState::QuestId_Global(), last + 1));
+  const int won = std::max(current, std::min(SavedState::QuestsCompleted(), last + 1));
   for (int i = 0; i <= last; ++i) {
     const Map& m = mapData[static_cast<size_t>(i)];
     if (m.marker) {
@@ -125,7 +125,7 @@ void MenuHub::SetMap() {
       m.marker->GetObject().SetLocalScale(fc::Vec3(i == current ? 1.35f : 1.0f));
     }
     // The line from quest i to quest i + 1 joins two won quests.
-    if (m.dotedLine) m.dotedLine->color = i + 1 < won ? completedColor : fc::Vec4(1.0f, 1.0f, 1.0f, 0.35f);
+    if (m.dottedLine) m.dottedLine->color = i + 1 < won ? completedColor : fc::Vec4(1.0f, 1.0f, 1.0f, 0.35f);
   }
   if (locationIcon && last >= 0) {
     const Map& here = mapData[static_cast<size_t>(current)];
@@ -137,7 +137,7 @@ void MenuHub::SetMap() {
       if (auto* rect = icon.GetComponent<fc::RectTransform>()) rect->SetAnchoredPosition(fc::Vec2(0.0f, 0.0f));
     }
   }
-  menu::SetText(mapProgressTxt, "Quests won: " + std::to_string(SavedState::QuestId_Global()));
+  menu::SetText(mapProgressTxt, "Quests won: " + std::to_string(SavedState::QuestsCompleted()));
 }
 
 void MenuHub::ShowInterstitial() {
@@ -145,7 +145,7 @@ void MenuHub::ShowInterstitial() {
 }
 
 void MenuHub::ShowRewardedAd() {
-  if (AnalyticsLog* analytics = AnalyticsLog::ins.Get()) analytics->WatchVideo_FreeCoins_Clicked_Event();
+  if (AnalyticsLog* analytics = AnalyticsLog::ins.Get()) analytics->FreeCoinsVideoClicked();
   if (Ads()) {
     Ads()->ShowRewardedVideo(VideoReward::RewardType::freeCoins);
     return;

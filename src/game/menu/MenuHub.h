@@ -34,7 +34,7 @@ class MenuHub : public fc::Component {
   // it to the next quest's marker, and the picture of the place.
   struct Map {
     fc::Ref<fc::Image> marker;
-    fc::Ref<fc::Image> dotedLine;
+    fc::Ref<fc::Image> dottedLine;
     const fc::Sprite* locationSprite = nullptr;
     static void Declare(fc::RecordBuilder<Map>& r);
   };
@@ -54,7 +54,7 @@ class MenuHub : public fc::Component {
   fc::Ref<fc::Text> priceTxt;
   fc::Ref<fc::Text> adsTxt;
   fc::Ref<fc::Text> playerNameTxt;
-  std::vector<fc::Ref<fc::Text>> upgradeFectorTxt;
+  std::vector<fc::Ref<fc::Text>> upgradeFactorTxt;
   fc::Ref<fc::Text> healthTxt, damageTxt, attackSpeedTxt, rangeTxt;
   fc::Ref<fc::Text> upgradePriceTxt;  // the coin price of one upgrade of the entry on display
   std::vector<fc::Ref<fc::Text>> coinsTxt;
@@ -79,7 +79,7 @@ class MenuHub : public fc::Component {
   float noticeSeconds = 2.5f;
 
   void UpdateCoinsTxt();
-  void ShowUpgrade(const std::string& upgradeFector);
+  void ShowUpgrade(const std::string& upgradeFactor);
   void SetDayNight(int index);
   // The quest map: markers up to the saved quest number are unlocked, the
   // current one carries the location icon, the dotted lines between won quests

@@ -30,8 +30,7 @@ bool NoticeBadge::ShouldShow(NotificationType type, fc::World& world) {
       if (!roster) return false;
       const int balance = SavedState::Coins();
       for (const RosterEntry* p : roster->playerBtn) {
-        if (p->unlocked() == 0 ? balance >= p->price_Coins : p->CanUpgrade() && balance >= p->price_upgrade)
-          return true;
+        if (p->Unlocked() == 0 ? balance >= p->coinPrice : p->CanUpgrade() && balance >= p->upgradePrice) return true;
       }
       return false;
     }

@@ -22,9 +22,9 @@ void ParkRoster::Declare(fc::TypeBuilder& t) {
       .Field("questLoader", &ParkRoster::questLoader)
       .Field("playerGo", &ParkRoster::playerGo)
       .Method("ShowPlayer", &ParkRoster::ShowPlayer)
-      .Method("BuyUsing_Coins", &ParkRoster::BuyUsing_Coins)
-      .Method("BuyUsing_Ads", &ParkRoster::BuyUsing_Ads)
-      .Method("OnVideo_Watched", &ParkRoster::OnVideo_Watched)
+      .Method("BuyWithCoins", &ParkRoster::BuyWithCoins)
+      .Method("BuyWithVideos", &ParkRoster::BuyWithVideos)
+      .Method("OnVideoWatched", &ParkRoster::OnVideoWatched)
       .Method("UnlockPlayer", &ParkRoster::UnlockPlayer)
       .Method("UpgradePlayer", &ParkRoster::UpgradePlayer)
       .Method("ResetOnBack", &ParkRoster::ResetOnBack)
@@ -62,7 +62,7 @@ void ParkRoster::Created() {
 void ParkRoster::Start() { ShowPlayer(StoredSelection()); }
 
 int ParkRoster::StoredSelection() const {
-  const int id = SavedState::PlayerID();
+  const int id = SavedState::SelectedDino();
   return id >= 0 && id < static_cast<int>(playerBtn.size()) ? id : 0;
 }
 
@@ -86,21 +86,21 @@ void ParkRoster::ShowPlayer(int playerID) {
   activePlayer = playerID;
 }
 
-void ParkRoster::BuyUsing_Coins() {
+void ParkRoster::BuyWithCoins() {
   RosterEntry* p = Displayed();
   if (!p) return;
   // The coins and the unlock are saved together.
-  const auto bought = fc::game::Wallet::Buy(p->price_Coins, "dinosaur bought", [this] { UnlockPlayer(); });
+  const auto bought = fc::game::Wallet::Buy(p->coinPrice, "dinosaur bought", [this] { UnlockPlayer(); });
   if (bought == fc::game::Purchase::TooFewCoins) {
-    if (Hub()) Hub()->ShowNotice("Not enough coins: " + std::to_string(p->price_Coins) + " needed");
+    if (Hub()) Hub()->ShowNotice("Not enough coins: " + std::to_string(p->coinPrice) + " needed");
     return;
   }
   if (bought == fc::game::Purchase::BadPrice) return;
   if (Hub()) Hub()->UpdateCoinsTxt();
-  PlaySound(&SoundPlayer::unlock_clip);
+  PlaySound(&SoundPlayer::unlockClip);
 }
 
-void ParkRoster::BuyUsing_Ads() {
+void ParkRoster::BuyWithVideos() {
   if (AdsManager* ads = AdsManager::ins.Get()) {
     ads->ShowRewardedVideo(VideoReward::RewardType::playerPurchase);
     return;
@@ -108,13 +108,13 @@ void ParkRoster::BuyUsing_Ads() {
   if (Hub()) Hub()->ShowNotice("No video available right now");
 }
 
-void ParkRoster::OnVideo_Watched() {
+void ParkRoster::OnVideoWatched() {
   RosterEntry* p = Displayed();
   if (!p) return;
   fc::SaveScope save("video watched");
   // The last video unlocks without being counted: the count stays one short.
-  if (p->price_Ads == p->videos_watched() + 1) UnlockPlayer();
-  else p->Setvideos_watched(p->videos_watched() + 1);
+  if (p->videoPrice == p->VideosWatched() + 1) UnlockPlayer();
+  else p->SetVideosWatched(p->VideosWatched() + 1);
   p->OnPlayerClick(true);
 }
 
@@ -122,7 +122,7 @@ void ParkRoster::UnlockPlayer() {
   RosterEntry* p = Displayed();
   if (!p) return;
   fc::SaveScope save("dinosaur unlocked");
-  p->Setunlocked(1);
+  p->SetUnlocked(1);
   fc::game::Wallet::Count(fc::game::Tally::DinosaursBought);
   p->UpdateLockUI();
 }
@@ -131,19 +131,19 @@ void ParkRoster::UpgradePlayer() {
   RosterEntry* p = Displayed();
   if (!p) return;
   // The coins, the four stats and the counters are saved together.
-  const auto bought = fc::game::Wallet::Buy(p->price_upgrade, "park upgrade", [this, p] {
+  const auto bought = fc::game::Wallet::Buy(p->upgradePrice, "park upgrade", [this, p] {
     fc::game::Wallet::Count(fc::game::Tally::UpgradesBought);
     SavedState::AddTotalUpgrades(1);
     if (Hub()) Hub()->UpdateCoinsTxt();
     p->Upgrade();
   });
   if (bought == fc::game::Purchase::TooFewCoins) {
-    if (Hub()) Hub()->ShowNotice("Not enough coins: " + std::to_string(p->price_upgrade) + " needed");
+    if (Hub()) Hub()->ShowNotice("Not enough coins: " + std::to_string(p->upgradePrice) + " needed");
     return;
   }
   if (bought == fc::game::Purchase::BadPrice) return;
   if (selectionAnim) selectionAnim->Play("Upgrade");
-  PlaySound(&SoundPlayer::upgrade_clip);
+  PlaySound(&SoundPlayer::upgradeClip);
 }
 
 void ParkRoster::ResetOnBack() { ShowPlayer(StoredSelection()); }
@@ -153,11 +153,11 @@ void ParkRoster::SelectPlayer() {
   if (!p) return;
   {
     fc::SaveScope save("dinosaur selected");  // the selection and its quest stats together
-    SavedState::SetPlayerID(activePlayer);
-    SavedState::SetHealth(p->health_pref());
-    SavedState::SetDamage(p->damage_pref());
-    SavedState::SetAttackSpeed(p->attackSpeed_pref());
-    SavedState::SetRange(p->range_pref());
+    SavedState::SetSelectedDino(activePlayer);
+    SavedState::SetHealth(p->UpgradedHealth());
+    SavedState::SetDamage(p->UpgradedDamage());
+    SavedState::SetAttackSpeed(p->UpgradedAttackSpeed());
+    SavedState::SetRange(p->UpgradedRange());
   }
   if (auto* album = p->GetObject().GetComponent<Album>()) album->SetAlbum();
 }
@@ -165,7 +165,7 @@ void ParkRoster::SelectPlayer() {
 void ParkRoster::Play() {
   RosterEntry* p = Displayed();
   if (!p) return;
-  if (p->unlocked() == 0) {
+  if (p->Unlocked() == 0) {
     if (Hub()) Hub()->ShowNotice(p->name + " is locked: unlock it in the Dino Park first");
     return;
   }

@@ -35,9 +35,9 @@ class ParkRoster : public fc::Component {
   std::vector<fc::Ref<fc::Object>> playerGo;  // the 3D models, by playerID
 
   void ShowPlayer(int playerID);
-  void BuyUsing_Coins();
-  void BuyUsing_Ads();
-  void OnVideo_Watched();
+  void BuyWithCoins();
+  void BuyWithVideos();
+  void OnVideoWatched();
   void UnlockPlayer();
   void UpgradePlayer();
   void ResetOnBack();

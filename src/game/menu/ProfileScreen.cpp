@@ -23,7 +23,7 @@ void ProfileScreen::Declare(fc::TypeBuilder& t) {
       .Field("avatarsSprites", &ProfileScreen::avatarsSprites)
       .Field("highlighter", &ProfileScreen::highlighter)
       .Field("nameTxt", &ProfileScreen::nameTxt)
-      .Field("inputFeild", &ProfileScreen::inputFeild)
+      .Field("nameField", &ProfileScreen::nameField)
       .Field("progressTxt", &ProfileScreen::progressTxt)
       .Field("winsTxt", &ProfileScreen::winsTxt)
       .Field("winStreakTxt", &ProfileScreen::winStreakTxt)
@@ -73,8 +73,8 @@ std::string ProfileScreen::TrimmedName(const std::string& typed) {
 }
 
 void ProfileScreen::ApplyName() {
-  if (inputFeild) {
-    const std::string name = TrimmedName(inputFeild->GetText());
+  if (nameField) {
+    const std::string name = TrimmedName(nameField->GetText());
     if (!name.empty()) SetProfileName(name);
   }
   const std::string shown = ProfileName();
@@ -86,7 +86,7 @@ void ProfileScreen::ApplyName() {
 }
 
 void ProfileScreen::ExplainEmptyName() {
-  if (!inputFeild || !TrimmedName(inputFeild->GetText()).empty()) return;
+  if (!nameField || !TrimmedName(nameField->GetText()).empty()) return;
   if (MenuHub* hub = MenuHub::ins.Get()) hub->ShowNotice("Type a new name in the field first");
 }
 
@@ -111,7 +111,7 @@ void ProfileScreen::SetAvatar(int avatarID) {
 // 15 after the last quest, and a player's level and wins never drop with it.
 // The quest number stands in where the all-time count lags behind it (an
 // older save).
-static int QuestsWon() { return std::max(SavedState::QuestId(), SavedState::QuestId_Global()); }
+static int QuestsWon() { return std::max(SavedState::QuestId(), SavedState::QuestsCompleted()); }
 
 void ProfileScreen::SetLevelProgress() {
   const int q = QuestsWon();
@@ -125,7 +125,7 @@ void ProfileScreen::SetLevelProgress() {
 
 void ProfileScreen::SetStats() {
   menu::SetText(winsTxt, std::to_string(QuestsWon()));
-  menu::SetText(winStreakTxt, std::to_string(SavedState::WinStreak_Global()));
-  menu::SetText(killsTxt, std::to_string(SavedState::KillCount_Global()));
+  menu::SetText(winStreakTxt, std::to_string(SavedState::WinStreak()));
+  menu::SetText(killsTxt, std::to_string(SavedState::KillCount()));
   menu::SetText(upgradesTxt, std::to_string(SavedState::TotalUpgrades()));
 }

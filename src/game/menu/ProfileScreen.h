@@ -35,7 +35,7 @@ class ProfileScreen : public fc::Component {
   std::vector<fc::Ref<fc::Button>> avatarsSprites;
   fc::Ref<fc::RectTransform> highlighter;
   std::vector<fc::Ref<fc::Text>> nameTxt;
-  fc::Ref<fc::InputField> inputFeild;
+  fc::Ref<fc::InputField> nameField;
   fc::Ref<fc::Text> progressTxt;
   fc::Ref<fc::Text> winsTxt, winStreakTxt, killsTxt, upgradesTxt;
 

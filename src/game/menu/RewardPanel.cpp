@@ -36,7 +36,7 @@ void RewardPanel::ShowPaidReward(int amount, const fc::Sprite* rewardSprite) {
   ShowConfirmReward(amount, rewardSprite);
   credited = true;
   if (MenuHub* hub = MenuHub::ins.Get()) hub->UpdateCoinsTxt();
-  if (SoundPlayer* sound = SoundPlayer::ins.Get()) sound->PlaySFX(sound->unlock_clip);
+  if (SoundPlayer* sound = SoundPlayer::ins.Get()) sound->PlaySFX(sound->unlockClip);
 }
 
 void RewardPanel::ConfirmReward() {
@@ -44,7 +44,7 @@ void RewardPanel::ConfirmReward() {
     credited = true;
     fc::game::Wallet::Earn(rewardAmount, "confirmed reward");
     if (MenuHub* hub = MenuHub::ins.Get()) hub->UpdateCoinsTxt();
-    if (SoundPlayer* sound = SoundPlayer::ins.Get()) sound->PlaySFX(sound->unlock_clip);
+    if (SoundPlayer* sound = SoundPlayer::ins.Get()) sound->PlaySFX(sound->unlockClip);
   }
   menu::SetActive(rewardPanel, false);
 }

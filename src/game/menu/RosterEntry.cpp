@@ -10,9 +10,9 @@
 void RosterEntry::Declare(fc::TypeBuilder& t) {
   t.Field("name", &RosterEntry::name)
       .Field("playerID", &RosterEntry::playerID)
-      .Field("price_Coins", &RosterEntry::price_Coins)
-      .Field("price_Ads", &RosterEntry::price_Ads)
-      .Field("price_upgrade", &RosterEntry::price_upgrade)
+      .Field("coinPrice", &RosterEntry::coinPrice)
+      .Field("videoPrice", &RosterEntry::videoPrice)
+      .Field("upgradePrice", &RosterEntry::upgradePrice)
       .Field("minSpecs", &RosterEntry::minSpecs)
       .Field("maxSpecs", &RosterEntry::maxSpecs)
       .Method("UpdateStats", &RosterEntry::UpdateStats)
@@ -23,18 +23,18 @@ void RosterEntry::Declare(fc::TypeBuilder& t) {
 }
 FC_COMPONENT(RosterEntry)
 
-int RosterEntry::unlocked() const { return SavedState::unlocked(playerID); }
-void RosterEntry::Setunlocked(int v) { SavedState::Setunlocked(playerID, v); }
-int RosterEntry::videos_watched() const { return SavedState::videos_watched(playerID); }
-void RosterEntry::Setvideos_watched(int v) { SavedState::Setvideos_watched(playerID, v); }
-int RosterEntry::health_pref() const { return SavedState::health_pref(playerID, minSpecs); }
-void RosterEntry::Sethealth_pref(int v) { SavedState::Sethealth_pref(playerID, v); }
-int RosterEntry::damage_pref() const { return SavedState::damage_pref(playerID, minSpecs); }
-void RosterEntry::Setdamage_pref(int v) { SavedState::Setdamage_pref(playerID, v); }
-int RosterEntry::attackSpeed_pref() const { return SavedState::attackSpeed_pref(playerID, minSpecs); }
-void RosterEntry::SetattackSpeed_pref(int v) { SavedState::SetattackSpeed_pref(playerID, v); }
-int RosterEntry::range_pref() const { return SavedState::range_pref(playerID, minSpecs); }
-void RosterEntry::Setrange_pref(int v) { SavedState::Setrange_pref(playerID, v); }
+int RosterEntry::Unlocked() const { return SavedState::Unlocked(playerID); }
+void RosterEntry::SetUnlocked(int v) { SavedState::SetUnlocked(playerID, v); }
+int RosterEntry::VideosWatched() const { return SavedState::VideosWatched(playerID); }
+void RosterEntry::SetVideosWatched(int v) { SavedState::SetVideosWatched(playerID, v); }
+int RosterEntry::UpgradedHealth() const { return SavedState::UpgradedHealth(playerID, minSpecs); }
+void RosterEntry::SetUpgradedHealth(int v) { SavedState::SetUpgradedHealth(playerID, v); }
+int RosterEntry::UpgradedDamage() const { return SavedState::UpgradedDamage(playerID, minSpecs); }
+void RosterEntry::SetUpgradedDamage(int v) { SavedState::SetUpgradedDamage(playerID, v); }
+int RosterEntry::UpgradedAttackSpeed() const { return SavedState::UpgradedAttackSpeed(playerID, minSpecs); }
+void RosterEntry::SetUpgradedAttackSpeed(int v) { SavedState::SetUpgradedAttackSpeed(playerID, v); }
+int RosterEntry::UpgradedRange() const { return SavedState::UpgradedRange(playerID, minSpecs); }
+void RosterEntry::SetUpgradedRange(int v) { SavedState::SetUpgradedRange(playerID, v); }
 
 namespace {
 MenuHub* Hub() { return MenuHub::ins.Get(); }
@@ -47,8 +47,8 @@ void RosterEntry::Created() {
 }
 
 void RosterEntry::Start() {
-  if (playerID == 0) Setunlocked(1);
-  menu::SetActive(locker, unlocked() == 0);
+  if (playerID == 0) SetUnlocked(1);
+  menu::SetActive(locker, Unlocked() == 0);
 }
 
 void RosterEntry::Clicked() {
@@ -58,17 +58,17 @@ void RosterEntry::Clicked() {
 void RosterEntry::UpdateStats() {
   MenuHub* hub = Hub();
   if (!hub) return;
-  menu::SetText(hub->healthTxt, std::to_string(health_pref()));
-  menu::SetText(hub->damageTxt, std::to_string(damage_pref()));
-  menu::SetText(hub->attackSpeedTxt, std::to_string(attackSpeed_pref()));
-  menu::SetText(hub->rangeTxt, std::to_string(range_pref()));
+  menu::SetText(hub->healthTxt, std::to_string(UpgradedHealth()));
+  menu::SetText(hub->damageTxt, std::to_string(UpgradedDamage()));
+  menu::SetText(hub->attackSpeedTxt, std::to_string(UpgradedAttackSpeed()));
+  menu::SetText(hub->rangeTxt, std::to_string(UpgradedRange()));
 }
 
 void RosterEntry::Upgrade() {
-  Sethealth_pref(health_pref() + 10);
-  Setdamage_pref(damage_pref() + 10);
-  SetattackSpeed_pref(attackSpeed_pref() + 10);
-  Setrange_pref(range_pref() + 10);
+  SetUpgradedHealth(UpgradedHealth() + 10);
+  SetUpgradedDamage(UpgradedDamage() + 10);
+  SetUpgradedAttackSpeed(UpgradedAttackSpeed() + 10);
+  SetUpgradedRange(UpgradedRange() + 10);
   UpdateStats();
   if (MenuHub* hub = Hub()) ShowUpgradeState(*hub);
 }
@@ -84,18 +84,18 @@ void RosterEntry::ShowUpgradeState(MenuHub& hub) const {
 void RosterEntry::OnPlayerClick(bool status) {
   menu::SetActive(highlighter, status);
   if (MenuHub* hub = Hub()) {
-    menu::SetText(hub->priceTxt, std::to_string(price_Coins));
-    menu::SetText(hub->adsTxt, std::to_string(videos_watched()) + "/" + std::to_string(price_Ads));
+    menu::SetText(hub->priceTxt, std::to_string(coinPrice));
+    menu::SetText(hub->adsTxt, std::to_string(VideosWatched()) + "/" + std::to_string(videoPrice));
     menu::SetText(hub->playerNameTxt, name);
-    menu::SetText(hub->upgradePriceTxt, std::to_string(price_upgrade));
+    menu::SetText(hub->upgradePriceTxt, std::to_string(upgradePrice));
   }
   UpdateLockUI();
 }
 
 void RosterEntry::UpdateLockUI() {
-  if (playerID == 0) Setunlocked(1);
+  if (playerID == 0) SetUnlocked(1);
   MenuHub* hub = Hub();
-  if (unlocked() != 0) {
+  if (Unlocked() != 0) {
     menu::SetActive(locker, false);
     if (hub) {
       menu::SetActive(hub->buyButtons, false);
@@ -114,6 +114,6 @@ void RosterEntry::UpdateLockUI() {
 }
 
 void RosterEntry::Unlock() {
-  Setunlocked(1);
+  SetUnlocked(1);
   UpdateLockUI();
 }

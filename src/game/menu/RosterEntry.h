@@ -26,9 +26,9 @@ class RosterEntry : public fc::Component {
  public:
   std::string name;
   int playerID = 0;
-  int price_Coins = 0;
-  int price_Ads = 0;
-  int price_upgrade = 0;
+  int coinPrice = 0;
+  int videoPrice = 0;
+  int upgradePrice = 0;
   int minSpecs = 0;
   int maxSpecs = 0;
   fc::Ref<fc::Object> highlighter;  // the child "Highlighter"
@@ -36,18 +36,18 @@ class RosterEntry : public fc::Component {
 
   // Saved values: "Car", "CarVideos_watched", "health_pref", "damage_pref",
   // "attackSpeed_pref" and "range_pref", each followed by playerID.
-  int unlocked() const;
-  void Setunlocked(int v);
-  int videos_watched() const;
-  void Setvideos_watched(int v);
-  int health_pref() const;
-  void Sethealth_pref(int v);
-  int damage_pref() const;
-  void Setdamage_pref(int v);
-  int attackSpeed_pref() const;
-  void SetattackSpeed_pref(int v);
-  int range_pref() const;
-  void Setrange_pref(int v);
+  int Unlocked() const;
+  void SetUnlocked(int v);
+  int VideosWatched() const;
+  void SetVideosWatched(int v);
+  int UpgradedHealth() const;
+  void SetUpgradedHealth(int v);
+  int UpgradedDamage() const;
+  void SetUpgradedDamage(int v);
+  int UpgradedAttackSpeed() const;
+  void SetUpgradedAttackSpeed(int v);
+  int UpgradedRange() const;
+  void SetUpgradedRange(int v);
 
   void UpdateStats();
   void Upgrade();
@@ -56,7 +56,7 @@ class RosterEntry : public fc::Component {
   void Unlock();
 
   // True when another upgrade may be bought: health is still below maxSpecs.
-  bool CanUpgrade() const { return health_pref() < maxSpecs; }
+  bool CanUpgrade() const { return UpgradedHealth() < maxSpecs; }
 
   static void Declare(fc::TypeBuilder& t);
 

@@ -32,17 +32,17 @@ std::string SettingsScreen::Percent(float fraction) {
 }
 
 void SettingsScreen::Start() {
-  if (musicSlider) musicSlider->SetValueWithoutNotify(SavedState::musicVolume());
-  menu::SetText(musicTxt, Percent(SavedState::musicVolume()));
-  if (sfxSlider) sfxSlider->SetValueWithoutNotify(SavedState::sfxVolume());
-  menu::SetText(sfxTxt, Percent(SavedState::sfxVolume()));
-  if (sensitivitySlider) sensitivitySlider->SetValueWithoutNotify(SavedState::sensitivity());
-  menu::SetText(sensTxt, Percent(SavedState::sensitivity()));
-  SetQuality(SavedState::qualityLevel());
+  if (musicSlider) musicSlider->SetValueWithoutNotify(SavedState::MusicVolume());
+  menu::SetText(musicTxt, Percent(SavedState::MusicVolume()));
+  if (sfxSlider) sfxSlider->SetValueWithoutNotify(SavedState::SfxVolume());
+  menu::SetText(sfxTxt, Percent(SavedState::SfxVolume()));
+  if (sensitivitySlider) sensitivitySlider->SetValueWithoutNotify(SavedState::Sensitivity());
+  menu::SetText(sensTxt, Percent(SavedState::Sensitivity()));
+  SetQuality(SavedState::QualityLevel());
 }
 
 void SettingsScreen::SetQuality(int qualityLevel) {
-  SavedState::SetqualityLevel(qualityLevel);
+  SavedState::SetQualityLevel(qualityLevel);
   for (size_t i = 0; i < graphicImages.size(); ++i)
     menu::SetActive(graphicImages[i], static_cast<int>(i) == qualityLevel);
 }
@@ -50,20 +50,20 @@ void SettingsScreen::SetQuality(int qualityLevel) {
 void SettingsScreen::SetMusic() {
   if (!musicSlider) return;
   const float v = musicSlider->Value();
-  SavedState::SetmusicVolume(v);
+  SavedState::SetMusicVolume(v);
   SoundPlayer::ApplyVolumes(GetWorld());
-  menu::SetText(musicTxt, Percent(SavedState::musicVolume()));
+  menu::SetText(musicTxt, Percent(SavedState::MusicVolume()));
 }
 
 void SettingsScreen::SetSFX() {
   if (!sfxSlider) return;
-  SavedState::SetsfxVolume(sfxSlider->Value());
+  SavedState::SetSfxVolume(sfxSlider->Value());
   SoundPlayer::ApplyVolumes(GetWorld());
-  menu::SetText(sfxTxt, Percent(SavedState::sfxVolume()));
+  menu::SetText(sfxTxt, Percent(SavedState::SfxVolume()));
 }
 
 void SettingsScreen::SetSensitivity() {
   if (!sensitivitySlider) return;
-  SavedState::Setsensitivity(sensitivitySlider->Value());
-  menu::SetText(sensTxt, Percent(SavedState::sensitivity()));
+  SavedState::SetSensitivity(sensitivitySlider->Value());
+  menu::SetText(sensTxt, Percent(SavedState::Sensitivity()));
 }

@@ -75,7 +75,7 @@ float GameplayCamera::OrbitAngle(float current, float wanted, float f) {
 }
 
 float GameplayCamera::TurnDegrees(float drag) {
-  const float sensitivity = std::max(SavedState::sensitivity(), kSensitivityFloor);
+  const float sensitivity = std::max(SavedState::Sensitivity(), kSensitivityFloor);
   return kDegreesPerDragUnit * drag * (sensitivity / 0.5f);
 }
 

@@ -100,12 +100,12 @@ void PlayerController::Update() {
   const fc::InputState& input = InputOf(GetWorld());
   vertical = input.Axis("Vertical");
   horizontal = input.Axis("Horizontal");
-  StyGrounded();
+  StayGrounded();
   Animate(horizontal, vertical, true);
   Attack();
 }
 
-void PlayerController::StyGrounded() {
+void PlayerController::StayGrounded() {
   fc::Object& self = GetObject();
   if (!fc::Physics::Raycast(GetWorld(), self.Position(), -fc::kUp, hitInfo, 50.0f, static_cast<uint32_t>(mask))) return;
   const fc::Vec3 p = self.Position();
@@ -229,7 +229,7 @@ void PlayerController::Rotate() {
 }
 
 void PlayerController::HealthHeal() {
-  QuestController* gm = QuestController::instace.Get();
+  QuestController* gm = QuestController::instance.Get();
   if (!gm) return;
   Quest* quest = gm->currentQuest.Get();
   if (!quest || !quest->isBossLevel) return;
@@ -248,7 +248,7 @@ void PlayerController::StaminaConsumeAndHeal() {
   if (stamina < 100.0f && (movementSpeed == walkSpeed || s < 0.2f)) stamina += 0.1f;
   if (stamina <= 0.0f) isRunning = false;
   if (hunger <= 0.0f || thirst <= 0.0f) {
-    if (QuestController* gm = QuestController::instace.Get()) gm->QuestFail();
+    if (QuestController* gm = QuestController::instance.Get()) gm->QuestFail();
     SetEnabled(false);
   }
 }
@@ -306,7 +306,7 @@ void PlayerController::Damage(int _damage, fc::Object* biter) {
   biters.emplace_back(biter);
   if (QuestHud* hud = QuestHud::instance.Get()) hud->ShowDamage(_damage, biter);
   if (health <= 0.0f) {
-    if (QuestController* gm = QuestController::instace.Get()) gm->QuestFail();
+    if (QuestController* gm = QuestController::instance.Get()) gm->QuestFail();
     if (animator) animator->Play("Dead");
     isDead = true;
     PlayOnce(audioSource, dead);

@@ -70,7 +70,7 @@ class PlayerController : public fc::Component {
   // ---- movement and vitals ----
   void Damage(int _damage, fc::Object* biter = nullptr);
   void Eating();
-  void StyGrounded();
+  void StayGrounded();
   void StaminaConsumeAndHeal();
   void HealthHeal();
   bool IsRunning() const { return isRunning; }

@@ -17,13 +17,13 @@ void ProjectileHit::Declare(fc::TypeBuilder& t) {
 ProjectileHit::ProjectileHit() { UsePasses(fc::kPassUpdate); }
 
 void ProjectileHit::SetDamage(fc::Ref<fc::Object> attacker, int Damage, float speed_) {
-  attackerTranform = attacker;
+  attackerTransform = attacker;
   damage = Damage;
   speed = speed_;
 }
 
 void ProjectileHit::Update() {
-  if (fc::Object* attacker = attackerTranform.Get())
+  if (fc::Object* attacker = attackerTransform.Get())
     GetObject().Translate(attacker->Forward() * speed * GetTime().deltaTime);
 }
 

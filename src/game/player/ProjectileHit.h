@@ -33,7 +33,7 @@ class ProjectileHit : public fc::Component {
   int damage = 0;
   fc::TemplateRef hitEffect;
   fc::TemplateRef hitEffectProlonged;
-  fc::Ref<fc::Object> attackerTranform;
+  fc::Ref<fc::Object> attackerTransform;
   float speed = 0.0f;
   bool spent_ = false;  // already struck an enemy this frame
 };

@@ -167,7 +167,7 @@ const fc::Sprite* KindSprite(const fc::Template* tmpl) {
 }  // namespace
 
 void Quest::Created() {
-  QuestController::instace->currentQuest = this;
+  QuestController::instance->currentQuest = this;
   if (isBonusLevel) {
     QuestHud::instance->ShowForBonusLevel();
     return;
@@ -192,8 +192,8 @@ void Quest::InstructionSetting() {
   for (size_t i = 0; i < uniqueEnemies.size(); ++i) {
     int count = 0;
     for (const std::string& name : enemies) count += name == uniqueEnemies[i] ? 1 : 0;
-    uniqueEnemiesInNumber.push_back(count);
-    crosspondingUniqueEnemiesKilled.push_back(0);
+    enemiesPerKind.push_back(count);
+    killedPerKind.push_back(0);
     fc::Object* avatar = ChildOf(hud.enemyAvatarsContainer, static_cast<int>(i));
     SetLabel(avatar ? avatar->Child(0) : nullptr, uniqueEnemies[i] + "\n(" + std::to_string(count) + "x)");
   }
@@ -212,24 +212,24 @@ void Quest::InstructionSetting() {
       tally->SetActive(true);
       tally->SetLocalScale(fc::Vec3(1.0f));
       SetPicture(tally->Child(0), sprite);
-      SetLabel(tally->Child(1), "0/" + std::to_string(uniqueEnemiesInNumber[i]));
+      SetLabel(tally->Child(1), "0/" + std::to_string(enemiesPerKind[i]));
     }
   }
   CentreRow(hud.enemyAvatarsContainer, static_cast<int>(uniqueEnemiesGo.size()), false);
 }
 
-void Quest::EleminateEnemyOnDeath(const std::string& name) {
+void Quest::EliminateEnemyOnDeath(const std::string& name) {
   for (size_t i = 0; i < uniqueEnemies.size(); ++i) {
     if (uniqueEnemies[i].find(name) == std::string::npos) continue;
-    crosspondingUniqueEnemiesKilled[i] += 1;
+    killedPerKind[i] += 1;
     fc::Object* tally = ChildOf(QuestHud::instance->avatarContainerForGame, static_cast<int>(i));
     SetLabel(tally ? tally->Child(1) : nullptr,
-             std::to_string(crosspondingUniqueEnemiesKilled[i]) + "/" + std::to_string(uniqueEnemiesInNumber[i]));
+             std::to_string(killedPerKind[i]) + "/" + std::to_string(enemiesPerKind[i]));
     return;
   }
 }
 
-void Quest::ActivateEnemeies() {
+void Quest::ActivateEnemies() {
   for (const fc::Ref<fc::Object>& enemy : enemiesGo) {
     if (!enemy) continue;
     if (auto* ai = enemy->GetComponent<EnemyController>()) ai->isActive = true;
@@ -258,7 +258,7 @@ void Quest::EnemiesOnFail() {
     // The failure avatars are drawn mirrored on both screen axes.
     avatar->SetLocalScale(fc::Vec3(-1.0f));
     SetPicture(avatar, KindSprite(uniqueEnemiesGo[i]));
-    const bool wipedOut = crosspondingUniqueEnemiesKilled[i] == uniqueEnemiesInNumber[i];
+    const bool wipedOut = killedPerKind[i] == enemiesPerKind[i];
     SetPicture(avatar->Child(0), wipedOut ? hud.yes : hud.no);
   }
   CentreRow(hud.avatarContainerForFail, static_cast<int>(uniqueEnemiesGo.size()), true);

@@ -20,13 +20,13 @@ class TypeBuilder;
 
 class Quest : public fc::Component {
  public:
-  fc::Ref<fc::Object> playerPosition;                // start point and facing of the dinosaur
-  fc::Ref<fc::Object> enemiesTransform;              // its direct children are the enemies
-  std::vector<std::string> enemies;                  // names of the living enemies, in child order
-  std::vector<std::string> uniqueEnemies;            // the kinds, in order of first appearance
-  std::vector<int> uniqueEnemiesInNumber;            // per kind: enemies at the start
-  std::vector<int> crosspondingUniqueEnemiesKilled;  // per kind: deaths so far
-  std::vector<fc::Ref<fc::Object>> enemiesGo;        // the enemy objects, in child order
+  fc::Ref<fc::Object> playerPosition;          // start point and facing of the dinosaur
+  fc::Ref<fc::Object> enemiesTransform;        // its direct children are the enemies
+  std::vector<std::string> enemies;            // names of the living enemies, in child order
+  std::vector<std::string> uniqueEnemies;      // the kinds, in order of first appearance
+  std::vector<int> enemiesPerKind;             // per kind: enemies at the start
+  std::vector<int> killedPerKind;              // per kind: deaths so far
+  std::vector<fc::Ref<fc::Object>> enemiesGo;  // the enemy objects, in child order
   // Per kind, the template "Enemy/" + kind name (nullptr when there is none),
   // so that entry i always belongs to kind i.
   std::vector<const fc::Template*> uniqueEnemiesGo;
@@ -40,8 +40,8 @@ class Quest : public fc::Component {
 
   void InstructionSetting();
   // Counts one death on the first kind whose name contains `name`.
-  void EleminateEnemyOnDeath(const std::string& name);
-  void ActivateEnemeies();
+  void EliminateEnemyOnDeath(const std::string& name);
+  void ActivateEnemies();
   void EnemiesOnComplete();
   void EnemiesOnFail();
 

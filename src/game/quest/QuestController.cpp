@@ -15,7 +15,7 @@
 #include "game/quest/Quest.h"
 #include "game/quest/QuestHud.h"
 
-fc::Ref<QuestController> QuestController::instace;
+fc::Ref<QuestController> QuestController::instance;
 
 void QuestController::Declare(fc::TypeBuilder& t) {
   t.Field("players", &QuestController::players)
@@ -38,7 +38,7 @@ void QuestController::Declare(fc::TypeBuilder& t) {
 FC_COMPONENT(QuestController)
 
 void QuestController::Created() {
-  fc::ClaimSingleInstance(instace, this);
+  fc::ClaimSingleInstance(instance, this);
   Init();
 }
 
@@ -85,7 +85,7 @@ void QuestController::LoadQuest() {
 }
 
 void QuestController::LoadPlayer() {
-  const int n = isTestPlayer ? testPlayer : SavedState::PlayerID();
+  const int n = isTestPlayer ? testPlayer : SavedState::SelectedDino();
   if (n < 0 || n >= static_cast<int>(players.size()) || !players[n].IsSet()) {
     setupError_ = "no dinosaur template for dinosaur " + std::to_string(n) + " (the scene lists " +
                   std::to_string(players.size()) + ")";
@@ -111,7 +111,7 @@ void QuestController::Start() {
 }
 
 void QuestController::EnableEnemies() {
-  if (currentQuest) currentQuest->ActivateEnemeies();
+  if (currentQuest) currentQuest->ActivateEnemies();
   QuestHud::instance->EnableControls(true);
   if (AdsManager::ins) AdsManager::ins->ShowSimpleOrMedRecBanner(AdSize::Banner, AdPosition::TopRight);
 }
@@ -124,7 +124,7 @@ void QuestController::QuestComplete() {
   if (AdsManager::ins) AdsManager::ins->HideSimpleOrMedRecBanner(AdSize::Banner);
   if (AnalyticsLog::ins) AnalyticsLog::ins->LevelUpEvent(SavedState::QuestId());
   SavedState::SetQuestId(rules_->NextQuest(SavedState::QuestId()));
-  SavedState::AddQuestId_Global(1);
+  SavedState::AddQuestsCompleted(1);
   fc::game::Wallet::CountWin();
   const fc::game::PayoutRule& pay = rules_->payout;
   silverCoins += pay.winSilver;

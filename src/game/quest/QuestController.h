@@ -38,7 +38,7 @@ class QuestController : public fc::Component {
   // How the quest ended, for the headless runner and the tests.
   enum class Outcome { None, Won, Lost };
 
-  static fc::Ref<QuestController> instace;  // (spelled so)
+  static fc::Ref<QuestController> instance;  // (spelled so)
 
   fc::Ref<Quest> currentQuest;           // set by the quest itself when it is created
   fc::Ref<fc::Object> currentPlayer;     // the placed dinosaur

@@ -143,7 +143,7 @@ void PlayOnce(fc::AudioSource* source, const fc::AudioClipRef& clip) {
 }
 
 PlayerController* Player() {
-  QuestController* gm = QuestController::instace.Get();
+  QuestController* gm = QuestController::instance.Get();
   fc::Object* dino = gm ? gm->currentPlayer.Get() : nullptr;
   return dino ? dino->GetComponent<PlayerController>() : nullptr;
 }
@@ -173,7 +173,7 @@ void QuestHud::SetInstructions() {
     Ads()->ShowSimpleOrMedRecBanner(AdSize::MediumRectangle, AdPosition::BottomLeft);
   }
   SetActive(instructionPanel, true);
-  QuestController* gm = QuestController::instace.Get();
+  QuestController* gm = QuestController::instance.Get();
   if (gm && gm->currentQuest && gm->currentQuest->isBossLevel) SetActive(instructionBossText, true);
 }
 
@@ -181,7 +181,7 @@ void QuestHud::ShowForBonusLevel() {
   SetActive(bonusInstructionPanel, true);
   SetActive(bonusBg, true);
   // The goal shows from the briefing on, before the first coin lands.
-  QuestController* gm = QuestController::instace.Get();
+  QuestController* gm = QuestController::instance.Get();
   if (gm && gm->currentQuest)
     SetText(bonusCurrentCoinsText,
             std::to_string(bonusCurrentCoins) + "/" + std::to_string(gm->currentQuest->bonusLevelTotalCoins));
@@ -226,7 +226,7 @@ void QuestHud::EnableControls(bool n) {
 void QuestHud::ShowGameCoins() { SetText(gameCoinsTxt, std::to_string(SavedState::Coins())); }
 
 void QuestHud::ShowWinStreak() {
-  const int s = SavedState::WinStreak_Global();
+  const int s = SavedState::WinStreak();
   if (s < 1) {
     SetActive(winStreak, false);
     return;
@@ -237,14 +237,14 @@ void QuestHud::ShowWinStreak() {
 
 void QuestHud::ShowBonusCoins() {
   bonusCurrentCoins += kBonusCoinValue;
-  Quest* quest = QuestController::instace->currentQuest.Get();
+  Quest* quest = QuestController::instance->currentQuest.Get();
   const int total = quest ? quest->bonusLevelTotalCoins : 0;
   SetText(bonusCurrentCoinsText, std::to_string(bonusCurrentCoins) + "/" + std::to_string(total));
-  if (bonusCurrentCoins >= total) QuestController::instace->QuestComplete();
+  if (bonusCurrentCoins >= total) QuestController::instance->QuestComplete();
 }
 
 void QuestHud::CoinCollect() {
-  if (SoundPlayer* sound = SoundPlayer::ins.Get()) sound->PlaySFX(sound->collect_clip);
+  if (SoundPlayer* sound = SoundPlayer::ins.Get()) sound->PlaySFX(sound->collectClip);
   fc::Object* coin = GetWorld().Instantiate(coinPrefab, fc::Vec3(0.0f), fc::IdentityQuat(), mainControls.Get());
   if (coin) coin->SetLocalPosition(fc::Vec3(0.0f));
 }
@@ -405,7 +405,7 @@ void QuestHud::OnQuestComplete() {
   }
   SetActive(fadeQuestCompletePanel, false);
   SetActive(questCompletePanel, true);
-  if (Quest* quest = QuestController::instace->currentQuest.Get()) quest->EnemiesOnComplete();
+  if (Quest* quest = QuestController::instance->currentQuest.Get()) quest->EnemiesOnComplete();
 }
 
 void QuestHud::OnQuestFail() {
@@ -415,7 +415,7 @@ void QuestHud::OnQuestFail() {
   }
   SetActive(fadeQuestFailPanel, false);
   SetActive(questFailPanel, true);
-  if (Quest* quest = QuestController::instace->currentQuest.Get()) quest->EnemiesOnFail();
+  if (Quest* quest = QuestController::instance->currentQuest.Get()) quest->EnemiesOnFail();
   ShowPlayerUpgradeStats();
 }
 
@@ -438,7 +438,7 @@ void QuestHud::ShowPlayerUpgradeStats() {
 }
 
 void QuestHud::UpgradePlayer() {
-  QuestController* gm = QuestController::instace.Get();
+  QuestController* gm = QuestController::instance.Get();
   const fc::game::QuestRules* rules = gm ? gm->Rules() : nullptr;
   if (!rules) return;
   const fc::game::UpgradeRule& upgrade = rules->upgrade;
@@ -452,15 +452,15 @@ void QuestHud::UpgradePlayer() {
   }
   // The four stats and the coins they cost are saved together.
   fc::game::Wallet::Buy(upgrade.price, "in-quest upgrade", [this, &upgrade] {
-    const int id = SavedState::PlayerID();
-    SavedState::Addhealth_pref(id, upgrade.step);
-    SavedState::Adddamage_pref(id, upgrade.step);
-    SavedState::AddattackSpeed_pref(id, upgrade.step);
-    SavedState::Addrange_pref(id, upgrade.step);
-    SavedState::SetHealth(health_pref());
-    SavedState::SetDamage(damage_pref());
-    SavedState::SetAttackSpeed(attackSpeed_pref());
-    SavedState::SetRange(range_pref());
+    const int id = SavedState::SelectedDino();
+    SavedState::AddUpgradedHealth(id, upgrade.step);
+    SavedState::AddUpgradedDamage(id, upgrade.step);
+    SavedState::AddUpgradedAttackSpeed(id, upgrade.step);
+    SavedState::AddUpgradedRange(id, upgrade.step);
+    SavedState::SetHealth(UpgradedHealth());
+    SavedState::SetDamage(UpgradedDamage());
+    SavedState::SetAttackSpeed(UpgradedAttackSpeed());
+    SavedState::SetRange(UpgradedRange());
     // Every upgrade bought counts on the profile's upgrades line.
     SavedState::AddTotalUpgrades(1);
   });
@@ -493,13 +493,13 @@ void QuestHud::OnRateUs() {
 
 // ---- the selected dinosaur's upgrade stats ------------------------------------------
 
-int QuestHud::health_pref() const { return SavedState::health_pref(SavedState::PlayerID()); }
-void QuestHud::Sethealth_pref(int v) { SavedState::Sethealth_pref(SavedState::PlayerID(), v); }
-int QuestHud::damage_pref() const { return SavedState::damage_pref(SavedState::PlayerID()); }
-void QuestHud::Setdamage_pref(int v) { SavedState::Setdamage_pref(SavedState::PlayerID(), v); }
-int QuestHud::attackSpeed_pref() const { return SavedState::attackSpeed_pref(SavedState::PlayerID()); }
-void QuestHud::SetattackSpeed_pref(int v) { SavedState::SetattackSpeed_pref(SavedState::PlayerID(), v); }
-int QuestHud::range_pref() const { return SavedState::range_pref(SavedState::PlayerID()); }
-void QuestHud::Setrange_pref(int v) { SavedState::Setrange_pref(SavedState::PlayerID(), v); }
+int QuestHud::UpgradedHealth() const { return SavedState::UpgradedHealth(SavedState::SelectedDino()); }
+void QuestHud::SetUpgradedHealth(int v) { SavedState::SetUpgradedHealth(SavedState::SelectedDino(), v); }
+int QuestHud::UpgradedDamage() const { return SavedState::UpgradedDamage(SavedState::SelectedDino()); }
+void QuestHud::SetUpgradedDamage(int v) { SavedState::SetUpgradedDamage(SavedState::SelectedDino(), v); }
+int QuestHud::UpgradedAttackSpeed() const { return SavedState::UpgradedAttackSpeed(SavedState::SelectedDino()); }
+void QuestHud::SetUpgradedAttackSpeed(int v) { SavedState::SetUpgradedAttackSpeed(SavedState::SelectedDino(), v); }
+int QuestHud::UpgradedRange() const { return SavedState::UpgradedRange(SavedState::SelectedDino()); }
+void QuestHud::SetUpgradedRange(int v) { SavedState::SetUpgradedRange(SavedState::SelectedDino(), v); }
 
 std::string QuestHud::StorePageAddress() { return StoreSelector::StorePageAddress(); }

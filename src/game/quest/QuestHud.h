@@ -120,14 +120,14 @@ class QuestHud : public fc::Component {
   void OnRateUs();
 
   // The selected dinosaur's upgrade stats (40 when missing).
-  int health_pref() const;
-  void Sethealth_pref(int v);
-  int damage_pref() const;
-  void Setdamage_pref(int v);
-  int attackSpeed_pref() const;
-  void SetattackSpeed_pref(int v);
-  int range_pref() const;
-  void Setrange_pref(int v);
+  int UpgradedHealth() const;
+  void SetUpgradedHealth(int v);
+  int UpgradedDamage() const;
+  void SetUpgradedDamage(int v);
+  int UpgradedAttackSpeed() const;
+  void SetUpgradedAttackSpeed(int v);
+  int UpgradedRange() const;
+  void SetUpgradedRange(int v);
 
   bool IsEating() const { return isEating; }
   bool IsDrinking() const { return isDrinking; }

@@ -6,7 +6,7 @@
 #include "game/quest/QuestController.h"
 
 void QuestMusic::Declare(fc::TypeBuilder& t) {
-  t.Field("clip_Gameplay", &QuestMusic::clip_Gameplay).Field("clip_Boss", &QuestMusic::clip_Boss);
+  t.Field("gameplayClip", &QuestMusic::gameplayClip).Field("bossClip", &QuestMusic::bossClip);
 }
 FC_COMPONENT(QuestMusic)
 
@@ -15,9 +15,9 @@ FC_COMPONENT(QuestMusic)
 void QuestMusic::Start() {
   auto* source = GetObject().GetComponent<fc::AudioSource>();
   if (!source) return;
-  QuestController* gm = QuestController::instace.Get();
+  QuestController* gm = QuestController::instance.Get();
   const bool boss = gm && gm->currentQuest && gm->currentQuest->isBossLevel;
-  const fc::AudioClipRef& theme = boss && clip_Boss ? clip_Boss : clip_Gameplay;
+  const fc::AudioClipRef& theme = boss && bossClip ? bossClip : gameplayClip;
   if (!theme) return;
   source->followsGameTime = false;
   source->SetLoop(true);

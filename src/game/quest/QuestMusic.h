@@ -12,8 +12,8 @@ class TypeBuilder;
 
 class QuestMusic : public fc::Component {
  public:
-  fc::AudioClipRef clip_Gameplay;  // an ordinary or bonus quest's theme
-  fc::AudioClipRef clip_Boss;      // a boss quest's theme
+  fc::AudioClipRef gameplayClip;  // an ordinary or bonus quest's theme
+  fc::AudioClipRef bossClip;      // a boss quest's theme
 
   static void Declare(fc::TypeBuilder& t);
 

@@ -136,7 +136,7 @@ void TutorialLessons::NextStep() {
     SavedState::SetTutorialLevel(1);
   }
   TutorialEnd();
-  QuestController::instace->EnableEnemies();
+  QuestController::instance->EnableEnemies();
 }
 
 void TutorialLessons::WithoutTryTutorial(int adder) {

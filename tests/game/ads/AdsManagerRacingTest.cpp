@@ -63,7 +63,7 @@ class AdsManagerRacing : public ::testing::Test {
     AdsManager& m = Manager();
     reads += m.isActiveOpenAd + m.timerReached + (m.timer > 0.0f);
     for (const auto& slot : m.interstitialAds) reads += slot != nullptr;
-    for (const auto& slot : m.bannerView_MidRec) reads += slot != nullptr;
+    for (const auto& slot : m.bannerViewMediumRectangle) reads += slot != nullptr;
     reads += (m.appOpenAd != nullptr) + (m.rewardedAd != nullptr);
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
@@ -122,7 +122,7 @@ TEST_F(AdsManagerRacing, HandlersOnTheWorkerNeverTouchWhatTheRunningFrameLoopRea
   Manager().ShowSimpleOrMedRecBanner(AdSize::MediumRectangle, AdPosition::BottomLeft);
   ASSERT_TRUE(FramesUntil(
       [&] {
-        for (const auto& slot : Manager().bannerView_MidRec)
+        for (const auto& slot : Manager().bannerViewMediumRectangle)
           if (slot) return false;
         return true;
       },

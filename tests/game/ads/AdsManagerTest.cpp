@@ -122,25 +122,25 @@ class AdsManagerTest : public ::testing::Test {
 // ---- start-up ------------------------------------------------------------------------------
 
 TEST_F(AdsManagerTest, TestModePutsTheNetworksTestUnitsInPlace) {
-  AdsManager& m = Start(R"(, "testAds": true, "bannerID_simple": )" + Ids(3) + R"(, "interstitialIDs": )" + Ids(1) +
+  AdsManager& m = Start(R"(, "testAds": true, "bannerIdStandard": )" + Ids(3) + R"(, "interstitialIDs": )" + Ids(1) +
                         R"(, "appOpenID": ")" + kUnitA + "\"");
   EXPECT_EQ(m.appOpenID, "ca-app-pub-3940256099942544/3419835294");
-  EXPECT_EQ(m.bannerID_simple, std::vector<std::string>{"ca-app-pub-3940256099942544/6300978111"});
-  EXPECT_EQ(m.bannerID_MedRec, std::vector<std::string>{"ca-app-pub-3940256099942544/6300978111"});
+  EXPECT_EQ(m.bannerIdStandard, std::vector<std::string>{"ca-app-pub-3940256099942544/6300978111"});
+  EXPECT_EQ(m.bannerIdMediumRectangle, std::vector<std::string>{"ca-app-pub-3940256099942544/6300978111"});
   EXPECT_EQ(m.interstitialIDs, std::vector<std::string>(2, "ca-app-pub-3940256099942544/1033173712"));
-  EXPECT_EQ(m.rewardedID_Video, "ca-app-pub-3940256099942544/5224354917");
-  EXPECT_EQ(m.rewardedID_Inter, "ca-app-pub-3940256099942544/6978759866");
+  EXPECT_EQ(m.rewardedVideoId, "ca-app-pub-3940256099942544/5224354917");
+  EXPECT_EQ(m.rewardedInterstitialId, "ca-app-pub-3940256099942544/6978759866");
   EXPECT_TRUE(Net().PausesAppOnBackground());
   // The delayed loading: one standard view at once, two interstitials 3 s later.
   Seconds(0.5);
   EXPECT_TRUE(Has(Texts(), "Initialization complete."));
   EXPECT_EQ(Net().BannerViewsCreated(), 1u);
-  EXPECT_TRUE(m.bannerView_Simple[0] && !m.bannerView_Simple[1]);
+  EXPECT_TRUE(m.bannerViewStandard[0] && !m.bannerViewStandard[1]);
   EXPECT_EQ(m.interstitialAds.size(), 3u);
   Seconds(3.6);
   ASSERT_EQ(m.interstitialAds.size(), 2u);
   EXPECT_TRUE(m.interstitialAds[0] && m.interstitialAds[1]);
-  EXPECT_TRUE(!m.bannerView_MidRec[0] && !m.rewardedAd) << "loaded by their first request only";
+  EXPECT_TRUE(!m.bannerViewMediumRectangle[0] && !m.rewardedAd) << "loaded by their first request only";
 }
 
 TEST_F(AdsManagerTest, AfterStartUpNoInformationTextIsPrintedButErrorsStillAre) {
@@ -173,49 +173,49 @@ TEST_F(AdsManagerTest, TheFirstMediumRectangleRequestWalksTheEmptySlots) {
       {3, 3, 1, "Showing simple rect banner number:1"},
   };
   for (const Case& c : cases) {
-    AdsManager& m = Start(R"(, "bannerID_MedRec": )" + Ids(c.ids));
+    AdsManager& m = Start(R"(, "bannerIdMediumRectangle": )" + Ids(c.ids));
     Texts();
     size_t before = Net().BannerViewsCreated();
     m.ShowSimpleOrMedRecBanner(AdSize::MediumRectangle, AdPosition::BottomLeft);
     EXPECT_EQ(Net().BannerViewsCreated() - before, c.viewsMade) << c.ids;
-    EXPECT_EQ(Visible(m.bannerView_MidRec), c.shownAtFirst) << c.ids;
+    EXPECT_EQ(Visible(m.bannerViewMediumRectangle), c.shownAtFirst) << c.ids;
     std::vector<std::string> t = Texts();
     EXPECT_EQ(t, c.firstText.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.firstText}) << c.ids;
     if (c.ids == 1) {
       m.ShowSimpleOrMedRecBanner(AdSize::MediumRectangle, AdPosition::BottomLeft);
-      EXPECT_EQ(Visible(m.bannerView_MidRec), 0);
+      EXPECT_EQ(Visible(m.bannerViewMediumRectangle), 0);
       EXPECT_EQ(Texts(), std::vector<std::string>{"Showing simple rect banner number:0"});
     }
-    EXPECT_EQ(m.bannerView_MidRec[0]->Position(), AdPosition::BottomLeft);
+    EXPECT_EQ(m.bannerViewMediumRectangle[0]->Position(), AdPosition::BottomLeft);
   }
 }
 
 TEST_F(AdsManagerTest, TheStandardBannerBeforeAndAfterTheDelayedLoading) {
-  AdsManager& m = Start(R"(, "bannerID_simple": )" + Ids(1), {.latency = 2.0, .frequencyCap = 0.0, .newUserGrace = 0});
+  AdsManager& m = Start(R"(, "bannerIdStandard": )" + Ids(1), {.latency = 2.0, .frequencyCap = 0.0, .newUserGrace = 0});
   // Before: the request finds the slots empty and makes the views itself.
   m.ShowSimpleOrMedRecBanner(AdSize::Banner, AdPosition::TopRight);
   EXPECT_EQ(Net().BannerViewsCreated(), 3u);
-  EXPECT_EQ(Visible(m.bannerView_Simple), -1);
+  EXPECT_EQ(Visible(m.bannerViewStandard), -1);
   Seconds(0.5);  // the delayed loading has run
-  ASSERT_TRUE(m.bannerView_Simple[0]);
-  EXPECT_EQ(m.bannerView_Simple[0]->GetState(), fc::ads::BannerView::State::Loading);
+  ASSERT_TRUE(m.bannerViewStandard[0]);
+  EXPECT_EQ(m.bannerViewStandard[0]->GetState(), fc::ads::BannerView::State::Loading);
   Texts();
   // Shown while its ad still loads, in its own corner whatever the request says.
   m.ShowSimpleOrMedRecBanner(AdSize::Banner, AdPosition::BottomLeft);
-  EXPECT_EQ(Visible(m.bannerView_Simple), 0);
-  EXPECT_EQ(m.bannerView_Simple[0]->Position(), AdPosition::TopRight);
+  EXPECT_EQ(Visible(m.bannerViewStandard), 0);
+  EXPECT_EQ(m.bannerViewStandard[0]->Position(), AdPosition::TopRight);
   EXPECT_EQ(Texts(), std::vector<std::string>{"Showing simple banner number:0"});
   EXPECT_TRUE(Net().VisibleBanners().empty()) << "drawn once loaded";
   Seconds(2.0);
   EXPECT_EQ(Net().VisibleBanners().size(), 1u);
   m.HideSimpleOrMedRecBanner(AdSize::Banner);
-  EXPECT_EQ(Visible(m.bannerView_Simple), -1);
+  EXPECT_EQ(Visible(m.bannerViewStandard), -1);
   m.DestroyBanner(AdSize::Banner);
-  EXPECT_FALSE(m.bannerView_Simple[0]);
+  EXPECT_FALSE(m.bannerViewStandard[0]);
 }
 
 TEST_F(AdsManagerTest, RequestsThatFindNothingDoNothing) {
-  AdsManager& m = Start(R"(, "bannerID_simple": [])");
+  AdsManager& m = Start(R"(, "bannerIdStandard": [])");
   Seconds(0.5);
   Texts();
   // No slot filled: hide and destroy do nothing; an empty list makes no view.
@@ -232,9 +232,9 @@ TEST_F(AdsManagerTest, RequestsThatFindNothingDoNothing) {
 }
 
 TEST_F(AdsManagerTest, ABannerThatFailsToLoadLeavesItsSlotAndTheNextRequestLoadsAgain) {
-  AdsManager& m = Start(R"(, "bannerID_simple": )" + Ids(1), {.fill = 0.0, .frequencyCap = 0.0, .newUserGrace = 0});
+  AdsManager& m = Start(R"(, "bannerIdStandard": )" + Ids(1), {.fill = 0.0, .frequencyCap = 0.0, .newUserGrace = 0});
   Seconds(1.2);
-  EXPECT_FALSE(m.bannerView_Simple[0]);
+  EXPECT_FALSE(m.bannerViewStandard[0]);
   EXPECT_TRUE(Has(Texts(), " Banner ad failed to load with error: No fill."));
   size_t before = Net().BannerViewsCreated();
   m.ShowSimpleOrMedRecBanner(AdSize::Banner, AdPosition::TopRight);
@@ -257,14 +257,15 @@ TEST_F(AdsManagerTest, ASlotReloadedWhileTheOldViewsFailureIsQueuedKeepsTheNewVi
       // The first request finds the slots empty and loads; the start-up's
       // completion reaches the loop and queues the delayed loading, which runs
       // (and loads again) just before the old view's failure.
-      {"standard", "bannerID_simple", &AdsManager::bannerView_Simple,
+      {"standard", "bannerIdStandard", &AdsManager::bannerViewStandard,
        [this](AdsManager& m) {
          m.ShowSimpleOrMedRecBanner(AdSize::Banner, AdPosition::TopRight);
          Net().Advance(AdNetwork::kInitialisationDelay);
          Frame();
        },
        [this](AdsManager&) { Frame(); }},
-      {"medium rectangle", "bannerID_MedRec", &AdsManager::bannerView_MidRec, [](AdsManager& m) { m.LoadMRecBanner(); },
+      {"medium rectangle", "bannerIdMediumRectangle", &AdsManager::bannerViewMediumRectangle,
+       [](AdsManager& m) { m.LoadMRecBanner(); },
        [this](AdsManager& m) {
          m.LoadMRecBanner();
          Frame();
@@ -306,7 +307,7 @@ TEST_F(AdsManagerTest, InterstitialsShowInRotationAndSpentSlotsReload) {
       std::vector<std::string> t = Texts();
       if (c.shown[r] < 0) {
         EXPECT_EQ(Net().Covering(), nullptr) << c.ids << " request " << r;
-        EXPECT_EQ(t, std::vector<std::string>{"Show_Interstitial"});
+        EXPECT_EQ(t, std::vector<std::string>{"ShowInterstitial"});
         Seconds(1);  // the reload
         continue;
       }
@@ -328,7 +329,7 @@ TEST_F(AdsManagerTest, AnInterstitialRequestBeforeTheFirstLoadStopsAtTheFirstSlo
     AdsManager& m = Start(R"(, "interstitialIDs": )" + Ids(c.ids));
     Texts();
     m.ShowInterstitial();
-    EXPECT_EQ(Texts(), std::vector<std::string>(c.askedToLoad, "Show_Interstitial")) << c.ids;
+    EXPECT_EQ(Texts(), std::vector<std::string>(c.askedToLoad, "ShowInterstitial")) << c.ids;
     EXPECT_EQ(Net().Covering(), nullptr);
     EXPECT_EQ(m.interstitialAds.size(), 3u) << "the creation slots stay";
   }
@@ -437,9 +438,9 @@ TEST_F(AdsManagerTest, TheNetworksPacingHoldsInterstitialsBackButNeverTheVideo) 
     }
     return shown;
   };
-  SavedState::SetQuestId_Global(2);
+  SavedState::SetQuestsCompleted(2);
   EXPECT_EQ(askAndCount(3), 0) << "two won quests: still the new-user grace";
-  SavedState::SetQuestId_Global(3);
+  SavedState::SetQuestsCompleted(3);
   EXPECT_EQ(askAndCount(4), 1) << "the third won quest ends the grace; the cap then holds";
   m.ShowRewardedVideo(VideoReward::RewardType::x2);
   Seconds(0.6);
@@ -489,7 +490,7 @@ TEST_F(AdsManagerTest, EveryFullScreenCloseHoldsTheAppOpenAdBackForFiveSeconds) 
 // next request loads again instead of keeping a dead view for the run.
 TEST_F(AdsManagerTest, ABannerFailureThatArrivesBeforeTheLoadReturnsStillEmptiesTheSlot) {
   AdsManager& m =
-      Start(R"(, "bannerID_simple": )" + Ids(1) + R"(, "bannerID_MedRec": )" + Ids(1),
+      Start(R"(, "bannerIdStandard": )" + Ids(1) + R"(, "bannerIdMediumRectangle": )" + Ids(1),
             {.latency = 0.0, .failing = {AdFormat::Banner, AdFormat::MRec}, .frequencyCap = 0.0, .newUserGrace = 0});
   Net().SetAnswerBeforeReturnForTests(true);
   Seconds(0.5);  // initialised: the delayed loading has asked for the standard banner
@@ -497,8 +498,8 @@ TEST_F(AdsManagerTest, ABannerFailureThatArrivesBeforeTheLoadReturnsStillEmpties
   Frame();
   Frame();
   for (size_t i = 0; i < 3; ++i) {
-    EXPECT_EQ(m.bannerView_Simple[i], nullptr) << i;
-    EXPECT_EQ(m.bannerView_MidRec[i], nullptr) << i;
+    EXPECT_EQ(m.bannerViewStandard[i], nullptr) << i;
+    EXPECT_EQ(m.bannerViewMediumRectangle[i], nullptr) << i;
   }
   const auto t = Texts();
   EXPECT_GE(std::count(t.begin(), t.end(),
@@ -602,7 +603,7 @@ TEST_F(AdsManagerTest, AReturnWhileAnAppOpenAdShowsLeavesItToFinish) {
 TEST_F(AdsManagerTest, AnAppOpenAdLoadedMoreThanFourHoursAgoIsReplacedNotShown) {
   AdsManager& m = Start(R"(, "testAds": true)");
   Seconds(0.6);
-  localNow += AdsManager::APPOPEN_TIMEOUT + std::chrono::seconds(1);
+  localNow += AdsManager::kAppOpenTimeout + std::chrono::seconds(1);
   EXPECT_FALSE(m.IsAppOpenAdAvailable());
   Texts();
   Net().SetApplicationForeground(false);

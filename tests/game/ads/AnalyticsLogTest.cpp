@@ -70,11 +70,11 @@ TEST(AnalyticsLog, HooksWithAnyArgumentOnlyRecordTheirEvent) {
     const char* name;
     Plain hook;
   } plain[] = {
-      {"WatchVideo_FreeCoins_Clicked_Event", &AnalyticsLog::WatchVideo_FreeCoins_Clicked_Event},
-      {"WatchVideo_FreeCoins_Rewarded_Event", &AnalyticsLog::WatchVideo_FreeCoins_Rewarded_Event},
+      {"WatchVideo_FreeCoins_Clicked_Event", &AnalyticsLog::FreeCoinsVideoClicked},
+      {"WatchVideo_FreeCoins_Rewarded_Event", &AnalyticsLog::FreeCoinsVideoRewarded},
       {"WatchVideo_2xCoins_Clicked_Event", &AnalyticsLog::WatchVideo_2xCoins_Clicked_Event},
       {"WatchVideo_2xCoins_Rewarded_Event", &AnalyticsLog::WatchVideo_2xCoins_Rewarded_Event},
-      {"SpecialMode_Start_Event", &AnalyticsLog::SpecialMode_Start_Event},
+      {"SpecialMode_Start_Event", &AnalyticsLog::SpecialModeStarted},
       {"SpecialModeButtonClickEvent", &AnalyticsLog::SpecialModeButtonClickEvent},
   };
   const int arguments[] = {INT_MIN, -1, 0, 48, INT_MAX};

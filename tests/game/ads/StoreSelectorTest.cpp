@@ -45,12 +45,12 @@ TEST(StoreSelector, ShowsTheBuildsObjectsSavesItAndPicksTheStorePage) {
       auto* s = world.CreateObject("StoreSelector")->AddComponent<StoreSelector>();
       s->isPlayStore = c.sceneIsPlayStore;
       s->playStoreAds = play;
-      s->glaxyStoreAds = other;
+      s->galaxyStoreAds = other;
       world.RunFrame(1.0f / 60);
       EXPECT_EQ(StoreSelector::ins.Get(), s);
       EXPECT_EQ(play->ActiveSelf(), c.playShown);
       EXPECT_EQ(other->ActiveSelf(), !c.playShown);
-      EXPECT_EQ(SavedState::playStore(), c.saved);
+      EXPECT_EQ(SavedState::PlayStore(), c.saved);
       EXPECT_EQ(store.Type("playStore"), fc::SettingType::Int);
       EXPECT_EQ(StoreSelector::StorePageAddress(), c.pageStart + std::string(fc::ApplicationIdentifier()));
     }
@@ -72,7 +72,7 @@ TEST(StoreSelector, SavesTheBuildOnlyWhenItIsNotSavedSoAlready) {
     world.RunFrame(1.0f / 60);
   };
   start(true);
-  EXPECT_EQ(SavedState::playStore(), 1);
+  EXPECT_EQ(SavedState::PlayStore(), 1);
   std::vector<std::string> refused;
   store.RefuseSets([&](std::string_view key) {
     refused.emplace_back(key);
@@ -82,7 +82,7 @@ TEST(StoreSelector, SavesTheBuildOnlyWhenItIsNotSavedSoAlready) {
   EXPECT_EQ(refused, std::vector<std::string>{}) << "the same build again: nothing written";
   store.RefuseSets(nullptr);
   start(false);
-  EXPECT_EQ(SavedState::playStore(), 0);
+  EXPECT_EQ(SavedState::PlayStore(), 0);
   fc::Prefs::Use(nullptr);
 }
 

@@ -36,10 +36,10 @@ struct IntProperty {
 TEST_F(SavedKeys, IntPropertiesReadAndWriteTheirKeys) {
   const IntProperty props[] = {
       INT_PROP("QuestId", 0, SavedState::QuestId, SavedState::SetQuestId),
-      INT_PROP("QuestOverAllId", 0, SavedState::QuestId_Global, SavedState::SetQuestId_Global),
-      INT_PROP("PlayerID", 0, SavedState::PlayerID, SavedState::SetPlayerID),
+      INT_PROP("QuestOverAllId", 0, SavedState::QuestsCompleted, SavedState::SetQuestsCompleted),
+      INT_PROP("PlayerID", 0, SavedState::SelectedDino, SavedState::SetSelectedDino),
       INT_PROP("GameCoins", 0, SavedState::Coins, SavedState::SetCoins),
-      INT_PROP("XP", 0, SavedState::XP, SavedState::SetXP),
+      INT_PROP("XP", 0, SavedState::Xp, SavedState::SetXp),
       INT_PROP("GameRated", 0, SavedState::GameRated, SavedState::SetGameRated),
       INT_PROP("FirstOpen", 0, SavedState::FirstOpen, SavedState::SetFirstOpen),
       INT_PROP("IsDayTime", 0, SavedState::IsDayTime, SavedState::SetIsDayTime),
@@ -50,16 +50,16 @@ TEST_F(SavedKeys, IntPropertiesReadAndWriteTheirKeys) {
       INT_PROP("AttackSpeed0", 40, SavedState::AttackSpeed, SavedState::SetAttackSpeed),
       INT_PROP("Range0", 40, SavedState::Range, SavedState::SetRange),
       INT_PROP("QuestCoins", 0, SavedState::QuestCoins, SavedState::SetQuestCoins),
-      INT_PROP("WinStreak_Global", 0, SavedState::WinStreak_Global, SavedState::SetWinStreak_Global),
-      INT_PROP("WinStreak_Local", 0, SavedState::WinStreak_Local, SavedState::SetWinStreak_Local),
-      INT_PROP("KillCount_Global", 0, SavedState::KillCount_Global, SavedState::SetKillCount_Global),
-      INT_PROP("KillCount_Local", 0, SavedState::KillCount_Local, SavedState::SetKillCount_Local),
-      INT_PROP("SoftPurchase", 0, SavedState::SoftPurchase_Any, SavedState::SetSoftPurchase_Any),
-      INT_PROP("SoftPurchase_Upgrade", 0, SavedState::SoftPurchase_Upgrade, SavedState::SetSoftPurchase_Upgrade),
-      INT_PROP("qualityLevel", 0, SavedState::qualityLevel, SavedState::SetqualityLevel),
+      INT_PROP("WinStreak_Global", 0, SavedState::WinStreak, SavedState::SetWinStreak),
+      INT_PROP("WinStreak_Local", 0, SavedState::TaskWinStreak, SavedState::SetTaskWinStreak),
+      INT_PROP("KillCount_Global", 0, SavedState::KillCount, SavedState::SetKillCount),
+      INT_PROP("KillCount_Local", 0, SavedState::TaskKillCount, SavedState::SetTaskKillCount),
+      INT_PROP("SoftPurchase", 0, SavedState::TaskDinosBought, SavedState::SetTaskDinosBought),
+      INT_PROP("SoftPurchase_Upgrade", 0, SavedState::TaskUpgradesBought, SavedState::SetTaskUpgradesBought),
+      INT_PROP("qualityLevel", 0, SavedState::QualityLevel, SavedState::SetQualityLevel),
       INT_PROP("ProfileID", 0, SavedState::ProfileID, SavedState::SetProfileID),
-      INT_PROP("currentTask", 0, SavedState::currentTask, SavedState::SetcurrentTask),
-      INT_PROP("playStore", 0, SavedState::playStore, SavedState::SetplayStore),
+      INT_PROP("currentTask", 0, SavedState::CurrentTask, SavedState::SetCurrentTask),
+      INT_PROP("playStore", 0, SavedState::PlayStore, SavedState::SetPlayStore),
   };
   for (const IntProperty& p : props) {
     SCOPED_TRACE(p.key);
@@ -87,9 +87,9 @@ TEST_F(SavedKeys, SettingsAreFloatsAtOneHalfAndNameDefaultsToPlayer) {
     std::function<void(float)> set;
   };
   const FloatProperty props[] = {
-      {"sfxVolume", SavedState::sfxVolume, SavedState::SetsfxVolume},
-      {"musicVolume", SavedState::musicVolume, SavedState::SetmusicVolume},
-      {"sensitivity", SavedState::sensitivity, SavedState::Setsensitivity},
+      {"sfxVolume", SavedState::SfxVolume, SavedState::SetSfxVolume},
+      {"musicVolume", SavedState::MusicVolume, SavedState::SetMusicVolume},
+      {"sensitivity", SavedState::Sensitivity, SavedState::SetSensitivity},
   };
   for (const FloatProperty& p : props) {
     SCOPED_TRACE(p.key);
@@ -117,30 +117,30 @@ TEST_F(SavedKeys, SelectedStatsFollowPlayerIdAtEveryAccess) {
       {"AttackSpeed", SavedState::AttackSpeed, SavedState::SetAttackSpeed},
       {"Range", SavedState::Range, SavedState::SetRange},
       // The in-quest upgrade's view: the upgrade keys of the selected dinosaur.
-      {"health_pref", [] { return SavedState::health_pref(SavedState::PlayerID()); },
-       [](int v) { SavedState::Sethealth_pref(SavedState::PlayerID(), v); }},
-      {"range_pref", [] { return SavedState::range_pref(SavedState::PlayerID()); },
-       [](int v) { SavedState::Setrange_pref(SavedState::PlayerID(), v); }},
+      {"health_pref", [] { return SavedState::UpgradedHealth(SavedState::SelectedDino()); },
+       [](int v) { SavedState::SetUpgradedHealth(SavedState::SelectedDino(), v); }},
+      {"range_pref", [] { return SavedState::UpgradedRange(SavedState::SelectedDino()); },
+       [](int v) { SavedState::SetUpgradedRange(SavedState::SelectedDino(), v); }},
   };
   for (const Stat& s : stats) {
     SCOPED_TRACE(s.prefix);
     store.DeleteAll();
     // PlayerID 2 with no <prefix>2 stored reads 40.
-    SavedState::SetPlayerID(2);
+    SavedState::SetSelectedDino(2);
     EXPECT_EQ(s.get(), 40);
     // PlayerID 1 -> 4: the property names <prefix>4; <prefix>1 keeps its value.
-    SavedState::SetPlayerID(1);
+    SavedState::SetSelectedDino(1);
     s.set(70);
     EXPECT_EQ(store.GetInt(std::string(s.prefix) + "1", 0), 70);
-    SavedState::SetPlayerID(4);
+    SavedState::SetSelectedDino(4);
     EXPECT_EQ(s.get(), 40);
     s.set(90);
     EXPECT_EQ(store.GetInt(std::string(s.prefix) + "4", 0), 90);
     EXPECT_EQ(store.GetInt(std::string(s.prefix) + "1", 0), 70);
-    SavedState::SetPlayerID(1);
+    SavedState::SetSelectedDino(1);
     EXPECT_EQ(s.get(), 70);
     // Dinosaur 12's key is the plain decimal, no separator.
-    SavedState::SetPlayerID(12);
+    SavedState::SetSelectedDino(12);
     s.set(55);
     EXPECT_TRUE(store.HasKey(std::string(s.prefix) + "12"));
   }
@@ -173,9 +173,9 @@ TEST_F(SavedKeys, KillByNameAdds) {
 TEST_F(SavedKeys, RosterKeysUseTheEntryNumberAndMinSpecs) {
   // Fresh install: the roster shows minSpecs, the in-quest upgrade of the same
   // selected dinosaur starts from 40.
-  SavedState::SetPlayerID(3);
-  EXPECT_EQ(SavedState::health_pref(3, 60), 60);
-  EXPECT_EQ(SavedState::health_pref(SavedState::PlayerID()), 40);
+  SavedState::SetSelectedDino(3);
+  EXPECT_EQ(SavedState::UpgradedHealth(3, 60), 60);
+  EXPECT_EQ(SavedState::UpgradedHealth(SavedState::SelectedDino()), 40);
 
   struct RosterKey {
     const char* key;
@@ -183,13 +183,13 @@ TEST_F(SavedKeys, RosterKeysUseTheEntryNumberAndMinSpecs) {
     std::function<void(int id, int v)> set;
   };
   const RosterKey keys[] = {
-      {"Car7", [](int id) { return SavedState::unlocked(id); }, SavedState::Setunlocked},
-      {"CarVideos_watched7", [](int id) { return SavedState::videos_watched(id); }, SavedState::Setvideos_watched},
-      {"health_pref7", [](int id) { return SavedState::health_pref(id, 45); }, SavedState::Sethealth_pref},
-      {"damage_pref7", [](int id) { return SavedState::damage_pref(id, 45); }, SavedState::Setdamage_pref},
-      {"attackSpeed_pref7", [](int id) { return SavedState::attackSpeed_pref(id, 45); },
-       SavedState::SetattackSpeed_pref},
-      {"range_pref7", [](int id) { return SavedState::range_pref(id, 45); }, SavedState::Setrange_pref},
+      {"Car7", [](int id) { return SavedState::Unlocked(id); }, SavedState::SetUnlocked},
+      {"CarVideos_watched7", [](int id) { return SavedState::VideosWatched(id); }, SavedState::SetVideosWatched},
+      {"health_pref7", [](int id) { return SavedState::UpgradedHealth(id, 45); }, SavedState::SetUpgradedHealth},
+      {"damage_pref7", [](int id) { return SavedState::UpgradedDamage(id, 45); }, SavedState::SetUpgradedDamage},
+      {"attackSpeed_pref7", [](int id) { return SavedState::UpgradedAttackSpeed(id, 45); },
+       SavedState::SetUpgradedAttackSpeed},
+      {"range_pref7", [](int id) { return SavedState::UpgradedRange(id, 45); }, SavedState::SetUpgradedRange},
   };
   for (const RosterKey& k : keys) {
     SCOPED_TRACE(k.key);
@@ -204,9 +204,9 @@ TEST_F(SavedKeys, RosterKeysUseTheEntryNumberAndMinSpecs) {
 
   // Both views share one key once it is written.
   store.DeleteAll();
-  SavedState::SetPlayerID(7);
-  SavedState::Setdamage_pref(7, 80);
-  EXPECT_EQ(SavedState::damage_pref(SavedState::PlayerID()), 80);
+  SavedState::SetSelectedDino(7);
+  SavedState::SetUpgradedDamage(7, 80);
+  EXPECT_EQ(SavedState::UpgradedDamage(SavedState::SelectedDino()), 80);
 }
 
 }  // namespace

@@ -146,7 +146,7 @@ TEST_F(SavedAdds, EveryIntAddSaturatesAndStartsFromTheMissingValue) {
   for (const Add& a : adds) {
     SCOPED_TRACE(a.key);
     store.DeleteAll();
-    SavedState::SetPlayerID(3);
+    SavedState::SetSelectedDino(3);
     if (a.key == "PlayerID") continue;  // moving the selection moves the other keys
     a.add(7);
     EXPECT_EQ(store.GetInt(a.key, -1), a.missing + 7);

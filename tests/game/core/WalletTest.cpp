@@ -46,8 +46,8 @@ class WalletTest : public ::testing::Test {
 
 // A purchase of the upgrade kind: the price, four stats and a counter.
 void DeliverUpgrade() {
-  SavedState::Addhealth_pref(0, 10);
-  SavedState::Adddamage_pref(0, 10);
+  SavedState::AddUpgradedHealth(0, 10);
+  SavedState::AddUpgradedDamage(0, 10);
   fc::game::Wallet::Count(Tally::UpgradesBought);
 }
 
@@ -88,7 +88,7 @@ TEST_F(WalletTest, AnEventAndItsCoinsAreSavedTogetherOrNotAtAll) {
     store.RefuseSets(nullptr);
     store.DeleteAll();
     SavedState::SetCoins(500);
-    SavedState::SetKillCount_Local(7);
+    SavedState::SetTaskKillCount(7);
     SavedState::SetQuestId(3);
     const auto before = Snapshot(store);
     const int failures = store.FailedEvents();
@@ -121,7 +121,7 @@ TEST_F(WalletTest, APurchaseReportsWhatBecameOfIt) {
   EXPECT_EQ(Wallet::Buy(300, "park upgrade", deliver), Purchase::Bought);
   EXPECT_TRUE(delivered);
   EXPECT_EQ(Wallet::Balance(), 0);
-  EXPECT_EQ(SavedState::SoftPurchase_Upgrade(), 1);
+  EXPECT_EQ(SavedState::TaskUpgradesBought(), 1);
 
   // A balance an older save left negative buys nothing, even what is free of
   // coins beyond it.
@@ -171,9 +171,9 @@ TEST_F(WalletTest, ATaskRewardSpendsItsTargetAndKeepsTheRest) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tally);
     SavedState::SetCoins(100);
-    SavedState::SetWinStreak_Local(c.tally);
+    SavedState::SetTaskWinStreak(c.tally);
     EXPECT_TRUE(Wallet::ClaimTask(Tally::WinStreak, {}, c.target, 250, "task claimed"));
-    EXPECT_EQ(SavedState::WinStreak_Local(), c.left);
+    EXPECT_EQ(SavedState::TaskWinStreak(), c.left);
     EXPECT_EQ(Wallet::Balance(), 350);
   }
 }
@@ -214,7 +214,7 @@ TEST(WalletOnDisk, EachPaymentIsOneCommitAndAKillAtItKeepsTheStateBefore) {
       auto sqlite = fc::SqliteSettingsStore::Open(tmp.Path());
       fc::Prefs::Use(sqlite.get());
       SavedState::SetCoins(500);
-      SavedState::SetKillCount_Local(7);
+      SavedState::SetTaskKillCount(7);
       fc::Prefs::Use(nullptr);
       before = Snapshot(*sqlite);
     }

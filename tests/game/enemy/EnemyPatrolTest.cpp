@@ -32,10 +32,10 @@ class EnemyOnLandscape : public ::testing::Test {
     EXPECT_EQ(world.LoadSceneNow("Gameplay"), "");
     world.RunFrame(0.02f);
     fc::Object* start = world.ActiveScene().Find(
-        QuestController::instace->currentQuest->isBonusLevel ? "HUD/BonusInstruction/Start" : "HUD/Instruction/Start");
+        QuestController::instance->currentQuest->isBonusLevel ? "HUD/BonusInstruction/Start" : "HUD/Instruction/Start");
     EXPECT_TRUE(start && start->GetComponent<fc::Button>()->Click());
     std::vector<EnemyController*> out;
-    for (const fc::Ref<fc::Object>& e : QuestController::instace->currentQuest->enemiesGo) {
+    for (const fc::Ref<fc::Object>& e : QuestController::instance->currentQuest->enemiesGo) {
       auto* ai = e->GetComponent<EnemyController>();
       ai->sightRange = 0.0f;
       ai->attackRange = 0.0f;

@@ -171,8 +171,8 @@ TEST_F(EnemyTest, DeathHalfASecondAfterSeveralHitsPaysOnce) {
   EXPECT_EQ(gm->gameCoins, 100);
   EXPECT_EQ(gm->silverCoins, 50);
   EXPECT_EQ(gm->xp, 1);
-  EXPECT_EQ(SavedState::KillCount_Global(), 1);
-  EXPECT_EQ(SavedState::KillCount_Local(), 1);
+  EXPECT_EQ(SavedState::KillCount(), 1);
+  EXPECT_EQ(SavedState::TaskKillCount(), 1);
   EXPECT_EQ(SavedState::GetKillByName("Raptor"), 1);
   EXPECT_EQ(gm->currentQuest->enemies.size(), 1u);  // one of the two names left
   EXPECT_EQ(gm->GetOutcome(), QuestController::Outcome::None);
@@ -183,7 +183,7 @@ TEST_F(EnemyTest, DeathHalfASecondAfterSeveralHitsPaysOnce) {
   EnemyNamed(gm, 1)->TakeDamage(50);
   Seconds(0.6f);
   EXPECT_EQ(gm->GetOutcome(), QuestController::Outcome::Won);  // the last one completes the quest
-  EXPECT_EQ(SavedState::KillCount_Global(), 2);
+  EXPECT_EQ(SavedState::KillCount(), 2);
 }
 
 TEST_F(EnemyTest, FoodCountdownPausesWhilePlayerStandsInIt) {
@@ -257,7 +257,7 @@ TEST_F(EnemyTest, BossGrowsIntoItsSuccessorAndTheLastBossPaysTwice) {
   EXPECT_EQ(gm->gameCoins, 300);
   EXPECT_EQ(gm->silverCoins, 150 + 100);  // with the completion bonus
   EXPECT_EQ(gm->xp, 3 + 10);
-  EXPECT_EQ(SavedState::KillCount_Global(), 2);
+  EXPECT_EQ(SavedState::KillCount(), 2);
 }
 
 }  // namespace

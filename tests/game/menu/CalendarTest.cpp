@@ -68,12 +68,12 @@ TEST_F(CalendarTest, TheDinosaurPrizesUnlockEntryFourOnDayFourAndEntryThreeOnDay
   };
   for (const Case& c : {Case{4, 4}, Case{7, 3}}) {
     ASSERT_EQ(calendar().GetReward(c.day).reward, 0) << c.day;
-    ASSERT_EQ(entry(c.entry).unlocked(), 0);
+    ASSERT_EQ(entry(c.entry).Unlocked(), 0);
     roster().ShowPlayer(c.entry);
     EXPECT_TRUE(Active(std::string(kSide) + "Buy"));
     const int coins = SavedState::Coins();
     calendar().onClaimPrize.Invoke(c.day);
-    EXPECT_EQ(entry(c.entry).unlocked(), 1) << c.day;
+    EXPECT_EQ(entry(c.entry).Unlocked(), 1) << c.day;
     EXPECT_EQ(SavedState::Coins(), coins) << "a dinosaur, not coins";
     EXPECT_FALSE(Active("Park/Roster/Entry" + std::to_string(c.entry) + "/Lock")) << c.day;
     EXPECT_FALSE(Active(std::string(kSide) + "Buy")) << "the play button replaces the buy buttons";
@@ -84,7 +84,7 @@ TEST_F(CalendarTest, TheDinosaurPrizesUnlockEntryFourOnDayFourAndEntryThreeOnDay
 }
 
 TEST_F(CalendarTest, ADinosaurPrizeForAnOwnedDinosaurPaysCoinsInstead) {
-  SavedState::Setunlocked(4, 1);
+  SavedState::SetUnlocked(4, 1);
   Load();
   calendar().onClaimPrize.Invoke(4);
   EXPECT_EQ(SavedState::Coins(), Find("Menu")->GetComponent<CalendarPrizes>()->ownedDinoCoins);
@@ -136,8 +136,8 @@ TEST_F(CalendarTest, AWeekOfClaimsPaysEveryCoinDayOnceAndBothDinosaurs) {
     Press("Menu/Calendar/Claim");  // the same day again: nothing
   }
   EXPECT_EQ(SavedState::Coins(), expected);
-  EXPECT_EQ(entry(3).unlocked(), 1);
-  EXPECT_EQ(entry(4).unlocked(), 1);
+  EXPECT_EQ(entry(3).Unlocked(), 1);
+  EXPECT_EQ(entry(4).Unlocked(), 1);
   EXPECT_EQ(calendar().NextDay(), 1) << "the cycle starts again";
 }
 

@@ -54,7 +54,7 @@ TEST_F(FocusTest, ArrowsWalkTheMainButtonsAndReturnPressesTheFocusedOne) {
 }
 
 TEST_F(FocusTest, AnOpenPanelKeepsTheFocusAndEscapeClosesIt) {
-  SavedState::SetKillCount_Local(9);
+  SavedState::SetTaskKillCount(9);
   Load();
   Key(fc::Key::Tab);
   Press("Menu/Main/DailyTasks");
@@ -83,8 +83,8 @@ TEST_F(FocusTest, AFirstReturnPressesPlay) {
 // The settings screen by keys alone: each slider takes the focus, left and
 // right move it a twentieth at a time, and the value is saved as it moves.
 TEST_F(FocusTest, EverySliderOfTheSettingsTakesTheFocusAndMovesWithLeftAndRight) {
-  SavedState::SetmusicVolume(0.5f);
-  SavedState::SetsfxVolume(0.5f);
+  SavedState::SetMusicVolume(0.5f);
+  SavedState::SetSfxVolume(0.5f);
   Load();
   Press("Menu/Main/Settings");
   std::set<std::string> sliders;
@@ -95,10 +95,10 @@ TEST_F(FocusTest, EverySliderOfTheSettingsTakesTheFocusAndMovesWithLeftAndRight)
   EXPECT_EQ(sliders, (std::set<std::string>{"MusicRow", "SfxRow", "SensitivityRow"}));
   while (!nav().FocusedSlider() || nav().FocusedSlider()->GetObject().Parent()->Name() != "SfxRow") Key(fc::Key::Tab);
   Key(fc::Key::RightArrow);
-  EXPECT_FLOAT_EQ(SavedState::sfxVolume(), 0.55f);
+  EXPECT_FLOAT_EQ(SavedState::SfxVolume(), 0.55f);
   EXPECT_EQ(TextAt("Menu/Settings/SfxRow/Percent"), "55%");
   for (int i = 0; i < 3; ++i) Key(fc::Key::LeftArrow);
-  EXPECT_NEAR(SavedState::sfxVolume(), 0.4f, 1e-5f);
+  EXPECT_NEAR(SavedState::SfxVolume(), 0.4f, 1e-5f);
   EXPECT_EQ(nav().FocusedSlider()->GetObject().Parent()->Name(), "SfxRow") << "left and right keep the focus";
   Key(fc::Key::UpArrow);
   EXPECT_TRUE(nav().FocusedSlider() == nullptr || nav().FocusedSlider()->GetObject().Parent()->Name() != "SfxRow")

@@ -46,14 +46,15 @@ TEST_F(HubTest, TheMapUnlocksTheQuestsUpToTheSavedOneAndColoursTheWonStretch) {
   for (const Case& c : cases) {
     SCOPED_TRACE("quest " + std::to_string(c.quest) + ", won " + std::to_string(c.wonEver));
     SavedState::SetQuestId(c.quest);
-    SavedState::SetQuestId_Global(c.wonEver);
+    SavedState::SetQuestsCompleted(c.wonEver);
     Load();
     Press("Menu/Main/QuestMap");
     EXPECT_TRUE(Active("Menu/Map"));
     ASSERT_EQ(hub().mapData.size(), 49u);
     for (int q = 0; q < 49; ++q) {
       EXPECT_EQ(hub().mapData[q].marker->GetSprite(), q <= c.unlockedTo ? hub().unlockMarker : hub().lockMarker) << q;
-      if (q < 48) EXPECT_EQ(hub().mapData[q].dotedLine->color == hub().completedColor, q <= c.wonLines) << "line " << q;
+      if (q < 48)
+        EXPECT_EQ(hub().mapData[q].dottedLine->color == hub().completedColor, q <= c.wonLines) << "line " << q;
     }
     EXPECT_EQ(hub().locationIcon->GetObject().Parent(), &hub().mapData[c.quest].marker->GetObject());
     EXPECT_EQ(TextAt("Menu/Map/Progress"), "Quests won: " + std::to_string(c.wonEver));
@@ -199,7 +200,7 @@ TEST_F(ProfileTest, TheLevelAndWinsFollowEveryQuestEverWon) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.quest);
     SavedState::SetQuestId(c.quest);
-    SavedState::SetQuestId_Global(c.wonEver);
+    SavedState::SetQuestsCompleted(c.wonEver);
     Load();
     EXPECT_EQ(TextAt("Menu/Profile/Level"), std::to_string(c.level));
     EXPECT_EQ(TextAt("Menu/Profile/Wins"), std::to_string(c.wins));
@@ -216,9 +217,8 @@ TEST_F(ProfileTest, TheStatisticsAreTheAllTimeCountsNotTheTasksOwn) {
     void (*allTime)(int);
     void (*tasks)(int);
   } cases[] = {
-      {"WinStreak", [](int v) { SavedState::SetWinStreak_Global(v); },
-       [](int v) { SavedState::SetWinStreak_Local(v); }},
-      {"Kills", [](int v) { SavedState::SetKillCount_Global(v); }, [](int v) { SavedState::SetKillCount_Local(v); }},
+      {"WinStreak", [](int v) { SavedState::SetWinStreak(v); }, [](int v) { SavedState::SetTaskWinStreak(v); }},
+      {"Kills", [](int v) { SavedState::SetKillCount(v); }, [](int v) { SavedState::SetTaskKillCount(v); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -284,7 +284,7 @@ TEST_F(ProfileTest, TheStatisticsAreLiveEachTimeTheProfileOpens) {
   Press(std::string(kSide) + "Owned/Upgrade");
   ASSERT_EQ(SavedState::TotalUpgrades(), 1);
   Press("Park/Back");
-  SavedState::SetKillCount_Global(9);
+  SavedState::SetKillCount(9);
   SavedState::SetQuestId(6);
   Press("Menu/Main/ProfileChip");
   EXPECT_EQ(TextAt("Menu/Profile/Upgrades"), "1");

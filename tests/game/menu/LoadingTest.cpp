@@ -111,7 +111,7 @@ TEST_F(LoadingTest, TheTipsFitTheSelectedDinosaur) {
   };
   for (const Case& c : {Case{0, false}, Case{1, true}, Case{2, false}, Case{3, true}}) {
     SCOPED_TRACE(c.dino);
-    SavedState::SetPlayerID(c.dino);
+    SavedState::SetSelectedDino(c.dino);
     ASSERT_EQ(world.LoadSceneNow("LoadingQuest"), "");
     int fireTips = 0;
     for (const std::string& tip : screen().TipsShown()) fireTips += tip.find("Fire") != std::string::npos;

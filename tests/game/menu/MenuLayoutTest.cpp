@@ -261,7 +261,7 @@ TEST_P(MenuLayout, TheNoticeHidesWhatItCovers) {
   MenuPanels::ins->OpenPark();
   Settle();
   ParkRoster::ins->ShowPlayer(1);
-  ParkRoster::ins->BuyUsing_Coins();  // a fresh save has no coins
+  ParkRoster::ins->BuyWithCoins();  // a fresh save has no coins
   world.RunFrame(0.02f);
   fc::Object* notice = Find("Overlay/Notice");
   ASSERT_TRUE(notice && notice->ActiveInHierarchy());

@@ -15,7 +15,7 @@ TEST_F(ParkTest, AFreshSaveShowsTheFreeDinosaurOwnedAndEveryOtherLocked) {
   Load();
   ASSERT_EQ(roster().playerBtn.size(), 6u);
   for (int i = 0; i < 6; ++i) EXPECT_EQ(entry(i).playerID, i) << "roster order is the dinosaurs' numbers";
-  EXPECT_EQ(entry(0).unlocked(), 1);
+  EXPECT_EQ(entry(0).Unlocked(), 1);
   EXPECT_TRUE(Active(std::string(kSide) + "Owned/Play"));
   EXPECT_FALSE(Active(std::string(kSide) + "Buy"));
   EXPECT_FALSE(Active("Park/Roster/Entry0/Lock"));
@@ -27,8 +27,8 @@ TEST_F(ParkTest, AFreshSaveShowsTheFreeDinosaurOwnedAndEveryOtherLocked) {
     EXPECT_TRUE(Active("Park/Roster/Entry" + std::to_string(i) + "/Lock"));
     EXPECT_TRUE(Active(std::string(kSide) + "Buy"));
     EXPECT_FALSE(Active(std::string(kSide) + "Owned"));
-    EXPECT_EQ(TextAt(std::string(kSide) + "Buy/Coins/Price"), std::to_string(entry(i).price_Coins));
-    EXPECT_EQ(TextAt(std::string(kSide) + "Buy/Video/Count"), "0/" + std::to_string(entry(i).price_Ads));
+    EXPECT_EQ(TextAt(std::string(kSide) + "Buy/Coins/Price"), std::to_string(entry(i).coinPrice));
+    EXPECT_EQ(TextAt(std::string(kSide) + "Buy/Video/Count"), "0/" + std::to_string(entry(i).videoPrice));
     EXPECT_EQ(TextAt(std::string(kSide) + "Name"), entry(i).name);
     EXPECT_TRUE(Active("Stage/Model" + std::to_string(i)));
     EXPECT_FALSE(Active("Stage/Model" + std::to_string(i - 1))) << "one model on the stage";
@@ -41,29 +41,29 @@ TEST_F(ParkTest, AFreshSaveShowsTheFreeDinosaurOwnedAndEveryOtherLocked) {
 
 TEST_F(ParkTest, PricesMakeTheFirstUnlockNearAndTheLastALongGoal) {
   Load();
-  EXPECT_EQ(entry(0).price_Coins, 0);
-  for (int i = 1; i < 6; ++i) EXPECT_GT(entry(i).price_Coins, entry(i - 1).price_Coins) << i;
-  EXPECT_LE(entry(1).price_Coins, 4000) << "about three quests' pay";
-  EXPECT_GE(entry(5).price_Coins, 40000);
+  EXPECT_EQ(entry(0).coinPrice, 0);
+  for (int i = 1; i < 6; ++i) EXPECT_GT(entry(i).coinPrice, entry(i - 1).coinPrice) << i;
+  EXPECT_LE(entry(1).coinPrice, 4000) << "about three quests' pay";
+  EXPECT_GE(entry(5).coinPrice, 40000);
 }
 
 TEST_F(ParkTest, VideosCountTowardsTheUnlockAndTheLastOneUnlocksWithoutBeingCounted) {
   Load();
   roster().ShowPlayer(1);
-  entry(1).price_Ads = 3;
+  entry(1).videoPrice = 3;
   VideoReward::rewardType = VideoReward::RewardType::playerPurchase;
   const char* labels[] = {"1/3", "2/3"};
   for (const char* expected : labels) {
     VideoReward::RewardTheUser();
     EXPECT_EQ(TextAt(std::string(kSide) + "Buy/Video/Count"), expected);
-    EXPECT_EQ(entry(1).unlocked(), 0);
+    EXPECT_EQ(entry(1).Unlocked(), 0);
   }
   VideoReward::RewardTheUser();
-  EXPECT_EQ(entry(1).unlocked(), 1);
-  EXPECT_EQ(entry(1).videos_watched(), 2) << "the count stays one short of the price";
+  EXPECT_EQ(entry(1).Unlocked(), 1);
+  EXPECT_EQ(entry(1).VideosWatched(), 2) << "the count stays one short of the price";
   EXPECT_FALSE(Active(std::string(kSide) + "Buy"));
   EXPECT_TRUE(Active(std::string(kSide) + "Owned/Play"));
-  EXPECT_EQ(SavedState::SoftPurchase_Any(), 1) << "an unlock by video counts as a purchase";
+  EXPECT_EQ(SavedState::TaskDinosBought(), 1) << "an unlock by video counts as a purchase";
   EXPECT_EQ(SavedState::Coins(), 0);
 }
 
@@ -77,22 +77,22 @@ TEST_F(ParkTest, CoinsUnlockAndUpgradeAtExactlyThePriceAndNotOneBelow) {
     FreshSave();
     Load();
     roster().ShowPlayer(2);
-    const int price = entry(2).price_Coins;
+    const int price = entry(2).coinPrice;
     SavedState::SetCoins(price - c.balanceBelowPrice);
-    roster().BuyUsing_Coins();
-    EXPECT_EQ(entry(2).unlocked(), c.bought ? 1 : 0);
+    roster().BuyWithCoins();
+    EXPECT_EQ(entry(2).Unlocked(), c.bought ? 1 : 0);
     EXPECT_EQ(SavedState::Coins(), c.bought ? 0 : price - 1);
     if (c.bought) EXPECT_EQ(TextAt("Park/CoinsBg/Coins"), "0");
-    EXPECT_EQ(SavedState::SoftPurchase_Any(), c.bought ? 1 : 0);
+    EXPECT_EQ(SavedState::TaskDinosBought(), c.bought ? 1 : 0);
     EXPECT_EQ(Active("Overlay/Notice"), !c.bought) << "a refused purchase says why";
 
     roster().ShowPlayer(0);
-    const int up = entry(0).price_upgrade;
+    const int up = entry(0).upgradePrice;
     SavedState::SetCoins(up - c.balanceBelowPrice);
     roster().UpgradePlayer();
-    EXPECT_EQ(entry(0).health_pref(), entry(0).minSpecs + (c.bought ? 10 : 0));
+    EXPECT_EQ(entry(0).UpgradedHealth(), entry(0).minSpecs + (c.bought ? 10 : 0));
     EXPECT_EQ(SavedState::Coins(), c.bought ? 0 : up - 1);
-    EXPECT_EQ(SavedState::SoftPurchase_Upgrade(), c.bought ? 1 : 0);
+    EXPECT_EQ(SavedState::TaskUpgradesBought(), c.bought ? 1 : 0);
     EXPECT_EQ(SavedState::TotalUpgrades(), c.bought ? 1 : 0);
   }
 }
@@ -119,8 +119,8 @@ TEST_F(ParkTest, TheUpgradeButtonStopsAtTheLimitEvenWhenTheGapIsNotAMultipleOfTe
       roster().UpgradePlayer();
     }
     const int after = c.minSpecs + 40;
-    EXPECT_EQ(p.health_pref(), after);
-    EXPECT_EQ(p.range_pref(), after) << "the four stats rise together";
+    EXPECT_EQ(p.UpgradedHealth(), after);
+    EXPECT_EQ(p.UpgradedRange(), after) << "the four stats rise together";
     EXPECT_EQ(TextAt(std::string(kSide) + "Health"), std::to_string(after));
     const std::string full = std::string(kSide) + "Owned/FullyUpgraded";
     EXPECT_FALSE(Active(button));
@@ -139,10 +139,10 @@ TEST_F(ParkTest, SelectingCopiesTheStatsUnderTheDinosaursOwnKeysAndFillsTheAlbum
   SavedState::SetCoins(100000);
   Load();
   roster().ShowPlayer(3);
-  roster().BuyUsing_Coins();
+  roster().BuyWithCoins();
   roster().UpgradePlayer();
   roster().SelectPlayer();
-  EXPECT_EQ(SavedState::PlayerID(), 3);
+  EXPECT_EQ(SavedState::SelectedDino(), 3);
   const int stat = entry(3).minSpecs + 10;
   EXPECT_EQ(fc::Prefs::GetInt("Health3", -1), stat);
   EXPECT_EQ(fc::Prefs::GetInt("Damage3", -1), stat);
@@ -160,7 +160,7 @@ TEST_F(ParkTest, SelectingCopiesTheStatsUnderTheDinosaursOwnKeysAndFillsTheAlbum
 }
 
 TEST_F(ParkTest, AStoredSelectionOutsideTheRosterShowsTheFirstDinosaur) {
-  SavedState::SetPlayerID(17);
+  SavedState::SetSelectedDino(17);
   Load();
   EXPECT_EQ(roster().ActivePlayer(), 0);
 }
@@ -197,16 +197,16 @@ TEST_F(ParkTest, TheParkBadgeShowsWhileSomethingIsAffordable) {
 // An edited save may select a dinosaur that is still locked: Play refuses it
 // with a notice, from the hub as from the park, and the menu stays.
 TEST_F(ParkTest, PlayOnALockedDinosaurIsRefusedWhateverTheSaveSays) {
-  SavedState::SetPlayerID(2);
+  SavedState::SetSelectedDino(2);
   Load();
-  ASSERT_EQ(entry(2).unlocked(), 0);
+  ASSERT_EQ(entry(2).Unlocked(), 0);
   Press("Menu/Main/Play");
   Frames(3);
   EXPECT_EQ(world.ActiveScene().Name(), "Menu");
   EXPECT_TRUE(Active("Overlay/Notice"));
   EXPECT_EQ(TextAt("Overlay/Notice/Text"), entry(2).name + " is locked: unlock it in the Dino Park first");
   EXPECT_FALSE(fc::Prefs::HasKey("Health2")) << "nothing is selected";
-  entry(2).Setunlocked(1);
+  entry(2).SetUnlocked(1);
   Press("Menu/Main/Play");
   Frames(3);
   EXPECT_NE(world.ActiveScene().Name(), "Menu") << "an unlocked dinosaur plays";

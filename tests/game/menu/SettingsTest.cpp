@@ -44,7 +44,7 @@ TEST_F(SettingsTest, AFreshInstallShowsHalfOnEverySliderAndTheLowestQuality) {
   }
   EXPECT_TRUE(Shown(0));
   for (int i = 1; i < 4; ++i) EXPECT_FALSE(Shown(i)) << i;
-  EXPECT_EQ(SavedState::qualityLevel(), 0);
+  EXPECT_EQ(SavedState::QualityLevel(), 0);
   EXPECT_EQ(SavedState::IsDayTime(), 0) << "a fresh install is at night";
 }
 
@@ -60,9 +60,9 @@ TEST_F(SettingsTest, EachSliderSavesItsValueAndShowsAWholePercentage) {
         Case{"Sensitivity", 0.25f, "25%"}, Case{"Sensitivity", 1.0f, "100%"}}) {
     SliderAt(c.row).SetValue(c.value);
     EXPECT_EQ(TextAt(std::string(kS) + c.row + "Row/Percent"), c.shown) << c.row << " " << c.value;
-    const float saved = std::string(c.row) == "Music" ? SavedState::musicVolume()
-                        : std::string(c.row) == "Sfx" ? SavedState::sfxVolume()
-                                                      : SavedState::sensitivity();
+    const float saved = std::string(c.row) == "Music" ? SavedState::MusicVolume()
+                        : std::string(c.row) == "Sfx" ? SavedState::SfxVolume()
+                                                      : SavedState::Sensitivity();
     EXPECT_FLOAT_EQ(saved, c.value) << c.row;
   }
 }
@@ -72,7 +72,7 @@ TEST_F(SettingsTest, EachSliderSavesItsValueAndShowsAWholePercentage) {
 TEST_F(SettingsTest, TheCameraSliderHasAFloorAndSaysWhatItSets) {
   Open();
   SliderAt("Sensitivity").SetValue(0.0f);
-  EXPECT_FLOAT_EQ(SavedState::sensitivity(), GameplayCamera::kSensitivityFloor);
+  EXPECT_FLOAT_EQ(SavedState::Sensitivity(), GameplayCamera::kSensitivityFloor);
   EXPECT_EQ(TextAt(std::string(kS) + "SensitivityRow/Percent"), "5%");
   EXPECT_GT(GameplayCamera::TurnDegrees(1.0f), 0.0f);
   EXPECT_TRUE(Active(std::string(kS) + "CameraHelp"));
@@ -88,7 +88,7 @@ TEST_F(SettingsTest, TheMusicSliderGovernsTheMusicAndTheEffectsSliderEveryEffect
   auto& mixer = world.System<fc::AudioSystem>()->Mixer();
   SliderAt("Music").SetValue(0.3f);
   SliderAt("Sfx").SetValue(0.6f);
-  EXPECT_FLOAT_EQ(SavedState::musicVolume(), 0.3f);
+  EXPECT_FLOAT_EQ(SavedState::MusicVolume(), 0.3f);
   EXPECT_EQ(TextAt("Menu/Settings/MusicRow/Percent"), "30%");
   for (int i = 0; i < fc::kSoundCategories; ++i) {
     const auto c = static_cast<SoundCategory>(i);
@@ -99,8 +99,8 @@ TEST_F(SettingsTest, TheMusicSliderGovernsTheMusicAndTheEffectsSliderEveryEffect
 }
 
 TEST_F(SettingsTest, TheSavedVolumesHoldFromTheScenesStart) {
-  SavedState::SetmusicVolume(0.2f);
-  SavedState::SetsfxVolume(0.7f);
+  SavedState::SetMusicVolume(0.2f);
+  SavedState::SetSfxVolume(0.7f);
   Load();
   auto& mixer = world.System<fc::AudioSystem>()->Mixer();
   EXPECT_FLOAT_EQ(mixer.CategoryGain(fc::SoundCategory::music), 0.2f * SoundPlayer::MixLevel(fc::SoundCategory::music))
@@ -112,14 +112,14 @@ TEST_F(SettingsTest, OnlyTheChosenLevelsIndicatorShowsAndAnyLevelIsStored) {
   Open();
   for (int level : {3, 1, 0}) {
     screen().SetQuality(level);
-    EXPECT_EQ(SavedState::qualityLevel(), level);
+    EXPECT_EQ(SavedState::QualityLevel(), level);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(Shown(i), i == level) << "level " << level << ", indicator " << i;
   }
   screen().SetQuality(7);
-  EXPECT_EQ(SavedState::qualityLevel(), 7);
+  EXPECT_EQ(SavedState::QualityLevel(), 7);
   for (int i = 0; i < 4; ++i) EXPECT_FALSE(Shown(i)) << "no indicator for level 7";
   Press("Menu/Settings/QualityRow/Levels/High");
-  EXPECT_EQ(SavedState::qualityLevel(), 2);
+  EXPECT_EQ(SavedState::QualityLevel(), 2);
   EXPECT_TRUE(Shown(2));
 }
 
@@ -128,11 +128,11 @@ TEST_F(SettingsTest, OnlyTheChosenLevelsIndicatorShowsAndAnyLevelIsStored) {
 float ClickPeak(fc::World& world, float musicVolume, float sfxVolume) {
   auto& mixer = world.System<fc::AudioSystem>()->Mixer();
   mixer.StopAll();
-  SavedState::SetmusicVolume(musicVolume);
-  SavedState::SetsfxVolume(sfxVolume);
+  SavedState::SetMusicVolume(musicVolume);
+  SavedState::SetSfxVolume(sfxVolume);
   SoundPlayer::ApplyVolumes(world);
   SoundPlayer& sound = *SoundPlayer::ins;
-  sound.PlaySFX(sound.click_clip);
+  sound.PlaySFX(sound.clickClip);
   std::vector<float> out(2 * 2048);
   mixer.Mix(out.data(), 2048);
   float peak = 0.0f;
@@ -160,7 +160,7 @@ TEST_F(SettingsTest, TheCameraTurnsInProportionToTheSensitivity) {
   };
   for (const Case& c :
        {Case{0.5f, 1.5f}, Case{1.0f, 3.0f}, Case{0.25f, 0.75f}, Case{0.05f, 0.15f}, Case{0.0f, 0.15f}}) {
-    SavedState::Setsensitivity(c.sensitivity);
+    SavedState::SetSensitivity(c.sensitivity);
     EXPECT_FLOAT_EQ(GameplayCamera::TurnDegrees(1.0f), c.degreesPerUnit) << c.sensitivity;
     EXPECT_FLOAT_EQ(GameplayCamera::TurnDegrees(-0.5f), -0.5f * c.degreesPerUnit) << c.sensitivity;
   }

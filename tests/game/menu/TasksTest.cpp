@@ -28,7 +28,7 @@ class TasksTest : public MenuScene {
 };
 
 TEST_F(TasksTest, ATaskIsDoneAtItsTargetAndTheBoardShowsTheLiveCountEachTimeItOpens) {
-  SavedState::SetKillCount_Local(4);
+  SavedState::SetTaskKillCount(4);
   Load();
   OneTask(Type::killAny, 5, 300);
   OpenBoard();
@@ -39,7 +39,7 @@ TEST_F(TasksTest, ATaskIsDoneAtItsTargetAndTheBoardShowsTheLiveCountEachTimeItOp
   EXPECT_FALSE(Active("Menu/Tasks/Slot0/Glow"));
   EXPECT_FALSE(NoticeBadge::ShouldShow(NoticeBadge::NotificationType::quest, world));
   EXPECT_FALSE(Active("Menu/Main")) << "the board covers the hub whole";
-  SavedState::SetKillCount_Local(5);  // progress made while the menu is open
+  SavedState::SetTaskKillCount(5);  // progress made while the menu is open
   Press("Menu/Tasks/Back");
   EXPECT_TRUE(Active("Menu/Main"));
   EXPECT_TRUE(NoticeBadge::ShouldShow(NoticeBadge::NotificationType::quest, world)) << "the badge: at the target";
@@ -61,7 +61,7 @@ TEST_F(TasksTest, TheHubsBadgeShowsAClaimableTaskBeforeTheBoardIsOpened) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kills);
     FreshSave();
-    SavedState::SetKillCount_Local(c.kills);
+    SavedState::SetTaskKillCount(c.kills);
     Load();
     OneTask(Type::killAny, 5, 300);
     Frames(20);  // the badge looks a few times a second
@@ -73,13 +73,13 @@ TEST_F(TasksTest, TheHubsBadgeShowsAClaimableTaskBeforeTheBoardIsOpened) {
 }
 
 TEST_F(TasksTest, AClaimSpendsTheTargetCarriesTheRestOverAndPaysAtOnce) {
-  SavedState::SetKillCount_Local(6);
+  SavedState::SetTaskKillCount(6);
   SavedState::SetCoins(50);
   Load();
   OneTask(Type::killAny, 5, 300);
   OpenBoard();
   Press("Menu/Tasks/Slot0/Action");
-  EXPECT_EQ(SavedState::KillCount_Local(), 1) << "the progress beyond the target carries over";
+  EXPECT_EQ(SavedState::TaskKillCount(), 1) << "the progress beyond the target carries over";
   EXPECT_TRUE(Active("Overlay/Reward"));
   EXPECT_EQ(TextAt("Overlay/Reward/Amount"), "300");
   EXPECT_EQ(SavedState::Coins(), 350) << "the claim and its coins are one saved event";
@@ -205,7 +205,7 @@ TEST_F(TasksTest, ASavedTaskIndexPastTheListReadsAsTheFirstTask) {
   fc::Prefs::SetInt("currentTask", 99);
   Load();
   OpenBoard();
-  EXPECT_EQ(Slot(0).currentTask(), 0);
+  EXPECT_EQ(Slot(0).CurrentTask(), 0);
   EXPECT_EQ(Slot0("Text"), DailyTask::TaskText(Slot(0).tasks[0]));
 }
 

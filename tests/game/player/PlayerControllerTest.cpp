@@ -190,7 +190,7 @@ TEST_F(PlayerTest, StarvingThirstAndDeathFailTheQuest) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Reset();
-    SavedState::SetWinStreak_Global(3);
+    SavedState::SetWinStreak(3);
     QuestController* gm = WithQuest({});
     fc::Object* dino = gm->currentPlayer.Get();
     ASSERT_NE(dino, nullptr);
@@ -203,7 +203,7 @@ TEST_F(PlayerTest, StarvingThirstAndDeathFailTheQuest) {
     if (c.hit) pc->Damage(c.hit);
     Steps(3);
     EXPECT_EQ(gm->GetOutcome(), QuestController::Outcome::Lost);
-    EXPECT_EQ(SavedState::WinStreak_Global(), 0);
+    EXPECT_EQ(SavedState::WinStreak(), 0);
     EXPECT_EQ(pc->IsEnabled(), !c.controllerStops);
     EXPECT_EQ(pc->isDead, c.dead);
     if (c.dead) {

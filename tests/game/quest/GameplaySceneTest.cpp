@@ -77,9 +77,9 @@ TEST_F(GameplayScene, EveryQuestSetsUpWithEveryDinosaur) {
   for (int q = 0; q < 49; ++q) {
     SCOPED_TRACE("quest " + std::to_string(q));
     SavedState::SetQuestId(q);
-    SavedState::SetPlayerID(q % 6);
+    SavedState::SetSelectedDino(q % 6);
     ASSERT_EQ(world.LoadSceneNow("Gameplay"), "");
-    QuestController* gm = QuestController::instace.Get();
+    QuestController* gm = QuestController::instance.Get();
     ASSERT_NE(gm, nullptr);
     EXPECT_EQ(gm->SetupError(), "");
     ASSERT_TRUE(gm->currentQuest);
@@ -161,7 +161,7 @@ TEST_F(GameplayScene, TheHudIsFullyWiredAndTheControlsAreBound) {
   ASSERT_TRUE(ButtonAt("HUD/Instruction/Start")->Click());
   EXPECT_TRUE(hud.mainControls->ActiveSelf());
   EXPECT_FALSE(hud.instructionPanel->ActiveSelf()) << "Start closes the briefing";
-  for (const fc::Ref<fc::Object>& e : QuestController::instace->currentQuest->enemiesGo)
+  for (const fc::Ref<fc::Object>& e : QuestController::instance->currentQuest->enemiesGo)
     EXPECT_TRUE(e->GetComponent<EnemyController>()->isActive);
 }
 
@@ -175,7 +175,7 @@ TEST_F(GameplayScene, TheControlsFollowTheSelectedDinosaur) {
   for (const Case& c : {Case{0, false, true}, Case{1, true, true}, Case{2, false, false}}) {
     SCOPED_TRACE("dinosaur " + std::to_string(c.dino));
     SavedState::SetQuestId(0);
-    SavedState::SetPlayerID(c.dino);
+    SavedState::SetSelectedDino(c.dino);
     ASSERT_EQ(world.LoadSceneNow("Gameplay"), "");
     world.RunFrame(0.02f);
     ASSERT_TRUE(ButtonAt("HUD/Instruction/Start")->Click());
@@ -185,7 +185,7 @@ TEST_F(GameplayScene, TheControlsFollowTheSelectedDinosaur) {
     EXPECT_EQ(hud.fireButton->ActiveSelf(), c.fire);
     EXPECT_EQ(hud.spitButton->ActiveSelf(), c.spit);
     const float dim = hud.sprintButton->color.r;
-    auto* pc = QuestController::instace->currentPlayer->GetComponent<PlayerController>();
+    auto* pc = QuestController::instance->currentPlayer->GetComponent<PlayerController>();
     EXPECT_FALSE(pc->IsRunning());
     auto keys = std::make_shared<fctest::HeldInput>();
     world.System<fc::InputSystem>()->AddSource(keys);
@@ -205,7 +205,7 @@ TEST_F(GameplayScene, TheHudSaysWhatIsGoingOn) {
   ASSERT_EQ(world.LoadSceneNow("Gameplay"), "");
   world.RunFrame(0.02f);
   QuestHud& hud = *QuestHud::instance;
-  ASSERT_TRUE(QuestController::instace->currentQuest->isBonusLevel);
+  ASSERT_TRUE(QuestController::instance->currentQuest->isBonusLevel);
   EXPECT_EQ(hud.bonusCurrentCoinsText->GetText(), "0/60");
   for (int i = 0; i < 300; ++i) world.RunFrame(0.2f);
   EXPECT_TRUE(hud.bonusInstructionPanel->ActiveSelf()) << "the briefing waits for Start";
@@ -215,7 +215,7 @@ TEST_F(GameplayScene, TheHudSaysWhatIsGoingOn) {
   world.RunFrame(0.02f);
   QuestHud& h = *QuestHud::instance;
   ASSERT_TRUE(ButtonAt("HUD/Instruction/Start")->Click());
-  auto* pc = QuestController::instace->currentPlayer->GetComponent<PlayerController>();
+  auto* pc = QuestController::instance->currentPlayer->GetComponent<PlayerController>();
   auto* glow = h.damagePanel->GetComponent<fc::Image>();
   pc->Damage(2);
   EXPECT_TRUE(h.damagePanel->ActiveSelf());
@@ -243,8 +243,8 @@ TEST_F(GameplayScene, TheFadesOpenTheEndPanels) {
     ASSERT_EQ(world.LoadSceneNow("Gameplay"), "");
     world.RunFrame(0.02f);
     QuestHud& hud = *QuestHud::instance;
-    if (c.win) QuestController::instace->QuestComplete();
-    else QuestController::instace->QuestFail();
+    if (c.win) QuestController::instance->QuestComplete();
+    else QuestController::instance->QuestFail();
     fc::Object* fade = (c.win ? hud.fadeQuestCompletePanel : hud.fadeQuestFailPanel).Get();
     fc::Object* panel = (c.win ? hud.questCompletePanel : hud.questFailPanel).Get();
     EXPECT_TRUE(fade->ActiveSelf());
@@ -283,7 +283,7 @@ TEST_F(GameplayScene, TheRefusalMessageShakesEveryTimeItIsShown) {
   ASSERT_EQ(world.LoadSceneNow("Gameplay"), "");
   world.RunFrame(0.02f);
   QuestHud& hud = *QuestHud::instance;
-  QuestController::instace->QuestFail();
+  QuestController::instance->QuestFail();
   for (int i = 0; i < 120 && !hud.questFailPanel->ActiveSelf(); ++i) world.RunFrame(0.02f);
   fc::Object* refusal = hud.statUpgradeFailGO.Get();
   auto* rect = refusal->GetComponent<fc::RectTransform>();
@@ -308,7 +308,7 @@ TEST_F(GameplayScene, TheRefusalMessageShakesEveryTimeItIsShown) {
 TEST_F(GameplayScene, ACoinPickedUpInABonusQuestFliesAndCounts) {
   SavedState::SetQuestId(3);
   ASSERT_EQ(world.LoadSceneNow("Gameplay"), "");
-  QuestController& gm = *QuestController::instace;
+  QuestController& gm = *QuestController::instance;
   ASSERT_TRUE(gm.currentQuest->isBonusLevel);
   world.RunFrame(0.02f);
   gm.EnableEnemies();
@@ -382,10 +382,10 @@ TEST_F(GameplayScene, TheSmallBehavioursArePlacedWhereAPlayerMeetsThem) {
   EXPECT_GT(fc::AngleBetween(coin->Rotation(), coinBefore), 40.0f) << "half a second of turning";
 
   // The dinosaur's feet sound at each footfall as it walks.
-  QuestController::instace->EnableEnemies();
+  QuestController::instance->EnableEnemies();
   auto forward = std::make_shared<StickForward>();
   world.System<fc::InputSystem>()->AddSource(forward);
-  fc::Object* dino = QuestController::instace->currentPlayer.Get();
+  fc::Object* dino = QuestController::instance->currentPlayer.Get();
   auto* step = dino->GetComponentInChildren<Footstep>();
   ASSERT_NE(step, nullptr);
   auto* stepSound = step->GetObject().GetComponent<fc::AudioSource>();
@@ -478,7 +478,7 @@ TEST_F(GameplayScene, AQuestsAmbienceFollowsDayAndNight) {
     SavedState::SetIsDayTime(c.isDayTime);
     ASSERT_EQ(world.LoadSceneNow("Gameplay"), "");
     world.RunFrame(0.02f);
-    fc::Object* quest = QuestController::instace->currentQuest->GetObject().Find("Ambience");
+    fc::Object* quest = QuestController::instance->currentQuest->GetObject().Find("Ambience");
     ASSERT_NE(quest, nullptr);
     auto* source = quest->GetComponent<fc::AudioSource>();
     ASSERT_TRUE(source->clip);
@@ -496,7 +496,7 @@ namespace {
 TEST_F(GameplayScene, AnAttackerOutOfViewHasAnArrowAndABiteFlashesItsSide) {
   SavedState::SetQuestId(0);
   ASSERT_EQ(world.LoadSceneNow("Gameplay"), "");
-  QuestController& gm = *QuestController::instace;
+  QuestController& gm = *QuestController::instance;
   world.RunFrame(0.02f);
   gm.EnableEnemies();
   GameplayCamera& view = *GameplayCamera::instance;
@@ -618,18 +618,18 @@ TEST_F(GameplayScene, TheQuestsPanelsAreWalkedByTheKeys) {
   key(fc::Key::Escape);
   EXPECT_FALSE(active("HUD/Pause")) << "Escape resumes";
 
-  QuestController::instace->QuestComplete();
+  QuestController::instance->QuestComplete();
   for (int i = 0; i < 150 && !active("HUD/Complete"); ++i) world.RunFrame(0.02f);
   ASSERT_TRUE(active("HUD/Complete"));
   key(fc::Key::LeftArrow);
   EXPECT_EQ(focused(), "HUD/Complete/Next");
   key(fc::Key::LeftArrow);
   EXPECT_EQ(focused(), "HUD/Complete/Rate");
-  const QuestController* quest = QuestController::instace.Get();
+  const QuestController* quest = QuestController::instance.Get();
   key(fc::Key::Return);
   for (int i = 0; i < 20; ++i) world.RunFrame(0.02f);
   EXPECT_TRUE(active("HUD/RateUs")) << "Return pressed the focused Rate us";
-  EXPECT_EQ(QuestController::instace.Get(), quest) << "and not Next, which would have started the quest again";
+  EXPECT_EQ(QuestController::instance.Get(), quest) << "and not Next, which would have started the quest again";
   key(fc::Key::Tab);
   EXPECT_EQ(focused(), "HUD/RateUs/Rate") << "the open question takes the focus";
   key(fc::Key::Tab);

@@ -86,7 +86,7 @@ class HudContrast : public ::testing::Test {
   void SetUp() override {
     fc::Prefs::Use(&store);
     SavedState::SetQuestId(0);
-    SavedState::SetPlayerID(1);
+    SavedState::SetSelectedDino(1);
     SavedState::SetTutorialLevel(1);
     ASSERT_EQ(world.LoadSceneNow("Gameplay"), "");
     world.RunFrame(0.02f);

@@ -54,8 +54,8 @@ class HudLayout : public ::testing::TestWithParam<fc::Vec2> {
   void SetUp() override {
     fc::Prefs::Use(&store);
     SavedState::SetQuestId(0);
-    SavedState::SetPlayerID(1);  // a dinosaur with every attack button
-    SavedState::SetWinStreak_Global(3);
+    SavedState::SetSelectedDino(1);  // a dinosaur with every attack button
+    SavedState::SetWinStreak(3);
     SavedState::SetTutorialLevel(1);  // the quest's own briefing; the tutorial's layout is checked below
     ASSERT_EQ(world.LoadSceneNow("Gameplay"), "");
     screen = GetParam();
@@ -177,7 +177,7 @@ TEST_P(HudLayout, EveryPanelFitsAndKeepsItsPartsApart) {
 // row centred under the panel's middle and inside it, the failure panel's
 // mirrored portraits too (they once hung off its left edge).
 TEST_P(HudLayout, TheQuestsPortraitsStandCentredInsideTheirPanels) {
-  Quest* quest = QuestController::instace->currentQuest.Get();
+  Quest* quest = QuestController::instance->currentQuest.Get();
   ASSERT_NE(quest, nullptr);
   hud->instructionPanel->SetActive(false);
   struct Case {

@@ -46,7 +46,7 @@ TEST_F(HudTest, WinStreakBadge) {
     const char* text;
   } cases[] = {{0, false, ""}, {1, true, "Win Streak : 1"}, {3, true, "Win Streak : 3"}};
   for (const Case& c : cases) {
-    SavedState::SetWinStreak_Global(c.streak);
+    SavedState::SetWinStreak(c.streak);
     Load(0, QuestTemplate({"A"}));
     Frames(1);
     EXPECT_EQ(Active("HUD/WinStreak"), c.shown) << c.streak;
@@ -218,17 +218,17 @@ TEST_F(HudTest, InQuestUpgrade) {
   for (const Case& c : cases) {
     SCOPED_TRACE(n);
     store.DeleteAll();
-    SavedState::SetPlayerID(2);
+    SavedState::SetSelectedDino(2);
     SavedState::SetCoins(c.coins);
     SavedState::SetHealth(c.health);
     SavedState::SetDamage(c.health);
     SavedState::SetAttackSpeed(c.health);
     SavedState::SetRange(c.health);
     if (!c.keysMissing) {
-      SavedState::Sethealth_pref(2, c.health);
-      SavedState::Setdamage_pref(2, c.health);
-      SavedState::SetattackSpeed_pref(2, c.health);
-      SavedState::Setrange_pref(2, c.health);
+      SavedState::SetUpgradedHealth(2, c.health);
+      SavedState::SetUpgradedDamage(2, c.health);
+      SavedState::SetUpgradedAttackSpeed(2, c.health);
+      SavedState::SetUpgradedRange(2, c.health);
     }
     Load(n++, QuestTemplate({"A"}));
     hud().UpgradePlayer();
@@ -245,8 +245,8 @@ TEST_F(HudTest, InQuestUpgrade) {
       EXPECT_EQ(TextAt("HUD/Fail/Health"), "");
     } else {
       EXPECT_FALSE(Active("HUD/Fail/Refusal"));
-      EXPECT_EQ(SavedState::health_pref(2), c.statsAfter);
-      EXPECT_EQ(SavedState::range_pref(2), c.statsAfter);
+      EXPECT_EQ(SavedState::UpgradedHealth(2), c.statsAfter);
+      EXPECT_EQ(SavedState::UpgradedRange(2), c.statsAfter);
       EXPECT_EQ(TextAt("HUD/Fail/Health"), std::to_string(c.statsAfter));
       EXPECT_EQ(TextAt("HUD/Fail/Range"), std::to_string(c.statsAfter));
     }

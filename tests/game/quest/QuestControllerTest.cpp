@@ -44,7 +44,7 @@ TEST_F(GameManagerTest, TheTestDinosaurIsPlacedButReadsTheSelectedDinosaursStats
   content.Write("templates/Quests/Quest0.json", QuestTemplate({"A"}));
   content.Write("scenes/Gameplay.json", questtest::GameplayScene(false, R"(, "isTestPlayer": true, "testPlayer": 1)",
                                                                  R"("Dinos/Stand", "Dinos/Other")"));
-  SavedState::SetPlayerID(0);
+  SavedState::SetSelectedDino(0);
   SavedState::SetHealth(90);
   ASSERT_EQ(world.LoadSceneNow("Gameplay"), "");
   ASSERT_TRUE(gm().currentPlayer);
@@ -57,9 +57,9 @@ TEST_F(GameManagerTest, QuestAdvanceAfterAWin) {
     int saved, next;
   } cases[] = {{0, 1}, {14, 15}, {47, 48}, {48, 15}, {60, 15}};
   SavedState::SetQuestId(48);
-  SavedState::SetQuestId_Global(70);
-  SavedState::SetWinStreak_Global(2);
-  SavedState::SetWinStreak_Local(1);
+  SavedState::SetQuestsCompleted(70);
+  SavedState::SetWinStreak(2);
+  SavedState::SetTaskWinStreak(1);
   Load(48, QuestTemplate({"A"}));
   ASSERT_NE(gm().Rules(), nullptr);
   for (const Case& c : cases) {
@@ -67,9 +67,9 @@ TEST_F(GameManagerTest, QuestAdvanceAfterAWin) {
   }
   gm().QuestComplete();
   EXPECT_EQ(SavedState::QuestId(), 15);
-  EXPECT_EQ(SavedState::QuestId_Global(), 71);
-  EXPECT_EQ(SavedState::WinStreak_Global(), 3);
-  EXPECT_EQ(SavedState::WinStreak_Local(), 2);
+  EXPECT_EQ(SavedState::QuestsCompleted(), 71);
+  EXPECT_EQ(SavedState::WinStreak(), 3);
+  EXPECT_EQ(SavedState::TaskWinStreak(), 2);
 }
 
 TEST_F(GameManagerTest, PayoutRangesAndTheSavedValuesTheyMove) {
@@ -84,7 +84,7 @@ TEST_F(GameManagerTest, PayoutRangesAndTheSavedValuesTheyMove) {
       store.DeleteAll();
       SavedState::SetCoins(500);
       SavedState::SetQuestCoins(20);
-      SavedState::SetXP(7);
+      SavedState::SetXp(7);
       world.GetRandom().Seed(seed);
       Load(0, QuestTemplate({"A"}));
       gm().gameCoins = 100 * c.kills;
@@ -99,7 +99,7 @@ TEST_F(GameManagerTest, PayoutRangesAndTheSavedValuesTheyMove) {
       EXPECT_EQ(xp, c.kills + 10);
       EXPECT_EQ(SavedState::Coins(), 500 + gold);
       EXPECT_EQ(SavedState::QuestCoins(), 20 + gold);
-      EXPECT_EQ(SavedState::XP(), 7 + xp);
+      EXPECT_EQ(SavedState::Xp(), 7 + xp);
       EXPECT_EQ(TextAt("HUD/Complete/Gold"), std::to_string(gold));
       EXPECT_EQ(TextAt("HUD/Complete/Silver"), std::to_string(silver));
       EXPECT_EQ(TextAt("HUD/Complete/Xp"), std::to_string(xp));
@@ -112,19 +112,19 @@ TEST_F(GameManagerTest, AWinAtTheTopOfEveryCounterHoldsThereInsteadOfWrapping) {
   constexpr int kTop = 2147483647;
   SavedState::SetCoins(2147483000);
   SavedState::SetQuestCoins(kTop - 10);
-  SavedState::SetXP(kTop);
-  SavedState::SetQuestId_Global(kTop);
-  SavedState::SetWinStreak_Global(kTop);
-  SavedState::SetWinStreak_Local(kTop);
+  SavedState::SetXp(kTop);
+  SavedState::SetQuestsCompleted(kTop);
+  SavedState::SetWinStreak(kTop);
+  SavedState::SetTaskWinStreak(kTop);
   Load(3, QuestTemplate({"A"}));
   gm().gameCoins = 400;
   gm().QuestComplete();
   EXPECT_EQ(SavedState::Coins(), kTop);
   EXPECT_EQ(SavedState::QuestCoins(), kTop);
-  EXPECT_EQ(SavedState::XP(), kTop);
-  EXPECT_EQ(SavedState::QuestId_Global(), kTop);
-  EXPECT_EQ(SavedState::WinStreak_Global(), kTop);
-  EXPECT_EQ(SavedState::WinStreak_Local(), kTop);
+  EXPECT_EQ(SavedState::Xp(), kTop);
+  EXPECT_EQ(SavedState::QuestsCompleted(), kTop);
+  EXPECT_EQ(SavedState::WinStreak(), kTop);
+  EXPECT_EQ(SavedState::TaskWinStreak(), kTop);
   EXPECT_EQ(SavedState::QuestId(), 4);
 }
 
@@ -172,17 +172,17 @@ TEST_F(GameManagerTest, PayoutReachesBothEndsOfItsRanges) {
 
 TEST_F(GameManagerTest, ALostQuestResetsTheStreaksAndKeepsTheQuestAndCredits) {
   SavedState::SetQuestId(9);
-  SavedState::SetWinStreak_Global(4);
-  SavedState::SetWinStreak_Local(4);
+  SavedState::SetWinStreak(4);
+  SavedState::SetTaskWinStreak(4);
   SavedState::SetCoins(330);  // flying coins credited during the quest stay
   Load(9, QuestTemplate({"A"}));
   gm().gameCoins = 300;
   gm().QuestFail();
   EXPECT_EQ(SavedState::QuestId(), 9);
-  EXPECT_EQ(SavedState::WinStreak_Global(), 0);
-  EXPECT_EQ(SavedState::WinStreak_Local(), 0);
+  EXPECT_EQ(SavedState::WinStreak(), 0);
+  EXPECT_EQ(SavedState::TaskWinStreak(), 0);
   EXPECT_EQ(SavedState::Coins(), 330);
-  EXPECT_EQ(SavedState::XP(), 0);
+  EXPECT_EQ(SavedState::Xp(), 0);
   EXPECT_TRUE(Active("HUD/FadeFail"));
   EXPECT_FALSE(Active("HUD/Controls"));
 }
@@ -199,15 +199,15 @@ TEST_F(GameManagerTest, AnEndedQuestIgnoresFurtherEnds) {
     Load(3, QuestTemplate({"A"}));
     if (c.winFirst) gm().QuestComplete();
     else gm().QuestFail();
-    const int coins = SavedState::Coins(), quest = SavedState::QuestId(), streak = SavedState::WinStreak_Global();
-    const int global = SavedState::QuestId_Global();
+    const int coins = SavedState::Coins(), quest = SavedState::QuestId(), streak = SavedState::WinStreak();
+    const int global = SavedState::QuestsCompleted();
     gm().QuestComplete();
     gm().QuestFail();
     gm().QuestComplete();
     EXPECT_EQ(SavedState::Coins(), coins);
     EXPECT_EQ(SavedState::QuestId(), quest);
-    EXPECT_EQ(SavedState::QuestId_Global(), global);
-    EXPECT_EQ(SavedState::WinStreak_Global(), streak);
+    EXPECT_EQ(SavedState::QuestsCompleted(), global);
+    EXPECT_EQ(SavedState::WinStreak(), streak);
     EXPECT_EQ(gm().GetOutcome(), c.winFirst ? QuestController::Outcome::Won : QuestController::Outcome::Lost);
     EXPECT_EQ(Active("HUD/FadeComplete"), c.winFirst);
     EXPECT_EQ(Active("HUD/FadeFail"), !c.winFirst);
@@ -294,7 +294,7 @@ TEST_F(GameManagerTest, HomeLoadsTheMenuAndNextReloadsTheGameplayScene) {
   Frames(1);
   EXPECT_EQ(world.ActiveScene().Name(), "Gameplay");
   EXPECT_EQ(world.time.timeScale, 1.0f);
-  ASSERT_TRUE(QuestController::instace);
+  ASSERT_TRUE(QuestController::instance);
   EXPECT_EQ(gm().LoadedQuestId(), 2) << "the next quest after a win";
   gm().QuestFail();
   gm().Next();
@@ -312,7 +312,7 @@ TEST_F(GameManagerTest, AMissingQuestTemplateIsReportedAndTouchesNothing) {
   SavedState::SetQuestId(33);
   content.Write("scenes/Gameplay.json", questtest::GameplayScene(false));
   ASSERT_EQ(world.LoadSceneNow("Gameplay"), "");
-  ASSERT_TRUE(QuestController::instace);
+  ASSERT_TRUE(QuestController::instance);
   EXPECT_NE(gm().SetupError().find("Quests/Quest33"), std::string::npos) << gm().SetupError();
   EXPECT_FALSE(gm().currentPlayer);
   EXPECT_EQ(SavedState::QuestId(), 33);

@@ -133,11 +133,11 @@ class QuestScene : public ::testing::Test {
     content.Write("templates/Quests/Quest" + std::to_string(n) + ".json", questTemplate);
     content.Write("scenes/Gameplay.json", GameplayScene(withAds));
     ASSERT_EQ(world.LoadSceneNow("Gameplay"), "");
-    ASSERT_TRUE(QuestController::instace);
+    ASSERT_TRUE(QuestController::instance);
     ASSERT_EQ(gm().SetupError(), "");
   }
 
-  QuestController& gm() { return *QuestController::instace; }
+  QuestController& gm() { return *QuestController::instance; }
   QuestHud& hud() { return *QuestHud::instance; }
   Quest& quest() { return *gm().currentQuest; }
   fc::Object* Find(const std::string& path) { return world.ActiveScene().Find(path); }

@@ -20,8 +20,8 @@ TEST_F(RosterTest, KindsCountsAndLabels) {
   Load(0, QuestTemplate({"A", "B", "A", "C", "A"}));
   EXPECT_EQ(quest().enemies, (std::vector<std::string>{"A", "B", "A", "C", "A"}));
   EXPECT_EQ(quest().uniqueEnemies, (std::vector<std::string>{"A", "B", "C"}));
-  EXPECT_EQ(quest().uniqueEnemiesInNumber, (std::vector<int>{3, 1, 1}));
-  EXPECT_EQ(quest().crosspondingUniqueEnemiesKilled, (std::vector<int>{0, 0, 0}));
+  EXPECT_EQ(quest().enemiesPerKind, (std::vector<int>{3, 1, 1}));
+  EXPECT_EQ(quest().killedPerKind, (std::vector<int>{0, 0, 0}));
   EXPECT_EQ(quest().enemiesGo.size(), 5u);
   EXPECT_TRUE(Active("HUD/Instruction"));
   EXPECT_FALSE(Active("HUD/Instruction/BossText"));
@@ -71,8 +71,8 @@ TEST_F(RosterTest, TheTallyCountsOnTheFirstKindContainingTheName) {
   int n = 0;
   for (const Case& c : cases) {
     Load(n++, QuestTemplate(c.enemies));
-    for (const std::string& d : c.deaths) quest().EleminateEnemyOnDeath(d);
-    EXPECT_EQ(quest().crosspondingUniqueEnemiesKilled, c.killed);
+    for (const std::string& d : c.deaths) quest().EliminateEnemyOnDeath(d);
+    EXPECT_EQ(quest().killedPerKind, c.killed);
     for (size_t i = 0; i < c.labels.size(); ++i)
       EXPECT_EQ(TextAt("HUD/Controls/Tally/Kind" + std::to_string(i) + "/Txt"), c.labels[i]) << i;
     EXPECT_EQ(quest().enemies, c.enemies) << "the tally only counts; the caller removes names";
@@ -81,8 +81,8 @@ TEST_F(RosterTest, TheTallyCountsOnTheFirstKindContainingTheName) {
 
 TEST_F(RosterTest, TheFailurePanelMarksWipedOutKindsAndIsMirrored) {
   Load(0, QuestTemplate({"A", "B", "A", "C", "A"}));
-  quest().EleminateEnemyOnDeath("B");
-  quest().EleminateEnemyOnDeath("A");
+  quest().EliminateEnemyOnDeath("B");
+  quest().EliminateEnemyOnDeath("A");
   hud().OnQuestFail();
   EXPECT_TRUE(Active("HUD/Fail"));
   struct Row {
@@ -119,7 +119,7 @@ TEST_F(RosterTest, ABossQuestShowsTheBossTextAndABonusQuestBuildsNoRoster) {
   EXPECT_FALSE(Active("HUD/Instruction"));
   EXPECT_TRUE(quest().enemies.empty());
   EXPECT_TRUE(quest().uniqueEnemies.empty());
-  quest().ActivateEnemeies();
+  quest().ActivateEnemies();
   for (fc::Object* e : Find("Q/Enemies")->Children()) EXPECT_FALSE(e->GetComponent<EnemyController>()->isActive);
   hud().OnQuestFail();
   EXPECT_FALSE(Active("HUD/Fail/Avatars/Kind0"));
@@ -143,7 +143,7 @@ TEST_F(RosterTest, AnEmptyContainerIsRefusedAndBuildsNoRoster) {
   content.Write("templates/Quests/Quest0.json", QuestTemplate({}));
   content.Write("scenes/Gameplay.json", questtest::GameplayScene(false));
   ASSERT_EQ(world.LoadSceneNow("Gameplay"), "");
-  ASSERT_TRUE(QuestController::instace);
+  ASSERT_TRUE(QuestController::instance);
   EXPECT_EQ(gm().currentQuest.Get(), nullptr);
   EXPECT_NE(gm().SetupError().find("\"enemiesTransform\" holds no enemies"), std::string::npos) << gm().SetupError();
   EXPECT_FALSE(Active("HUD/Instruction/Avatars/Kind0"));

@@ -77,7 +77,7 @@ TEST_F(SaveEvents, AWonQuestIsKeptWholeOrNotAtAll) {
   ExpectWholeOrNothing(
       [] {
         SavedState::SetCoins(70);
-        SavedState::SetWinStreak_Global(2);
+        SavedState::SetWinStreak(2);
       },
       [this] {
         gm().gameCoins = 300;
@@ -117,8 +117,8 @@ TEST_F(SaveEvents, AnEventThatCannotBeSavedKeepsNothingOfIt) {
     store.RefuseSets(nullptr);
     Load(n++, QuestTemplate({"A"}));
     SavedState::SetCoins(500);
-    SavedState::SetWinStreak_Global(3);
-    SavedState::SetWinStreak_Local(3);
+    SavedState::SetWinStreak(3);
+    SavedState::SetTaskWinStreak(3);
     const auto before = Snapshot(store);
     const int failures = store.FailedEvents();
     store.RefuseSets([&](std::string_view key) { return key == c.refusedKey; });
