@@ -15,6 +15,8 @@
 #include "game/quest/Quest.h"
 #include "game/quest/QuestController.h"
 
+using namespace fc::game;
+
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;

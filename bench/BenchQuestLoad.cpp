@@ -23,6 +23,8 @@
 #include "engine/store/Prefs.h"
 #include "game/quest/QuestController.h"
 
+using namespace fc::game;
+
 namespace {
 
 void LoadQuest(benchmark::State& state, bool watershed, bool cached) {

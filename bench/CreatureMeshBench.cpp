@@ -13,6 +13,8 @@
 #include "engine/core/World.h"
 #include "game/effects/DinoLook.h"
 
+using namespace fc::game;
+
 static void BM_CreatureMesh(benchmark::State& state) {
   DinoLook look;
   look.legs = state.range(1) ? 4 : 2;

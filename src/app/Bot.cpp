@@ -19,6 +19,8 @@
 #include "game/quest/QuestHud.h"
 #include "game/quest/TutorialLessons.h"
 
+using namespace fc::game;
+
 namespace {
 
 // When the bot goes for a drink or a meal, and when it tops up on the way.

@@ -34,7 +34,9 @@ class Button;
 namespace fc::app {
 class PointerRouter;
 }
+namespace fc::game {
 class PlayerController;
+}  // namespace fc::game
 
 class Bot : public fc::InputSource {
  public:

@@ -20,6 +20,8 @@
 #include "game/core/SavedState.h"
 #include "game/quest/QuestController.h"
 
+using namespace fc::game;
+
 namespace {
 
 // The gameplay scene, where the bot's quests (and so its recordings) begin.

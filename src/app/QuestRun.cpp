@@ -17,6 +17,8 @@
 #include "game/quest/QuestController.h"
 #include "game/quest/QuestHud.h"
 
+using namespace fc::game;
+
 namespace {
 // The gameplay scene of the build, loaded by name.
 constexpr const char* kGameplayScene = "Gameplay";

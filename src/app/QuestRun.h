@@ -10,7 +10,9 @@
 namespace fc {
 class World;
 }
+namespace fc::game {
 class QuestController;
+}  // namespace fc::game
 
 struct QuestRunResult {
   std::string error;  // set when the quest could not be set up; nothing was played
@@ -49,5 +51,5 @@ class QuestRun {
 
   // Fills r with how the quest of `gm` ended (it has ended, or timedOut), after
   // `seconds` of play: its number, kind, outcome, cause, payout, kills, coins.
-  static void Describe(QuestController& gm, double seconds, bool timedOut, QuestRunResult& r);
+  static void Describe(fc::game::QuestController& gm, double seconds, bool timedOut, QuestRunResult& r);
 };

@@ -28,6 +28,8 @@
 #include "platform/ads/MobileAds.h"
 #include "platform/consent/ConsentPlatform.h"
 
+using namespace fc::game;
+
 namespace {
 
 // True unless dir surely holds no settings file (a status that cannot be

@@ -8,6 +8,8 @@
 #include "engine/store/Prefs.h"
 #include "game/core/SavedState.h"
 
+using namespace fc::game;
+
 namespace {
 
 struct BotQuest : ::testing::TestWithParam<std::pair<int, const char*>> {

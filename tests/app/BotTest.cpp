@@ -17,6 +17,8 @@
 #include "game/quest/QuestController.h"
 #include "game/quest/QuestHud.h"
 
+using namespace fc::game;
+
 namespace {
 
 TEST(BotStick, FollowsTheCamerasHeading) {

@@ -11,6 +11,8 @@
 #include "engine/core/World.h"
 #include "game/effects/DinoLook.h"
 
+using namespace fc::game;
+
 using namespace fc::app;
 
 namespace {

@@ -27,6 +27,8 @@
 #include "game/core/SavedState.h"
 #include "game/quest/QuestController.h"
 
+using namespace fc::game;
+
 namespace {
 
 // The recorded values. Update one when the game changes on purpose.

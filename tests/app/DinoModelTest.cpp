@@ -8,6 +8,8 @@
 #include "app/render/DinoModel.h"
 #include "game/effects/DinoLook.h"
 
+using namespace fc::game;
+
 using fc::app::BuildDinoPose;
 using fc::app::DinoAction;
 using fc::app::DinoPose;

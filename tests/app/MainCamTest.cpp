@@ -18,6 +18,8 @@
 #include "game/effects/ViewerCamera.h"
 #include "support/TempContent.h"
 
+using namespace fc::game;
+
 namespace {
 
 // An immediate-mode GUI that presses the buttons it is told to, once.

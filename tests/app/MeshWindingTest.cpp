@@ -12,6 +12,8 @@
 #include "app/render/TerrainMesh.h"
 #include "game/effects/DinoLook.h"
 
+using namespace fc::game;
+
 using namespace fc::app;
 
 namespace {

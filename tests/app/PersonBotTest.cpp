@@ -25,6 +25,8 @@
 #include "game/quest/QuestHud.h"
 #include "support/TempContent.h"
 
+using namespace fc::game;
+
 namespace {
 
 using fc::Vec3;

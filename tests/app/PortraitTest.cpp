@@ -22,6 +22,8 @@
 #include "support/RunProgram.h"
 #include "support/TempDir.h"
 
+using namespace fc::game;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -20,6 +20,8 @@
 #include "game/core/SavedState.h"
 #include "support/TempDir.h"
 
+using namespace fc::game;
+
 namespace {
 
 using fc::SoundCategory;

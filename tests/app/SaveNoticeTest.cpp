@@ -10,6 +10,8 @@
 #include "game/core/SavedState.h"
 #include "game/quest/QuestController.h"
 
+using namespace fc::game;
+
 namespace {
 
 TEST(SaveNotice, AFailedSaveIsShownAndPlayGoesOn) {

@@ -21,6 +21,8 @@
 #include "platform/ads/MobileAds.h"
 #include "support/TempDir.h"
 
+using namespace fc::game;
+
 namespace {
 
 class AdsScript : public ::testing::Test {

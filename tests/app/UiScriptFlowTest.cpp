@@ -17,6 +17,8 @@
 #include "game/quest/QuestController.h"
 #include "platform/calendar/DailyRewards.h"
 
+using namespace fc::game;
+
 namespace {
 
 class FlowScript : public ::testing::Test {

@@ -24,6 +24,8 @@
 #include "support/RunProgram.h"
 #include "support/TempDir.h"
 
+using namespace fc::game;
+
 namespace {
 
 class GameplayScript : public ::testing::Test {

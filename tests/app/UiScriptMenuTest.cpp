@@ -18,6 +18,8 @@
 #include "game/quest/QuestController.h"
 #include "platform/ads/MobileAds.h"
 
+using namespace fc::game;
+
 namespace {
 
 class MenuScript : public ::testing::Test {

@@ -15,6 +15,8 @@
 #include "game/effects/DinoLook.h"
 #include "game/effects/ViewerCamera.h"
 
+using namespace fc::game;
+
 namespace {
 struct Viewer {
   fc::World world{fc::WorldOptions{FERNCLAW_SOURCE_CONTENT_DIR, 1, true}};

@@ -23,6 +23,8 @@
 #include "game/enemy/EnemyController.h"
 #include "game/quest/QuestController.h"
 
+using namespace fc::game;
+
 namespace {
 
 const std::string kReplay = FERNCLAW_SOURCE_CONTENT_DIR "/../tests/app/replays/WinQuest0.replay";

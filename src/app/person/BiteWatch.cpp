@@ -8,6 +8,8 @@
 #include "game/player/PlayerController.h"
 #include "game/quest/QuestController.h"
 
+using namespace fc::game;
+
 namespace person {
 
 void BiteWatch::AfterFrame(fc::World& world) {

@@ -21,6 +21,8 @@
 #include "platform/hudnav/HudNavigationElement.h"
 #include "platform/hudnav/HudNavigationSystem.h"
 
+using namespace fc::game;
+
 namespace {
 
 // When it goes for a drink or a meal, and when it tops up on the way.

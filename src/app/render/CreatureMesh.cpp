@@ -7,6 +7,8 @@
 
 #include "game/effects/DinoLook.h"
 
+using namespace fc::game;
+
 namespace fc::app {
 
 namespace {

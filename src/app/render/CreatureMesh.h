@@ -22,7 +22,9 @@
 #include "app/render/DinoModel.h"
 #include "app/render/MeshData.h"
 
+namespace fc::game {
 class DinoLook;
+}  // namespace fc::game
 
 namespace fc::app {
 
@@ -47,11 +49,11 @@ struct CreatureMesh {
 
 // The pattern of a look: the one it names, else a fixed choice from its
 // colours and build.
-SkinPattern PatternOf(const DinoLook& look);
+SkinPattern PatternOf(const game::DinoLook& look);
 
 // Meshes the look's rest pose with about `resolution` grid cells along the
 // model's longest side (48 is the near model, 28 the far one).
-CreatureMesh BuildCreatureMesh(const DinoLook& look, int resolution);
+CreatureMesh BuildCreatureMesh(const game::DinoLook& look, int resolution);
 
 // Appends the mesh moved to `pose` (whose flesh parts are the mesh's bones, in
 // the same order) and placed by `world` to `out`, as world-space vertices.

@@ -9,6 +9,8 @@
 
 #include "game/effects/DinoLook.h"
 
+using namespace fc::game;
+
 namespace fc::app {
 
 namespace {

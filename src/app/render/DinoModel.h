@@ -11,7 +11,9 @@
 
 #include <glm/glm.hpp>
 
+namespace fc::game {
 class DinoLook;
+}  // namespace fc::game
 
 namespace fc::app {
 
@@ -70,9 +72,9 @@ class HurtFlinch {
 };
 
 // Poses `look` for this frame into `out` (its parts list is replaced).
-void BuildDinoPose(const DinoLook& look, const DinoPoseInput& in, DinoPose& out);
+void BuildDinoPose(const game::DinoLook& look, const DinoPoseInput& in, DinoPose& out);
 
 // Gait cycles per metre for this look: bigger dinosaurs take longer strides.
-float GaitCyclesPerMetre(const DinoLook& look);
+float GaitCyclesPerMetre(const game::DinoLook& look);
 
 }  // namespace fc::app

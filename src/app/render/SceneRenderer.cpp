@@ -23,6 +23,8 @@
 #include "game/effects/WaterFlow.h"
 #include "game/player/PlayerController.h"
 
+using namespace fc::game;
+
 namespace fc::app {
 
 namespace {

@@ -34,6 +34,10 @@ class ShapeLook;
 class ParticleEffect;
 }  // namespace fc
 
+namespace fc::game {
+class DinoLook;
+}  // namespace fc::game
+
 namespace fc::app {
 
 struct RenderFrame {
@@ -115,7 +119,7 @@ class SceneRenderer {
   // The grass near the camera and the plants, stones and logs in view.
   void CollectGroundCover(const RenderFrame& frame);
   void CollectObject(Object& o, const RenderFrame& frame);
-  void AddDino(Object& o, const class ::DinoLook& look, const RenderFrame& frame);
+  void AddDino(Object& o, const game::DinoLook& look, const RenderFrame& frame);
   void AddShape(Object& o, const fc::ShapeLook& look, const RenderFrame& frame);
   void AddCoin(const glm::mat4& world, const RenderFrame& frame, float size);
   void AddWater(const glm::vec3& centre, const glm::vec2& size);
@@ -123,7 +127,7 @@ class SceneRenderer {
   void AddBlob(const glm::vec3& position, const glm::vec2& size, float yaw, float strength);
   void AddPart(PartMesh mesh, const glm::mat4& m, const glm::vec4& colour, float opacity = 1.0f);
   // The look's skin at a grid resolution, meshed at its first sight and kept.
-  const CreatureMesh& CreatureMeshOf(const class ::DinoLook& look, int grid);
+  const CreatureMesh& CreatureMeshOf(const game::DinoLook& look, int grid);
   bool Visible(const glm::vec3& p, float radius, float drawDistance) const;
   void SetCommonUniforms(const RenderFrame& frame);
   // The passes, in order: BeginPasses clears and sets the shared state.

@@ -19,6 +19,8 @@
 #include "game/effects/DinoLook.h"
 #include "game/enemy/EnemyController.h"
 
+using namespace fc::game;
+
 namespace fc::app {
 
 namespace {

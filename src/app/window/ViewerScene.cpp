@@ -18,6 +18,8 @@
 #include "game/effects/DinoLook.h"
 #include "game/effects/ViewerCamera.h"
 
+using namespace fc::game;
+
 namespace fc::app {
 
 namespace {

@@ -47,6 +47,8 @@
 #include "game/enemy/EnemyController.h"
 #include "platform/ads/MobileAds.h"
 
+using namespace fc::game;
+
 namespace fc::app {
 
 namespace {

@@ -12,6 +12,8 @@
 #include "platform/consent/ConsentInformation.h"
 #include "platform/consent/ConsentPlatform.h"
 
+namespace fc::game {
+
 using fc::consent::ConsentForm;
 using fc::consent::ConsentStatus;
 using fc::consent::FormError;
@@ -102,3 +104,5 @@ void AdConsent::OnShowForm(const FormError* error) {
   }
   LoadConsentForm();
 }
+
+}  // namespace fc::game

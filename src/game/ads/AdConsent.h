@@ -29,6 +29,8 @@ struct FormError;
 }  // namespace consent
 }  // namespace fc
 
+namespace fc::game {
+
 class AdConsent : public fc::Component {
  public:
   // The test device of the debug settings: the hashed identifier of the
@@ -51,3 +53,5 @@ class AdConsent : public fc::Component {
 
   std::shared_ptr<fc::consent::ConsentForm> _consentForm;
 };
+
+}  // namespace fc::game

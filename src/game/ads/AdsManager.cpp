@@ -15,6 +15,8 @@
 #include "platform/ads/FullScreenAd.h"
 #include "platform/ads/MobileAds.h"
 
+namespace fc::game {
+
 using fc::ads::AdError;
 using fc::ads::AdFormat;
 using fc::ads::AdNetwork;
@@ -622,3 +624,5 @@ void AdsManager::Update() {
     timerReached = true;
   }
 }
+
+}  // namespace fc::game

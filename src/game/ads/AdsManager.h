@@ -38,6 +38,8 @@ class RewardedInterstitialAd;
 }  // namespace ads
 }  // namespace fc
 
+namespace fc::game {
+
 class AdsManager : public fc::Component {
  public:
   static fc::Ref<AdsManager> ins;
@@ -132,3 +134,5 @@ class AdsManager : public fc::Component {
   bool awayFromGame_ = false;    // a notice said the game went behind; no return has decided since
   bool skipNextReturn_ = false;  // an app-open ad has shown: the next return shows none
 };
+
+}  // namespace fc::game

@@ -10,6 +10,8 @@
 #include "engine/core/World.h"
 #include "engine/store/EventLog.h"
 
+namespace fc::game {
+
 fc::Ref<AnalyticsLog> AnalyticsLog::ins;
 
 void AnalyticsLog::Declare(fc::TypeBuilder&) {}
@@ -45,3 +47,5 @@ void AnalyticsLog::AdPaidEvent(const std::string& format, const std::string& cur
   const int micros = static_cast<int>(std::clamp<int64_t>(valueMicros, 0, INT_MAX));
   Report("AdPaidEvent:" + format + ":" + currencyCode, micros);
 }
+
+}  // namespace fc::game

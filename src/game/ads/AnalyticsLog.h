@@ -15,6 +15,8 @@ namespace fc {
 class TypeBuilder;
 }
 
+namespace fc::game {
+
 class AnalyticsLog : public fc::Component {
  public:
   static fc::Ref<AnalyticsLog> ins;
@@ -44,3 +46,5 @@ class AnalyticsLog : public fc::Component {
   // begins straight in a quest starts its handler first (see QuestRun).
   void Start() override;
 };
+
+}  // namespace fc::game

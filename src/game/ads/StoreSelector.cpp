@@ -7,6 +7,8 @@
 #include "engine/store/Prefs.h"
 #include "game/core/SavedState.h"
 
+namespace fc::game {
+
 fc::Ref<StoreSelector> StoreSelector::ins;
 
 namespace {
@@ -52,3 +54,5 @@ void StoreSelector::Start() {
   const int build = isPlayStore ? 1 : 0;
   if (!fc::Prefs::HasKey(SavedState::Keys::PlayStore) || PlayStore() != build) SetPlayStore(build);
 }
+
+}  // namespace fc::game

@@ -13,6 +13,8 @@ namespace fc {
 class TypeBuilder;
 }
 
+namespace fc::game {
+
 class StoreSelector : public fc::Component {
  public:
   static fc::Ref<StoreSelector> ins;
@@ -39,3 +41,5 @@ class StoreSelector : public fc::Component {
  protected:
   void Start() override;
 };
+
+}  // namespace fc::game

@@ -6,6 +6,8 @@
 #include "game/menu/ParkRoster.h"
 #include "game/menu/RewardPanel.h"
 
+namespace fc::game {
+
 VideoReward::RewardType VideoReward::rewardType = VideoReward::RewardType::freeCoins;
 
 void VideoReward::Declare(fc::TypeBuilder&) {}
@@ -30,3 +32,5 @@ void VideoReward::RewardTheUser() {
     case RewardType::x2: break;
   }
 }
+
+}  // namespace fc::game

@@ -13,6 +13,8 @@ namespace fc {
 class TypeBuilder;
 }
 
+namespace fc::game {
+
 class VideoReward : public fc::Component {
  public:
   enum class RewardType { freeCoins = 0, playerPurchase = 1, dressPurchase = 2, x2 = 3 };
@@ -26,3 +28,5 @@ class VideoReward : public fc::Component {
 
   static void Declare(fc::TypeBuilder& t);
 };
+
+}  // namespace fc::game

@@ -6,6 +6,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/PhoneBridge.h"
 
+namespace fc::game {
+
 std::unique_ptr<IWatchdog> Watchdog::_watchdog;
 
 namespace {
@@ -68,3 +70,5 @@ void AndroidWatchdog::SetTimeout(float seconds) {
   _watchdog->CallStatic("setTimeout", Milliseconds(seconds));
   _timeout = seconds;
 }
+
+}  // namespace fc::game

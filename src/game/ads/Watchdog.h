@@ -11,6 +11,8 @@ namespace fc {
 class PhoneClass;
 }
 
+namespace fc::game {
+
 // A watchdog implementation.
 class IWatchdog {
  public:
@@ -57,3 +59,5 @@ class AndroidWatchdog final : public IWatchdog {
   float _timeout = 0.0f;
   std::shared_ptr<fc::PhoneClass> _watchdog;  // nothing before the start
 };
+
+}  // namespace fc::game

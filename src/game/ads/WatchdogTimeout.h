@@ -7,6 +7,8 @@ namespace fc {
 class TypeBuilder;
 }
 
+namespace fc::game {
+
 class WatchdogTimeout : public fc::Component {
  public:
   static void Declare(fc::TypeBuilder& t);
@@ -14,3 +16,5 @@ class WatchdogTimeout : public fc::Component {
  protected:
   void Start() override;
 };
+
+}  // namespace fc::game

@@ -4,6 +4,8 @@
 #include "engine/store/SettingsStore.h"
 #include "platform/consent/ConsentKeys.h"
 
+namespace fc::game {
+
 using fc::Prefs;
 
 namespace {
@@ -69,3 +71,5 @@ std::string SavedState::DinoKey(std::string_view prefix, int playerID) {
   int SavedState::Get##Name(const std::string& name) { return Prefs::GetInt(name + suffix, missing); } \
   void SavedState::Add##Name(const std::string& name, int64_t delta) { Prefs::AddInt(name + suffix, delta, missing); }
 #include "game/core/SavedKeys.def"
+
+}  // namespace fc::game

@@ -21,6 +21,8 @@
 #include <string>
 #include <string_view>
 
+namespace fc::game {
+
 class SavedState {
  public:
   SavedState() = delete;
@@ -70,3 +72,5 @@ class SavedState {
 #include "game/core/SavedKeys.def"
   };
 };
+
+}  // namespace fc::game

@@ -4,6 +4,8 @@
 #include "engine/core/Declare.h"
 #include "game/core/SavedState.h"
 
+namespace fc::game {
+
 void Ambience::Declare(fc::TypeBuilder& t) {
   t.Field("daySound", &Ambience::daySound).Field("nightSound", &Ambience::nightSound);
 }
@@ -18,3 +20,5 @@ void Ambience::Start() {
   source->SetClip(sound);
   source->Play();
 }
+
+}  // namespace fc::game

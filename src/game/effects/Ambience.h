@@ -10,6 +10,8 @@ namespace fc {
 class TypeBuilder;
 }  // namespace fc
 
+namespace fc::game {
+
 class Ambience : public fc::Component {
  public:
   fc::AudioClipRef daySound;
@@ -20,3 +22,5 @@ class Ambience : public fc::Component {
  protected:
   void Start() override;
 };
+
+}  // namespace fc::game

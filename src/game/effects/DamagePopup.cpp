@@ -4,6 +4,8 @@
 #include "engine/core/World.h"
 #include "engine/ui/Text.h"
 
+namespace fc::game {
+
 void DamagePopup::Declare(fc::TypeBuilder& t) {
   t.Field("txt", &DamagePopup::txt).Field("fadeSpeed", &DamagePopup::fadeSpeed);
 }
@@ -19,3 +21,5 @@ void DamagePopup::Update() {
   GetObject().Translate(fc::kUp * step);
   if (label->Alpha() < 0.2f) GetWorld().Remove(&GetObject());
 }
+
+}  // namespace fc::game

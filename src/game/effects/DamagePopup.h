@@ -10,6 +10,8 @@ class Text;
 class TypeBuilder;
 }  // namespace fc
 
+namespace fc::game {
+
 class DamagePopup : public fc::Component {
  public:
   fc::Ref<fc::Text> txt;
@@ -21,3 +23,5 @@ class DamagePopup : public fc::Component {
   void Created() override;
   void Update() override;
 };
+
+}  // namespace fc::game

@@ -3,6 +3,8 @@
 #include "engine/core/Declare.h"
 #include "engine/core/World.h"
 
+namespace fc::game {
+
 void DestroyObject::Declare(fc::TypeBuilder& t) {
   t.Field("duration", &DestroyObject::duration).Method("RemoveNow", &DestroyObject::RemoveNow);
 }
@@ -11,3 +13,5 @@ FC_COMPONENT(DestroyObject)
 void DestroyObject::Enabled() { Invoke("RemoveNow", duration); }
 
 void DestroyObject::RemoveNow() { GetWorld().Remove(&GetObject()); }
+
+}  // namespace fc::game

@@ -7,6 +7,8 @@ namespace fc {
 class TypeBuilder;
 }
 
+namespace fc::game {
+
 class DestroyObject : public fc::Component {
  public:
   float duration = 2.0f;
@@ -18,3 +20,5 @@ class DestroyObject : public fc::Component {
  protected:
   void Enabled() override;
 };
+
+}  // namespace fc::game

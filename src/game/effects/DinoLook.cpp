@@ -5,10 +5,18 @@
 
 #include "engine/core/Declare.h"
 
-FC_ENUM_NAMES(DinoPattern, {"FromColours", DinoPattern::FromColours}, {"Stripes", DinoPattern::Stripes},
-              {"Spots", DinoPattern::Spots}, {"Bands", DinoPattern::Bands})
-FC_ENUM_NAMES(DinoCrest, {"None", DinoCrest::None}, {"Dome", DinoCrest::Dome}, {"Twin", DinoCrest::Twin},
-              {"Sail", DinoCrest::Sail})
+namespace fc::game {}  // namespace fc::game
+
+FC_ENUM_NAMES(fc::game::DinoPattern, {"FromColours", fc::game::DinoPattern::FromColours},
+              {"Stripes", fc::game::DinoPattern::Stripes}, {"Spots", fc::game::DinoPattern::Spots},
+              {"Bands", fc::game::DinoPattern::Bands})
+
+namespace fc::game {}  // namespace fc::game
+
+FC_ENUM_NAMES(fc::game::DinoCrest, {"None", fc::game::DinoCrest::None}, {"Dome", fc::game::DinoCrest::Dome},
+              {"Twin", fc::game::DinoCrest::Twin}, {"Sail", fc::game::DinoCrest::Sail})
+
+namespace fc::game {
 
 void DinoLook::Declare(fc::TypeBuilder& t) {
   t.Field("bodyColour", &DinoLook::bodyColour, fc::AtLeast(0.0f))
@@ -60,3 +68,5 @@ std::string DinoLook::CheckSettings() const {
 }
 
 FC_COMPONENT(DinoLook)
+
+}  // namespace fc::game

@@ -12,6 +12,8 @@ namespace fc {
 class TypeBuilder;
 }
 
+namespace fc::game {
+
 // The skin's pattern over its countershading. FromColours picks one of the
 // three from the look's colours and build (a look that names none).
 enum class DinoPattern { FromColours, Stripes, Spots, Bands };
@@ -47,3 +49,5 @@ class DinoLook : public fc::Component {
   // snout within its range and colours within 0..1.
   std::string CheckSettings() const override;
 };
+
+}  // namespace fc::game

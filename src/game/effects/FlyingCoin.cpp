@@ -8,6 +8,8 @@
 #include "game/quest/QuestController.h"
 #include "game/quest/QuestHud.h"
 
+namespace fc::game {
+
 void FlyingCoin::Declare(fc::TypeBuilder& t) {
   t.Field("speed", &FlyingCoin::speed).Field("destroyTime", &FlyingCoin::destroyTime);
 }
@@ -39,3 +41,5 @@ void FlyingCoin::Update() {
   if (quest && quest->isBonusLevel) hud.ShowBonusCoins();
   GetWorld().Remove(&coin);
 }
+
+}  // namespace fc::game

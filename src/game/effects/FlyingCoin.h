@@ -10,6 +10,8 @@ namespace fc {
 class TypeBuilder;
 }
 
+namespace fc::game {
+
 class FlyingCoin : public fc::Component {
  public:
   static constexpr int kCoinValue = 30;
@@ -27,3 +29,5 @@ class FlyingCoin : public fc::Component {
  private:
   bool arrived_ = false;
 };
+
+}  // namespace fc::game

@@ -11,6 +11,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/TerrainCollider.h"
 
+namespace fc::game {
+
 void Footstep::Declare(fc::TypeBuilder& t) {
   t.Field("grass", &Footstep::grass).Field("dirt", &Footstep::dirt).Field("water", &Footstep::water);
 }
@@ -77,3 +79,5 @@ void Footstep::TriggerEnter(fc::Collider& other) {
   if (clip) audioSource->SetClip(clip);
   audioSource->Play();
 }
+
+}  // namespace fc::game

@@ -15,6 +15,8 @@ class TypeBuilder;
 class World;
 }  // namespace fc
 
+namespace fc::game {
+
 class Footstep : public fc::Component {
  public:
   enum class Ground { Grass, Dirt, Water };
@@ -38,3 +40,5 @@ class Footstep : public fc::Component {
  private:
   fc::AudioSource* audioSource = nullptr;
 };
+
+}  // namespace fc::game

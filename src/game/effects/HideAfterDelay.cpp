@@ -3,6 +3,8 @@
 #include "engine/core/Declare.h"
 #include "engine/core/Object.h"
 
+namespace fc::game {
+
 void HideAfterDelay::Declare(fc::TypeBuilder& t) {
   t.Field("delay", &HideAfterDelay::delay)
       .Method("Disable", &HideAfterDelay::Disable)
@@ -18,3 +20,5 @@ void HideAfterDelay::Restart() {
 }
 
 void HideAfterDelay::Disable() { GetObject().SetActive(false); }
+
+}  // namespace fc::game

@@ -11,6 +11,8 @@ namespace fc {
 class TypeBuilder;
 }
 
+namespace fc::game {
+
 class HideAfterDelay : public fc::Component {
  public:
   float delay = 0.0f;
@@ -24,3 +26,5 @@ class HideAfterDelay : public fc::Component {
  protected:
   void Enabled() override;
 };
+
+}  // namespace fc::game

@@ -7,6 +7,8 @@ namespace fc {
 class TypeBuilder;
 }
 
+namespace fc::game {
+
 class LoadingSpinner : public fc::Component {
  public:
   static constexpr float kDegreesPerSecond = -70.0f;
@@ -17,3 +19,5 @@ class LoadingSpinner : public fc::Component {
   void Created() override;
   void Update() override;
 };
+
+}  // namespace fc::game

@@ -5,7 +5,11 @@
 
 #include "engine/animation/StateHook.h"
 
+namespace fc::game {
+
 class QuestCompleteSound : public fc::StateHook {
  public:
   void StateEntered(fc::Animator&, const std::string&) override {}
 };
+
+}  // namespace fc::game

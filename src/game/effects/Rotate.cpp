@@ -4,6 +4,8 @@
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
 
+namespace fc::game {
+
 void Rotate::Declare(fc::TypeBuilder& t) { t.Field("x", &Rotate::x).Field("y", &Rotate::y).Field("z", &Rotate::z); }
 FC_COMPONENT(Rotate)
 
@@ -13,3 +15,5 @@ void Rotate::Update() {
   fc::Object& o = GetObject();
   o.SetEulerAngles(o.EulerAngles() + fc::Vec3(x, y, z) * GetTime().deltaTime);
 }
+
+}  // namespace fc::game

@@ -7,6 +7,8 @@ namespace fc {
 class TypeBuilder;
 }
 
+namespace fc::game {
+
 class Rotate : public fc::Component {
  public:
   float x = 0.0f, y = 0.0f, z = 0.0f;
@@ -17,3 +19,5 @@ class Rotate : public fc::Component {
   void Created() override;
   void Update() override;
 };
+
+}  // namespace fc::game

@@ -7,6 +7,8 @@
 #include "engine/core/World.h"
 #include "game/core/SavedState.h"
 
+namespace fc::game {
+
 fc::Ref<SoundPlayer> SoundPlayer::ins;
 
 void SoundPlayer::Declare(fc::TypeBuilder& t) {
@@ -68,3 +70,5 @@ void SoundPlayer::SetBGSound(const fc::AudioClipRef& audioClip) {
 fc::AudioSource* SoundPlayer::Source() const { return source_.Get(); }
 
 void SoundPlayer::PlayClick() { PlaySFX(clickClip); }
+
+}  // namespace fc::game

@@ -23,6 +23,8 @@ class World;
 class TypeBuilder;
 }  // namespace fc
 
+namespace fc::game {
+
 class SoundPlayer : public fc::Component {
  public:
   static fc::Ref<SoundPlayer> ins;
@@ -61,3 +63,5 @@ class SoundPlayer : public fc::Component {
  private:
   fc::Ref<fc::AudioSource> source_;
 };
+
+}  // namespace fc::game

@@ -10,6 +10,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 
+namespace fc::game {
+
 namespace {
 float DeltaAngle(float current, float target) {
   float d = std::fmod(target - current, 360.0f);
@@ -151,3 +153,5 @@ void ViewerCamera::OnGui(fc::ImmediateGui& gui) {
   if (gui.Button({5, 135, 190, 30}, wireframe ? "Wireframe mode : ON" : "Wireframe mode : OFF")) wireframe = !wireframe;
   if (gui.Button({115, 0, 80, 20}, ModeText(cammode))) cammode = cammode == 0 ? 1 : cammode == 1 ? 2 : 0;
 }
+
+}  // namespace fc::game

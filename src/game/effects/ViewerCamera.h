@@ -16,6 +16,8 @@ class TypeBuilder;
 class Object;
 }  // namespace fc
 
+namespace fc::game {
+
 class ViewerCamera : public fc::Component, public fc::GuiClient {
  public:
   fc::Ref<fc::Object> target;
@@ -58,3 +60,5 @@ class ViewerCamera : public fc::Component, public fc::GuiClient {
   fc::Vec3 distanceVector{0.0f};
   float timer = 0, frame = 0, fps = 0;
 };
+
+}  // namespace fc::game

@@ -3,6 +3,8 @@
 #include "engine/core/Declare.h"
 #include "engine/core/World.h"
 
+namespace fc::game {
+
 void WaterFlow::Declare(fc::TypeBuilder& t) {
   t.Field("xSpeed", &WaterFlow::xSpeed).Field("ySpeed", &WaterFlow::ySpeed);
 }
@@ -20,3 +22,5 @@ void WaterFlow::Update() {
   const float t = static_cast<float>(GetTime().time);
   mat.mainTextureOffset = fc::Vec2(t * ySpeed, t * xSpeed);
 }
+
+}  // namespace fc::game

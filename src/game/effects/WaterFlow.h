@@ -10,6 +10,8 @@ namespace fc {
 class TypeBuilder;
 }
 
+namespace fc::game {
+
 class WaterFlow : public fc::Component {
  public:
   // The surface's own copy of its material, as far as the flow changes it.
@@ -32,3 +34,5 @@ class WaterFlow : public fc::Component {
  private:
   Material mat;
 };
+
+}  // namespace fc::game

@@ -7,6 +7,8 @@
 #include "engine/core/World.h"
 #include "game/enemy/EnemyController.h"
 
+namespace fc::game {
+
 void CreatureVoice::Declare(fc::TypeBuilder& t) {
   t.Field("idleCall", &CreatureVoice::idleCall)
       .Field("hurt", &CreatureVoice::hurt)
@@ -75,3 +77,5 @@ void CreatureVoice::Update() {
     untilStep_ = std::max(0.12f, stride * std::max(0.1f, walkSpeed) / speed);
   }
 }
+
+}  // namespace fc::game

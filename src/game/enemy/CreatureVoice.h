@@ -16,6 +16,9 @@ namespace fc {
 class AudioSource;
 class TypeBuilder;
 }  // namespace fc
+
+namespace fc::game {
+
 class EnemyController;
 
 class CreatureVoice : public fc::Component {
@@ -47,3 +50,5 @@ class CreatureVoice : public fc::Component {
   fc::Vec3 lastPosition_{0.0f};
   uint32_t spread_ = 1;
 };
+
+}  // namespace fc::game

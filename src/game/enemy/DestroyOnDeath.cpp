@@ -6,6 +6,8 @@
 #include "game/quest/Quest.h"
 #include "game/quest/QuestController.h"
 
+namespace fc::game {
+
 void DestroyOnDeath::Declare(fc::TypeBuilder& t) {
   t.Field("deathTime", &DestroyOnDeath::deathTime).Field("lastBoss", &DestroyOnDeath::lastBoss);
 }
@@ -29,3 +31,5 @@ void DestroyOnDeath::Update() {
 }
 
 FC_COMPONENT(DestroyOnDeath)
+
+}  // namespace fc::game

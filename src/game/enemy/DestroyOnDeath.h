@@ -9,6 +9,8 @@ namespace fc {
 class TypeBuilder;
 }
 
+namespace fc::game {
+
 class DestroyOnDeath : public fc::Component {
  public:
   DestroyOnDeath();
@@ -29,3 +31,5 @@ class DestroyOnDeath : public fc::Component {
   bool timeEnabled = false;
   bool done_ = false;  // the countdown ended and the body is on its way out
 };
+
+}  // namespace fc::game

@@ -5,6 +5,8 @@
 #include "game/enemy/EnemyController.h"
 #include "game/player/PlayerController.h"
 
+namespace fc::game {
+
 void EnemyBite::Declare(fc::TypeBuilder& t) { HitVolume::Declare(t); }
 
 void EnemyBite::TriggerEnter(fc::Collider& other) {
@@ -18,3 +20,5 @@ void EnemyBite::TriggerEnter(fc::Collider& other) {
 }
 
 FC_COMPONENT(EnemyBite)
+
+}  // namespace fc::game

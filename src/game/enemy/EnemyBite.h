@@ -4,6 +4,8 @@
 // and switches itself off after that hit (or `offTime` after the activation).
 #include "game/player/HitVolume.h"
 
+namespace fc::game {
+
 class EnemyBite : public HitVolume {
  public:
   static constexpr const char* PLAYER = "Player";
@@ -13,3 +15,5 @@ class EnemyBite : public HitVolume {
  protected:
   void TriggerEnter(fc::Collider& other) override;
 };
+
+}  // namespace fc::game

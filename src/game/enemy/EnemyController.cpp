@@ -24,6 +24,8 @@
 #include "game/quest/QuestController.h"
 #include "platform/hudnav/HudNavigationElement.h"
 
+namespace fc::game {
+
 namespace {
 
 Quest* CurrentQuest() {
@@ -342,3 +344,5 @@ void EnemyController::TransformToBigger() {
 }
 
 FC_COMPONENT(EnemyController)
+
+}  // namespace fc::game

@@ -23,6 +23,8 @@ class Image;
 struct Sprite;
 }  // namespace fc
 
+namespace fc::game {
+
 class EnemyController : public fc::Component {
  public:
   EnemyController();
@@ -108,3 +110,5 @@ class EnemyController : public fc::Component {
   bool PlayerDown() const;
   void StopWhereFallen();
 };
+
+}  // namespace fc::game

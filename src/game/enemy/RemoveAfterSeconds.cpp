@@ -3,6 +3,8 @@
 #include "engine/core/Declare.h"
 #include "engine/core/World.h"
 
+namespace fc::game {
+
 void RemoveAfterSeconds::Declare(fc::TypeBuilder& t) {
   t.Field("seconds", &RemoveAfterSeconds::seconds).Method("RemoveNow", &RemoveAfterSeconds::RemoveNow);
 }
@@ -12,3 +14,5 @@ void RemoveAfterSeconds::Start() { Invoke("RemoveNow", seconds); }
 void RemoveAfterSeconds::RemoveNow() { GetWorld().Remove(&GetObject()); }
 
 FC_COMPONENT(RemoveAfterSeconds)
+
+}  // namespace fc::game

@@ -9,6 +9,8 @@ namespace fc {
 class TypeBuilder;
 }
 
+namespace fc::game {
+
 class RemoveAfterSeconds : public fc::Component {
  public:
   float seconds = 3.0f;
@@ -20,3 +22,5 @@ class RemoveAfterSeconds : public fc::Component {
  protected:
   void Start() override;
 };
+
+}  // namespace fc::game

@@ -5,6 +5,8 @@
 #include "game/menu/Labels.h"
 #include "game/menu/MenuHub.h"
 
+namespace fc::game {
+
 void Album::Declare(fc::TypeBuilder& t) {
   t.Field("playerSprite", &Album::playerSprite)
       .Field("name", &Album::name)
@@ -39,3 +41,5 @@ void Album::SetAlbum() {
   menu::SetText(hub->dietTxt, diet);
   menu::SetText(hub->postureTxt, posture);
 }
+
+}  // namespace fc::game

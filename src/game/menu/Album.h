@@ -12,6 +12,9 @@ namespace fc {
 class TypeBuilder;
 struct Sprite;
 }  // namespace fc
+
+namespace fc::game {
+
 class MenuHub;
 
 class Album : public fc::Component {
@@ -29,3 +32,5 @@ class Album : public fc::Component {
  private:
   fc::Ref<MenuHub> ui;
 };
+
+}  // namespace fc::game

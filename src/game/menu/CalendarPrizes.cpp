@@ -12,6 +12,8 @@
 #include "game/menu/RosterEntry.h"
 #include "platform/calendar/DailyRewards.h"
 
+namespace fc::game {
+
 static_assert(SavedState::Keys::DailyRewardNextDay == std::string_view(DailyRewards::kNextDayKey));
 static_assert(SavedState::Keys::DailyRewardLastClaim == std::string_view(DailyRewards::kLastClaimKey));
 
@@ -60,3 +62,5 @@ void CalendarPrizes::OnClaimPrizeDailyRewards(int day) {
   }
   fc::Log::Info("Reward day:" + std::to_string(day));
 }
+
+}  // namespace fc::game

@@ -14,6 +14,8 @@ namespace fc {
 class TypeBuilder;
 }
 
+namespace fc::game {
+
 class CalendarPrizes : public fc::Component {
  public:
   int ownedDinoCoins = 500;
@@ -29,3 +31,5 @@ class CalendarPrizes : public fc::Component {
  private:
   fc::ListenerId listener_ = 0;
 };
+
+}  // namespace fc::game

@@ -10,6 +10,8 @@
 #include "engine/ui/Sprite.h"
 #include "game/ads/StoreSelector.h"
 
+namespace fc::game {
+
 void CrossPromo::Games::Declare(fc::RecordBuilder<Games>& r) {
   r.Field("sprite", &Games::sprite).Field("link", &Games::link);
 }
@@ -59,3 +61,5 @@ void CrossPromo::OpenLink() {
   const std::string link = Link();
   if (link.empty() || !fc::AddressOpener::Open(link)) fc::Log::Warning("the promotion tile has no address to open");
 }
+
+}  // namespace fc::game

@@ -21,6 +21,8 @@ template <class R>
 class RecordBuilder;
 }  // namespace fc
 
+namespace fc::game {
+
 class CrossPromo : public fc::Component {
  public:
   // One promoted game: its pictures and its store address.
@@ -51,3 +53,5 @@ class CrossPromo : public fc::Component {
  private:
   int randomGameNumber_ = 0;
 };
+
+}  // namespace fc::game

@@ -15,11 +15,18 @@
 #include "game/menu/MenuPanels.h"
 #include "game/menu/RewardPanel.h"
 
+namespace fc::game {
+
 using Type = DailyTask::Tasks::Type;
 
-FC_ENUM_NAMES(DailyTask::Tasks::Type, {"killAny", Type::killAny}, {"killByName", Type::killByName},
-              {"winStreak", Type::winStreak}, {"earnCoins", Type::earnCoins},
-              {"softPurchase_any", Type::softPurchase_any}, {"softPurchase_upgrade", Type::softPurchase_upgrade})
+}  // namespace fc::game
+
+FC_ENUM_NAMES(fc::game::DailyTask::Tasks::Type, {"killAny", fc::game::Type::killAny},
+              {"killByName", fc::game::Type::killByName}, {"winStreak", fc::game::Type::winStreak},
+              {"earnCoins", fc::game::Type::earnCoins}, {"softPurchase_any", fc::game::Type::softPurchase_any},
+              {"softPurchase_upgrade", fc::game::Type::softPurchase_upgrade})
+
+namespace fc::game {
 
 void DailyTask::Tasks::Declare(fc::RecordBuilder<Tasks>& r) {
   r.Field("type", &Tasks::type)
@@ -178,3 +185,5 @@ void DailyTask::ShowNotCompleted() {
     board->CloseTasks();
   }
 }
+
+}  // namespace fc::game

@@ -36,6 +36,8 @@ template <class R>
 class RecordBuilder;
 }  // namespace fc
 
+namespace fc::game {
+
 class DailyTask : public fc::Component {
  public:
   // One task definition.
@@ -100,3 +102,5 @@ class DailyTask : public fc::Component {
   bool isCompleted = false;
   int shownTask_ = -1;  // the index whose task the slot shows; -1 before SetTask
 };
+
+}  // namespace fc::game

@@ -6,6 +6,8 @@
 #include "engine/effects/Light.h"
 #include "game/core/SavedState.h"
 
+namespace fc::game {
+
 void DayNightLook::Declare(fc::TypeBuilder& t) {
   t.Field("dLight", &DayNightLook::dLight)
       .Field("daySky", &DayNightLook::daySky)
@@ -35,3 +37,5 @@ void DayNightLook::SetSettings() {
   if (fc::Light* light = dLight.Get()) light->SetColour(day ? dayDLColor : nightDLColor);
   e.fogColour = day ? dayFogColor : nightFogColor;
 }
+
+}  // namespace fc::game

@@ -16,6 +16,8 @@ class Light;
 class TypeBuilder;
 }  // namespace fc
 
+namespace fc::game {
+
 class DayNightLook : public fc::Component {
  public:
   fc::Ref<fc::Light> dLight;
@@ -43,3 +45,5 @@ class DayNightLook : public fc::Component {
   void Created() override { SetSettings(); }
   void Start() override { SetSettings(); }
 };
+
+}  // namespace fc::game

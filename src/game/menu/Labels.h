@@ -9,6 +9,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
+namespace fc::game {
+
 namespace menu {
 
 inline void SetText(const fc::Ref<fc::Text>& label, const std::string& text) {
@@ -27,3 +29,5 @@ inline void ShowSprite(const fc::Ref<fc::Image>& image, const fc::Sprite* sprite
 }
 
 }  // namespace menu
+
+}  // namespace fc::game

@@ -12,6 +12,8 @@
 #include "game/core/SavedState.h"
 #include "game/menu/Labels.h"
 
+namespace fc::game {
+
 void LoadingScreen::Declare(fc::TypeBuilder& t) {
   t.Field("loadingSlider", &LoadingScreen::loadingSlider)
       .Field("versionTxt", &LoadingScreen::versionTxt)
@@ -72,3 +74,5 @@ void LoadingScreen::LateUpdate() {
   isSceneLoading_ = true;
   if (!GetWorld().LoadScene(SceneToLoad)) fc::Log::Error("no scene \"" + SceneToLoad + "\" in the build list");
 }
+
+}  // namespace fc::game

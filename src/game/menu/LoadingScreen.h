@@ -19,6 +19,8 @@ class Text;
 class TypeBuilder;
 }  // namespace fc
 
+namespace fc::game {
+
 class LoadingScreen : public fc::Component {
  public:
   fc::Ref<fc::Image> loadingSlider;  // the bar: its fill amount is the progress
@@ -56,3 +58,5 @@ class LoadingScreen : public fc::Component {
   bool isSceneLoading_ = false;
   int insNumber_ = 0;
 };
+
+}  // namespace fc::game

@@ -5,6 +5,8 @@
 #include "engine/core/Declare.h"
 #include "engine/core/World.h"
 
+namespace fc::game {
+
 void MenuCamera::Declare(fc::TypeBuilder& t) {
   t.Field("camPos", &MenuCamera::camPos).Field("index", &MenuCamera::index).Method("ChangePos", &MenuCamera::ChangePos);
 }
@@ -24,3 +26,5 @@ void MenuCamera::Update() {
   if (glm::dot(from, to) < 0.0f) to = -to;
   GetObject().SetRotation(glm::normalize(from * (1.0f - t) + to * t));
 }
+
+}  // namespace fc::game

@@ -13,6 +13,8 @@ class Object;
 class TypeBuilder;
 }  // namespace fc
 
+namespace fc::game {
+
 class MenuCamera : public fc::Component {
  public:
   std::vector<fc::Ref<fc::Object>> camPos;
@@ -26,3 +28,5 @@ class MenuCamera : public fc::Component {
   void Created() override;
   void Update() override;
 };
+
+}  // namespace fc::game

@@ -19,6 +19,8 @@
 #include "game/effects/SoundPlayer.h"
 #include "game/menu/Labels.h"
 
+namespace fc::game {
+
 fc::Ref<MenuHub> MenuHub::ins;
 
 void MenuHub::Map::Declare(fc::RecordBuilder<Map>& r) {
@@ -172,3 +174,5 @@ void MenuHub::HideNotice() {
   noticeUntil_ = 0.0;
   menu::SetActive(notice, false);
 }
+
+}  // namespace fc::game

@@ -28,6 +28,8 @@ template <class R>
 class RecordBuilder;
 }  // namespace fc
 
+namespace fc::game {
+
 class MenuHub : public fc::Component {
  public:
   // One quest's place on the map: its marker, the dotted line that leads from
@@ -101,3 +103,5 @@ class MenuHub : public fc::Component {
  private:
   double noticeUntil_ = 0.0;  // real time the shown notice goes at; 0: none shown
 };
+
+}  // namespace fc::game

@@ -10,6 +10,8 @@
 #include "game/menu/Labels.h"
 #include "game/menu/MenuCamera.h"
 
+namespace fc::game {
+
 fc::Ref<MenuPanels> MenuPanels::ins;
 
 void MenuPanels::Declare(fc::TypeBuilder& t) {
@@ -77,3 +79,5 @@ bool MenuPanels::ParkOpen() const {
   auto* canvas = park ? park->GetComponent<fc::Canvas>() : nullptr;
   return canvas && canvas->IsEnabled();
 }
+
+}  // namespace fc::game

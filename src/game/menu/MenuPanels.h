@@ -15,6 +15,9 @@ namespace fc {
 class Object;
 class TypeBuilder;
 }  // namespace fc
+
+namespace fc::game {
+
 class MenuCamera;
 
 class MenuPanels : public fc::Component {
@@ -47,3 +50,5 @@ class MenuPanels : public fc::Component {
  private:
   void Turn(int view);
 };
+
+}  // namespace fc::game

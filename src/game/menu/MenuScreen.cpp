@@ -4,6 +4,8 @@
 #include "game/menu/Labels.h"
 #include "game/menu/MenuCamera.h"
 
+namespace fc::game {
+
 void MenuScreen::Declare(fc::TypeBuilder& t) {
   t.Field("hide", &MenuScreen::hide)
       .Field("camera", &MenuScreen::camera)
@@ -29,3 +31,5 @@ void MenuScreen::Close() {
   menu::SetActive(hide, true);
   if (camera && viewBefore_ >= 0) camera->ChangePos(viewBefore_);
 }
+
+}  // namespace fc::game

@@ -12,6 +12,9 @@ namespace fc {
 class Object;
 class TypeBuilder;
 }  // namespace fc
+
+namespace fc::game {
+
 class MenuCamera;
 
 class MenuScreen : public fc::Component {
@@ -29,3 +32,5 @@ class MenuScreen : public fc::Component {
  private:
   int viewBefore_ = -1;
 };
+
+}  // namespace fc::game

@@ -11,9 +11,13 @@
 #include "game/menu/RosterEntry.h"
 #include "platform/calendar/DailyRewards.h"
 
-FC_ENUM_NAMES(NoticeBadge::NotificationType, {"park", NoticeBadge::NotificationType::park},
-              {"dailyReward", NoticeBadge::NotificationType::dailyReward},
-              {"quest", NoticeBadge::NotificationType::quest})
+namespace fc::game {}  // namespace fc::game
+
+FC_ENUM_NAMES(fc::game::NoticeBadge::NotificationType, {"park", fc::game::NoticeBadge::NotificationType::park},
+              {"dailyReward", fc::game::NoticeBadge::NotificationType::dailyReward},
+              {"quest", fc::game::NoticeBadge::NotificationType::quest})
+
+namespace fc::game {
 
 // In scene data the type is "notificationType": a component's "type" names the component.
 void NoticeBadge::Declare(fc::TypeBuilder& t) { t.Field("notificationType", &NoticeBadge::type); }
@@ -73,3 +77,5 @@ bool NoticeBadge::Shown() const {
   auto* image = GetObject().GetComponent<fc::Image>();
   return image && image->IsEnabled();
 }
+
+}  // namespace fc::game

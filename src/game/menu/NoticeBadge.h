@@ -13,6 +13,8 @@ namespace fc {
 class TypeBuilder;
 }
 
+namespace fc::game {
+
 class NoticeBadge : public fc::Component {
  public:
   enum class NotificationType { park = 0, dailyReward = 1, quest = 2 };
@@ -33,3 +35,5 @@ class NoticeBadge : public fc::Component {
   void Refresh();
   float nextLook_ = 0.0f;
 };
+
+}  // namespace fc::game

@@ -14,6 +14,8 @@
 #include "game/menu/RosterEntry.h"
 #include "game/menu/SceneLoader.h"
 
+namespace fc::game {
+
 fc::Ref<ParkRoster> ParkRoster::ins;
 
 void ParkRoster::Declare(fc::TypeBuilder& t) {
@@ -177,3 +179,5 @@ void ParkRoster::ShowAlbum() {
   if (RosterEntry* p = Displayed())
     if (auto* album = p->GetObject().GetComponent<Album>()) album->SetAlbum();
 }
+
+}  // namespace fc::game

@@ -21,6 +21,9 @@ class Animator;
 class Object;
 class TypeBuilder;
 }  // namespace fc
+
+namespace fc::game {
+
 class RosterEntry;
 class SceneLoader;
 
@@ -66,3 +69,5 @@ class ParkRoster : public fc::Component {
 
   int activePlayer = 0;
 };
+
+}  // namespace fc::game

@@ -12,6 +12,8 @@
 #include "game/menu/Labels.h"
 #include "game/menu/MenuHub.h"
 
+namespace fc::game {
+
 namespace {
 constexpr int kQuestsPerLevel = 5;
 }  // namespace
@@ -129,3 +131,5 @@ void ProfileScreen::SetStats() {
   menu::SetText(killsTxt, std::to_string(SavedState::KillCount()));
   menu::SetText(upgradesTxt, std::to_string(SavedState::TotalUpgrades()));
 }
+
+}  // namespace fc::game

@@ -27,6 +27,8 @@ class Text;
 class TypeBuilder;
 }  // namespace fc
 
+namespace fc::game {
+
 class ProfileScreen : public fc::Component {
  public:
   std::vector<fc::Ref<fc::Image>> progressBar;
@@ -71,3 +73,5 @@ class ProfileScreen : public fc::Component {
   void SetLevelProgress();
   void SetStats();
 };
+
+}  // namespace fc::game

@@ -10,6 +10,8 @@
 #include "game/menu/Labels.h"
 #include "game/menu/MenuHub.h"
 
+namespace fc::game {
+
 fc::Ref<RewardPanel> RewardPanel::ins;
 
 void RewardPanel::Declare(fc::TypeBuilder& t) {
@@ -48,3 +50,5 @@ void RewardPanel::ConfirmReward() {
   }
   menu::SetActive(rewardPanel, false);
 }
+
+}  // namespace fc::game

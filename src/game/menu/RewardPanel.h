@@ -21,6 +21,8 @@ class TypeBuilder;
 struct Sprite;
 }  // namespace fc
 
+namespace fc::game {
+
 class RewardPanel : public fc::Component {
  public:
   static fc::Ref<RewardPanel> ins;
@@ -47,3 +49,5 @@ class RewardPanel : public fc::Component {
   int rewardAmount = 0;
   bool credited = true;  // nothing to credit until the panel opens
 };
+
+}  // namespace fc::game

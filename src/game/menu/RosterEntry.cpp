@@ -7,6 +7,8 @@
 #include "game/menu/MenuHub.h"
 #include "game/menu/ParkRoster.h"
 
+namespace fc::game {
+
 void RosterEntry::Declare(fc::TypeBuilder& t) {
   t.Field("name", &RosterEntry::name)
       .Field("playerID", &RosterEntry::playerID)
@@ -117,3 +119,5 @@ void RosterEntry::Unlock() {
   SetUnlocked(1);
   UpdateLockUI();
 }
+
+}  // namespace fc::game

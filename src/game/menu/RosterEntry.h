@@ -20,6 +20,8 @@ class Object;
 class TypeBuilder;
 }  // namespace fc
 
+namespace fc::game {
+
 class MenuHub;
 
 class RosterEntry : public fc::Component {
@@ -72,3 +74,5 @@ class RosterEntry : public fc::Component {
  private:
   void Clicked();
 };
+
+}  // namespace fc::game

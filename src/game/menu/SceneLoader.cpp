@@ -4,6 +4,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
+namespace fc::game {
+
 void SceneLoader::Declare(fc::TypeBuilder& t) {
   t.Field("sceneName", &SceneLoader::sceneName)
       .Field("loadOnStart", &SceneLoader::loadOnStart)
@@ -19,3 +21,5 @@ void SceneLoader::Start() {
 void SceneLoader::Load() {
   if (!GetWorld().LoadScene(sceneName)) fc::Log::Error("no scene \"" + sceneName + "\" in the build list");
 }
+
+}  // namespace fc::game

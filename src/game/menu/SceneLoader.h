@@ -11,6 +11,8 @@ namespace fc {
 class TypeBuilder;
 }
 
+namespace fc::game {
+
 class SceneLoader : public fc::Component {
  public:
   std::string sceneName;
@@ -23,3 +25,5 @@ class SceneLoader : public fc::Component {
  protected:
   void Start() override;
 };
+
+}  // namespace fc::game

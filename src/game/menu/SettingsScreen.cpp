@@ -11,6 +11,8 @@
 #include "game/effects/SoundPlayer.h"
 #include "game/menu/Labels.h"
 
+namespace fc::game {
+
 void SettingsScreen::Declare(fc::TypeBuilder& t) {
   t.Field("graphicImages", &SettingsScreen::graphicImages)
       .Field("musicSlider", &SettingsScreen::musicSlider)
@@ -67,3 +69,5 @@ void SettingsScreen::SetSensitivity() {
   SavedState::SetSensitivity(sensitivitySlider->Value());
   menu::SetText(sensTxt, Percent(SavedState::Sensitivity()));
 }
+
+}  // namespace fc::game

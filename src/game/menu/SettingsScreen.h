@@ -21,6 +21,8 @@ class Text;
 class TypeBuilder;
 }  // namespace fc
 
+namespace fc::game {
+
 class SettingsScreen : public fc::Component {
  public:
   std::vector<fc::Ref<fc::Object>> graphicImages;  // the indicator of quality level i
@@ -44,3 +46,5 @@ class SettingsScreen : public fc::Component {
 
  private:
 };
+
+}  // namespace fc::game

@@ -14,6 +14,8 @@
 #include "game/core/SavedState.h"
 #include "game/enemy/EnemyController.h"
 
+namespace fc::game {
+
 namespace {
 
 float YawTowards(const fc::Vec3& from, const fc::Vec3& to) {
@@ -214,3 +216,5 @@ void GameplayCamera::LateUpdate() {
   const fc::Vec3 p = t->Position();
   self.SetPosition(fc::Vec3(p.x - std::sin(rad) * distance, newHeight, p.z - std::cos(rad) * distance));
 }
+
+}  // namespace fc::game

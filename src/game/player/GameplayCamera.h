@@ -23,6 +23,8 @@ class Object;
 class TypeBuilder;
 }  // namespace fc
 
+namespace fc::game {
+
 class GameplayCamera : public fc::Component {
  public:
   static fc::Ref<GameplayCamera> instance;
@@ -83,3 +85,5 @@ class GameplayCamera : public fc::Component {
   fc::Ref<fc::Object> framing_;  // the threat being brought into view
   float framingYaw_ = 0.0f;
 };
+
+}  // namespace fc::game

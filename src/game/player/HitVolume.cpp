@@ -3,6 +3,8 @@
 #include "engine/core/Declare.h"
 #include "engine/core/Object.h"
 
+namespace fc::game {
+
 void HitVolume::Declare(fc::TypeBuilder& t) {
   t.Field("_damage", &HitVolume::_damage).Field("offTime", &HitVolume::offTime).Method("Disable", &HitVolume::Disable);
 }
@@ -23,3 +25,5 @@ void HitVolume::Strike() {
 }
 
 FC_COMPONENT(HitVolume)
+
+}  // namespace fc::game

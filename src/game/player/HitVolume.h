@@ -9,6 +9,8 @@ namespace fc {
 class TypeBuilder;
 }
 
+namespace fc::game {
+
 class HitVolume : public fc::Component {
  public:
   int _damage = 0;       // damage dealt per contact
@@ -27,3 +29,5 @@ class HitVolume : public fc::Component {
  protected:
   void Enabled() override;
 };
+
+}  // namespace fc::game

@@ -6,6 +6,8 @@
 #include "game/core/SavedState.h"
 #include "game/enemy/EnemyController.h"
 
+namespace fc::game {
+
 void PlayerAttack::Declare(fc::TypeBuilder& t) {
   HitVolume::Declare(t);
   t.Field("fire", &PlayerAttack::fire).Field("noGizmo", &PlayerAttack::noGizmo);
@@ -33,3 +35,5 @@ void PlayerAttack::TriggerEnter(fc::Collider& other) {
 }
 
 FC_COMPONENT(PlayerAttack)
+
+}  // namespace fc::game

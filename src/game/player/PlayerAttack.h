@@ -8,6 +8,8 @@
 
 #include "game/player/HitVolume.h"
 
+namespace fc::game {
+
 class PlayerAttack : public HitVolume {
  public:
   static constexpr const char* ENEMY = "Enemy";
@@ -25,3 +27,5 @@ class PlayerAttack : public HitVolume {
   void Start() override;
   void TriggerEnter(fc::Collider& other) override;
 };
+
+}  // namespace fc::game

@@ -23,6 +23,8 @@
 #include "game/quest/QuestHud.h"
 #include "platform/hudnav/HudNavigationSystem.h"
 
+namespace fc::game {
+
 namespace {
 
 // Nothing pressed and no axes: what a world without an input system reads.
@@ -429,3 +431,5 @@ void PlayerController::ActionOnGettingNear() {
 }
 
 FC_COMPONENT(PlayerController)
+
+}  // namespace fc::game

@@ -27,6 +27,8 @@ class Animator;
 class AudioSource;
 }  // namespace fc
 
+namespace fc::game {
+
 class PlayerController : public fc::Component {
  public:
   PlayerController();
@@ -134,3 +136,5 @@ class PlayerController : public fc::Component {
   bool isRunning = false;
   Press bite_, fire_;
 };
+
+}  // namespace fc::game

@@ -7,6 +7,8 @@
 #include "game/enemy/EnemyController.h"
 #include "game/player/PlayerAttack.h"
 
+namespace fc::game {
+
 void ProjectileHit::Declare(fc::TypeBuilder& t) {
   t.Field("damage", &ProjectileHit::damage)
       .Field("hitEffect", &ProjectileHit::hitEffect)
@@ -51,3 +53,5 @@ void ProjectileHit::ApplyDamage(fc::Object& hitObject) {
 }
 
 FC_COMPONENT(ProjectileHit)
+
+}  // namespace fc::game

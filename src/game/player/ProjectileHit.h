@@ -12,6 +12,8 @@ class TypeBuilder;
 class Object;
 }  // namespace fc
 
+namespace fc::game {
+
 class ProjectileHit : public fc::Component {
  public:
   ProjectileHit();
@@ -37,3 +39,5 @@ class ProjectileHit : public fc::Component {
   float speed = 0.0f;
   bool spent_ = false;  // already struck an enemy this frame
 };
+
+}  // namespace fc::game

@@ -17,6 +17,8 @@
 #include "game/quest/QuestController.h"
 #include "game/quest/QuestHud.h"
 
+namespace fc::game {
+
 void Quest::Declare(fc::TypeBuilder& t) {
   t.Field("playerPosition", &Quest::playerPosition)
       .Field("enemiesTransform", &Quest::enemiesTransform)
@@ -263,3 +265,5 @@ void Quest::EnemiesOnFail() {
   }
   CentreRow(hud.avatarContainerForFail, static_cast<int>(uniqueEnemiesGo.size()), true);
 }
+
+}  // namespace fc::game

@@ -18,6 +18,8 @@ class Template;
 class TypeBuilder;
 }  // namespace fc
 
+namespace fc::game {
+
 class Quest : public fc::Component {
  public:
   fc::Ref<fc::Object> playerPosition;          // start point and facing of the dinosaur
@@ -54,3 +56,5 @@ class Quest : public fc::Component {
  protected:
   void Created() override;
 };
+
+}  // namespace fc::game

@@ -5,7 +5,11 @@
 
 #include "engine/animation/StateHook.h"
 
+namespace fc::game {
+
 class QuestComplete : public fc::StateHook {
  public:
   void StateExited(fc::Animator& animator, const std::string& state) override;
 };
+
+}  // namespace fc::game

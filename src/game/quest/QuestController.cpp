@@ -15,6 +15,8 @@
 #include "game/quest/Quest.h"
 #include "game/quest/QuestHud.h"
 
+namespace fc::game {
+
 fc::Ref<QuestController> QuestController::instance;
 
 void QuestController::Declare(fc::TypeBuilder& t) {
@@ -185,3 +187,5 @@ void QuestController::Next() {
   GetWorld().time.timeScale = 1.0f;
   GetWorld().LoadScene(GetWorld().ActiveScene().Name());
 }
+
+}  // namespace fc::game

@@ -26,9 +26,10 @@ namespace fc {
 class Object;
 class TypeBuilder;
 }  // namespace fc
+
 namespace fc::game {
+
 class QuestRules;
-}
 class Quest;
 
 class QuestController : public fc::Component {
@@ -109,3 +110,5 @@ class QuestController : public fc::Component {
   int coins_ = 0;
   std::string setupError_;
 };
+
+}  // namespace fc::game

@@ -5,7 +5,11 @@
 
 #include "engine/animation/StateHook.h"
 
+namespace fc::game {
+
 class QuestFail : public fc::StateHook {
  public:
   void StateExited(fc::Animator& animator, const std::string& state) override;
 };
+
+}  // namespace fc::game

@@ -33,6 +33,8 @@
 #include "game/quest/QuestController.h"
 #include "game/quest/TutorialLessons.h"
 
+namespace fc::game {
+
 fc::Ref<QuestHud> QuestHud::instance;
 
 void QuestHud::Declare(fc::TypeBuilder& t) {
@@ -503,3 +505,5 @@ int QuestHud::UpgradedRange() const { return SavedState::UpgradedRange(SavedStat
 void QuestHud::SetUpgradedRange(int v) { SavedState::SetUpgradedRange(SavedState::SelectedDino(), v); }
 
 std::string QuestHud::StorePageAddress() { return StoreSelector::StorePageAddress(); }
+
+}  // namespace fc::game

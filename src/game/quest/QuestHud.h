@@ -24,6 +24,8 @@ class TypeBuilder;
 struct Sprite;
 }  // namespace fc
 
+namespace fc::game {
+
 class TutorialLessons;
 
 class QuestHud : public fc::Component {
@@ -154,3 +156,5 @@ class QuestHud : public fc::Component {
   bool isEating = false;
   bool isDrinking = false;
 };
+
+}  // namespace fc::game

@@ -5,6 +5,8 @@
 #include "game/quest/Quest.h"
 #include "game/quest/QuestController.h"
 
+namespace fc::game {
+
 void QuestMusic::Declare(fc::TypeBuilder& t) {
   t.Field("gameplayClip", &QuestMusic::gameplayClip).Field("bossClip", &QuestMusic::bossClip);
 }
@@ -24,3 +26,5 @@ void QuestMusic::Start() {
   source->SetClip(theme);
   source->Play();
 }
+
+}  // namespace fc::game

@@ -10,6 +10,8 @@ namespace fc {
 class TypeBuilder;
 }  // namespace fc
 
+namespace fc::game {
+
 class QuestMusic : public fc::Component {
  public:
   fc::AudioClipRef gameplayClip;  // an ordinary or bonus quest's theme
@@ -20,3 +22,5 @@ class QuestMusic : public fc::Component {
  protected:
   void Start() override;
 };
+
+}  // namespace fc::game

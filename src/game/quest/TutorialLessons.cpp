@@ -14,6 +14,8 @@
 #include "game/core/SavedState.h"
 #include "game/quest/QuestController.h"
 
+namespace fc::game {
+
 namespace {
 // Writes into the tutorial's panels, each skipped when the scene leaves it out.
 void SetActive(const fc::Ref<fc::Object>& o, bool active) {
@@ -24,9 +26,14 @@ void SetText(const fc::Ref<fc::Text>& label, const std::string& text) {
 }
 }  // namespace
 
-FC_ENUM_NAMES(TutorialLessons::Action, {"None", TutorialLessons::Action::None}, {"Look", TutorialLessons::Action::Look},
-              {"Walk", TutorialLessons::Action::Walk}, {"Sprint", TutorialLessons::Action::Sprint},
-              {"Attack", TutorialLessons::Action::Attack})
+}  // namespace fc::game
+
+FC_ENUM_NAMES(fc::game::TutorialLessons::Action, {"None", fc::game::TutorialLessons::Action::None},
+              {"Look", fc::game::TutorialLessons::Action::Look}, {"Walk", fc::game::TutorialLessons::Action::Walk},
+              {"Sprint", fc::game::TutorialLessons::Action::Sprint},
+              {"Attack", fc::game::TutorialLessons::Action::Attack})
+
+namespace fc::game {
 
 void TutorialLessons::Step::Declare(fc::RecordBuilder<Step>& r) {
   r.Field("interact", &Step::interact)
@@ -172,3 +179,5 @@ void TutorialLessons::TutorialEnd() {
   }
   SetActive(tutorialGO, false);
 }
+
+}  // namespace fc::game

@@ -33,6 +33,8 @@ template <class R>
 class RecordBuilder;
 }  // namespace fc
 
+namespace fc::game {
+
 class TutorialLessons : public fc::Component {
  public:
   // What a try-it step waits for the player to do.
@@ -87,3 +89,5 @@ class TutorialLessons : public fc::Component {
   void SetAnimatorEnabled(size_t step, bool enabled);
   void CompleteLesson();
 };
+
+}  // namespace fc::game

@@ -29,6 +29,8 @@
 #include "platform/consent/DeviceHash.h"
 #include "support/TempContent.h"
 
+using namespace fc::game;
+
 using fc::consent::ConsentInformation;
 using fc::consent::ConsentPlatform;
 using fc::consent::ConsentStatus;

@@ -24,6 +24,8 @@
 #include "platform/ads/MobileAds.h"
 #include "support/TempContent.h"
 
+using namespace fc::game;
+
 using fc::ads::AdFormat;
 using fc::ads::AdNetwork;
 

@@ -27,6 +27,8 @@
 #include "support/TempContent.h"
 #include "support/TempDir.h"
 
+using namespace fc::game;
+
 using fc::ads::AdFormat;
 using fc::ads::AdNetwork;
 

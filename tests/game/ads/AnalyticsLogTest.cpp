@@ -17,6 +17,8 @@
 #include "support/TempContent.h"
 #include "support/TempDir.h"
 
+using namespace fc::game;
+
 namespace {
 
 TEST(AnalyticsLog, ClaimsItsInstanceBeforeItsFirstFrameAndTheFirstOneStaysForTheRun) {

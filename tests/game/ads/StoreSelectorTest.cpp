@@ -14,6 +14,8 @@
 #include "game/ads/StoreSelector.h"
 #include "game/core/SavedState.h"
 
+using namespace fc::game;
+
 namespace {
 
 struct Case {

@@ -13,6 +13,8 @@
 #include "game/ads/Watchdog.h"
 #include "game/ads/WatchdogTimeout.h"
 
+using namespace fc::game;
+
 namespace {
 
 // The phone's watchdog class, recording each static call.

@@ -13,6 +13,8 @@
 #include "game/core/QuestRules.h"
 #include "support/TempContent.h"
 
+using namespace fc::game;
+
 namespace {
 
 using fc::game::QuestRules;

@@ -10,6 +10,8 @@
 #include "engine/store/Prefs.h"
 #include "game/core/SavedState.h"
 
+using namespace fc::game;
+
 namespace {
 
 using fc::SettingType;

@@ -16,6 +16,8 @@
 #include "engine/store/Prefs.h"
 #include "game/core/SavedState.h"
 
+using namespace fc::game;
+
 namespace {
 
 struct Listed {

@@ -16,6 +16,8 @@
 #include "game/effects/WaterFlow.h"
 #include "game/quest/QuestScene.h"
 
+using namespace fc::game;
+
 namespace {
 
 using questtest::QuestScene;

@@ -13,6 +13,8 @@
 #include "game/effects/Footstep.h"
 #include "support/TempContent.h"
 
+using namespace fc::game;
+
 namespace {
 
 // A 16 m square of flat ground that rises 8 m over its last 4 m in x (steep

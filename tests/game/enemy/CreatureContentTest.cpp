@@ -18,6 +18,8 @@
 #include "game/player/PlayerAttack.h"
 #include "game/player/PlayerController.h"
 
+using namespace fc::game;
+
 namespace {
 
 struct CreatureContent : ::testing::Test {

@@ -8,6 +8,8 @@
 #include "game/enemy/CreatureVoice.h"
 #include "game/player/DinoFixture.h"
 
+using namespace fc::game;
+
 namespace {
 
 struct CreatureVoiceTest : fctest::DinoFixture {

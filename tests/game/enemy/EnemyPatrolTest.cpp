@@ -14,6 +14,8 @@
 #include "game/quest/Quest.h"
 #include "game/quest/QuestController.h"
 
+using namespace fc::game;
+
 namespace {
 
 class EnemyOnLandscape : public ::testing::Test {

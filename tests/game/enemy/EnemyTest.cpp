@@ -11,6 +11,8 @@
 #include "game/player/DinoFixture.h"
 #include "game/quest/Quest.h"
 
+using namespace fc::game;
+
 namespace {
 
 using fctest::DinoFixture;

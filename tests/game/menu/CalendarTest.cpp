@@ -7,6 +7,8 @@
 #include "game/menu/NoticeBadge.h"
 #include "platform/calendar/DailyRewards.h"
 
+using namespace fc::game;
+
 namespace {
 
 using menutest::MenuScene;

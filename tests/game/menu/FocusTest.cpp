@@ -11,6 +11,8 @@
 
 #include <set>
 
+using namespace fc::game;
+
 namespace {
 
 using menutest::MenuScene;

@@ -7,6 +7,8 @@
 #include "engine/ui/RectTransform.h"
 #include "game/menu/MenuCamera.h"
 
+using namespace fc::game;
+
 namespace {
 
 using menutest::MenuScene;

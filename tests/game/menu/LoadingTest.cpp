@@ -21,6 +21,8 @@
 #include "game/menu/CrossPromo.h"
 #include "game/menu/LoadingScreen.h"
 
+using namespace fc::game;
+
 namespace {
 
 class LoadingTest : public ::testing::Test {

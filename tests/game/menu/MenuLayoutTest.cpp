@@ -27,6 +27,8 @@
 #include "game/menu/ParkRoster.h"
 #include "game/menu/RewardPanel.h"
 
+using namespace fc::game;
+
 namespace {
 
 struct Box {

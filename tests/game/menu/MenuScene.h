@@ -25,6 +25,8 @@
 #include "game/menu/RewardPanel.h"
 #include "game/menu/RosterEntry.h"
 
+using namespace fc::game;
+
 namespace menutest {
 
 class MenuScene : public ::testing::Test {

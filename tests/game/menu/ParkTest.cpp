@@ -6,6 +6,8 @@
 #include "game/menu/Album.h"
 #include "game/menu/NoticeBadge.h"
 
+using namespace fc::game;
+
 namespace {
 
 using menutest::MenuScene;

@@ -15,6 +15,8 @@
 #include "game/menu/SettingsScreen.h"
 #include "game/player/GameplayCamera.h"
 
+using namespace fc::game;
+
 namespace {
 
 using menutest::MenuScene;

@@ -7,6 +7,8 @@
 #include "game/ads/VideoReward.h"
 #include "game/menu/NoticeBadge.h"
 
+using namespace fc::game;
+
 namespace {
 
 using menutest::MenuScene;

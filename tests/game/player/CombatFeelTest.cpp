@@ -14,6 +14,8 @@
 #include "game/player/DinoFixture.h"
 #include "game/player/PlayerAttack.h"
 
+using namespace fc::game;
+
 namespace {
 
 using fctest::DinoFixture;

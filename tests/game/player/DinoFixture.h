@@ -26,6 +26,8 @@
 #include "game/quest/QuestHud.h"
 #include "support/TempContent.h"
 
+using namespace fc::game;
+
 namespace fctest {
 
 // The stick and the keys a test holds this frame.

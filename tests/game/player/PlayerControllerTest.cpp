@@ -9,6 +9,8 @@
 #include "game/core/SavedState.h"
 #include "game/player/DinoFixture.h"
 
+using namespace fc::game;
+
 namespace {
 
 using fctest::DinoFixture;

@@ -38,6 +38,8 @@
 #include "game/quest/QuestController.h"
 #include "game/quest/QuestHud.h"
 
+using namespace fc::game;
+
 namespace {
 
 class GameplayScene : public ::testing::Test {

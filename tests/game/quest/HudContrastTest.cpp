@@ -39,6 +39,8 @@
 #include "engine/ui/UiSystem.h"
 #include "game/core/SavedState.h"
 
+using namespace fc::game;
+
 namespace {
 
 using Rgb = glm::vec3;

@@ -31,6 +31,8 @@
 #include "platform/ads/MobileAds.h"
 #include "platform/hudnav/HudNavigationLayout.h"
 
+using namespace fc::game;
+
 namespace {
 
 struct Box {

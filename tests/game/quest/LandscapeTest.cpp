@@ -25,6 +25,8 @@
 #include "game/quest/Quest.h"
 #include "game/quest/QuestController.h"
 
+using namespace fc::game;
+
 namespace {
 
 class Landscape : public ::testing::Test {

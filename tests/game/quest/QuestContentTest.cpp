@@ -11,6 +11,8 @@
 #include "game/quest/Quest.h"
 #include "support/TempContent.h"
 
+using namespace fc::game;
+
 namespace {
 
 std::string Enemies(int n, const std::string& overrides = "") {

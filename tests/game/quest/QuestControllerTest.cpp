@@ -8,6 +8,8 @@
 #include "game/core/SavedState.h"
 #include "game/quest/QuestScene.h"
 
+using namespace fc::game;
+
 namespace {
 
 using questtest::QuestScene;

@@ -27,6 +27,8 @@
 #include "game/quest/QuestHud.h"
 #include "support/TempContent.h"
 
+using namespace fc::game;
+
 namespace questtest {
 
 // The HUD of the generated gameplay scene (content/scenes/Gameplay.json), so

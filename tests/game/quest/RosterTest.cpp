@@ -6,6 +6,8 @@
 #include "game/enemy/EnemyController.h"
 #include "game/quest/QuestScene.h"
 
+using namespace fc::game;
+
 namespace {
 
 using questtest::QuestScene;

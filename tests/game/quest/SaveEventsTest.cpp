@@ -14,6 +14,8 @@
 #include "game/quest/QuestScene.h"
 #include "support/TempDir.h"
 
+using namespace fc::game;
+
 namespace {
 
 using questtest::QuestScene;

@@ -24,6 +24,8 @@
 #include "game/quest/TutorialLessons.h"
 #include "support/TempContent.h"
 
+using namespace fc::game;
+
 namespace {
 
 // One frame's input, set by the test before the frame and cleared after it.
