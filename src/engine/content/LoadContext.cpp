@@ -1,7 +1,5 @@
 #include "engine/content/LoadContext.h"
 
-#include "engine/core/Component.h"
-
 namespace fc {
 
 std::string LoadContext::Where() const {
@@ -22,13 +20,13 @@ void LoadContext::AddFixup(std::string path, FixupFn apply) {
   fixups_.push_back({std::move(path), Where(), std::move(apply)});
 }
 
-void LoadContext::AddCheck(const Component& c) {
-  checks_.push_back({&c, Where() + " / (" + (c.Type() ? c.Type()->name : std::string("?")) + ")"});
+void LoadContext::AddCheck(const std::string& component, CheckFn check) {
+  checks_.push_back({std::move(check), Where() + " / (" + component + ")"});
 }
 
 std::string LoadContext::RunChecks() const {
   for (const Check& c : checks_)
-    if (std::string e = c.component->CheckSettings(); !e.empty()) return file_ + ": " + c.where + ": " + e;
+    if (std::string e = c.check(); !e.empty()) return file_ + ": " + c.where + ": " + e;
   return "";
 }
 

@@ -9,7 +9,6 @@
 
 namespace fc {
 
-class Component;
 class Object;
 class World;
 
@@ -54,9 +53,11 @@ class LoadContext {
   // resolve through its systems.
   World* world = nullptr;
 
-  // A component of an object the file placed, to be asked CheckSettings once
-  // the file's references are resolved; its place is the object's.
-  void AddCheck(const Component& c);
+  // A check of a component of an object the file placed, run once the file's
+  // references are resolved: it returns what does not make sense, or "".
+  // `component` names it in the error (its type), its place is the object's.
+  using CheckFn = std::function<std::string()>;
+  void AddCheck(const std::string& component, CheckFn check);
   // The first component whose settings do not make sense, as one line
   // ("FILE: PLACE: what"), or "".
   std::string RunChecks() const;
@@ -72,7 +73,7 @@ class LoadContext {
   std::string error_;
   std::vector<Fixup> fixups_;
   struct Check {
-    const Component* component;
+    CheckFn check;
     std::string where;
   };
   std::vector<Check> checks_;

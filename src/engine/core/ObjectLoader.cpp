@@ -246,7 +246,10 @@ std::unique_ptr<Object> ObjectLoader::Build(const Json& d, LoadContext& ctx, int
   }
   // Every component of the object, its template's too: this file may have
   // changed what they stand on (the object's scale, a setting).
-  for (const auto& c : o->Components()) ctx.AddCheck(*c);
+  for (const auto& c : o->Components()) {
+    const Component* component = c.get();
+    ctx.AddCheck(c->Type() ? c->Type()->name : std::string("?"), [component] { return component->CheckSettings(); });
+  }
   return o;
 }
 
