@@ -2,7 +2,7 @@
 """Writes the gameplay scene (content/scenes/Gameplay.json) with its HUD laid out
 for a landscape phone screen (1920 x 1080 canvas units) and the flying coin.
 The fades' and the refusal's clips are written by hand in content/animation; the tutorial's are written here. Its tables are content/gameplay-scene.json
-(the vitals, the failure panel's stats, where each UIManager reference points,
+(the vitals, the failure panel's stats, where each QuestHud reference points,
 the camera, sun and sky) and content/creatures.json (the dinosaur roster); the
 HUD's sprites are content/sprites/hud.json.
 

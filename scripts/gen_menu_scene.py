@@ -35,7 +35,7 @@ ALBUM_FIELDS = ["name", "period", "when", "where", "length", "height", "weight",
 ROSTER, DINOS, TASK_SLOTS, AVATARS, CAMERA, CALENDAR_TABLE = [], [], [], [], {}, {}
 
 HUB = "Menu"
-BOARD = "Menu"  # the DailyTaskManager
+BOARD = "Menu"  # the MenuPanels
 ROSTER_CTL = "Park"
 
 
