@@ -9,7 +9,6 @@
 #include "engine/core/World.h"
 #include "game/ads/AnalyticsLog.h"
 #include "game/core/SavedState.h"
-#include "game/menu/MenuHub.h"
 #include "platform/ads/AdNetwork.h"
 #include "platform/ads/BannerView.h"
 #include "platform/ads/FullScreenAd.h"
@@ -57,7 +56,6 @@ constexpr const char* kTestRewardedInter = "ca-app-pub-3940256099942544/69787598
 constexpr float kAppOpenSuppression = 5.0f;
 
 // What the player reads when a video was asked for and none is ready.
-constexpr const char* kVideoNotReady = "The video is not ready yet. Try again in a moment.";
 
 // "{0} (currency: {1}, value: {2}" (the text has no closing parenthesis).
 std::string PaidText(const std::string& what, const AdValue& value) {
@@ -432,7 +430,7 @@ void AdsManager::LoadRV() {
   } catch (const std::exception&) {}
 }
 
-void AdsManager::ShowRewardedVideo(VideoReward::RewardType rewardType) {
+bool AdsManager::ShowRewardedVideo(VideoReward::RewardType rewardType) {
   Trace("ShowRewardedVideo");
   VideoReward::rewardType = rewardType;
   try {
@@ -443,18 +441,18 @@ void AdsManager::ShowRewardedVideo(VideoReward::RewardType rewardType) {
         double amount = reward.amount;
         OnLoop(net, self, [amount](AdsManager& m) {
           m.PrintStatus("Rewarded ad granted a reward: " + AmountText(amount));
-          VideoReward::RewardTheUser();
+          m.onRewardEarned.Invoke(VideoReward::rewardType);
           m.timer = 0.0f;
           m.LoadRV();
         });
       });
-      return;
+      return true;
     }
     PrintStatus("Rewarded ad is not ready yet.");
-    // The player pressed for a video: say why none plays.
-    if (MenuHub* menu = MenuHub::ins.Get()) menu->ShowNotice(kVideoNotReady);
     LoadRV();
+    return false;
   } catch (const std::exception&) {}
+  return true;  // a failure inside the network is not the player's to hear of
 }
 
 void AdsManager::LoadRI() {
@@ -493,7 +491,7 @@ void AdsManager::ShowRInter(VideoReward::RewardType rewardType) {
         double amount = reward.amount;
         OnLoop(net, self, [amount](AdsManager& m) {
           m.PrintStatus("Rewarded interstitial granded a reward: " + AmountText(amount));
-          VideoReward::RewardTheUser();
+          m.onRewardEarned.Invoke(VideoReward::rewardType);
           m.timer = 0.0f;
           m.LoadRI();
         });

@@ -6,7 +6,8 @@
 //  - banners: the standard banner (top-right) and the medium rectangle
 //    (bottom-left), three view slots each, shown from the first filled slot;
 //  - interstitials shown in rotation, the rewarded video and the rewarded
-//    interstitial, whose earned reward VideoReward hands out;
+//    interstitial, whose earned reward it announces (onRewardEarned) to the
+//    screens that hand it out;
 //  - the app-open ad, shown when the game comes back to the foreground, kept
 //    back for 5 s of game time after an interstitial or rewarded video closed
 //    and usable for 4 hours after its load.
@@ -23,6 +24,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "engine/ui/Event.h"
 #include "game/ads/VideoReward.h"
 #include "platform/ads/AdTypes.h"
 
@@ -45,6 +47,15 @@ class AdsManager : public fc::Component {
   static fc::Ref<AdsManager> ins;
 
   AdsManager() { UsePasses(fc::kPassUpdate); }
+
+  // What a screen tells the player when it asked for a video and none was ready.
+  static constexpr const char* kVideoNotReady = "The video is not ready yet. Try again in a moment.";
+
+  // A rewarded video or rewarded interstitial was watched to its end: heard
+  // on the frame loop with the type of the latest request, which is always
+  // the one rewarded. The screen that hands out a type listens while it is
+  // enabled; a reward nobody listens for is lost.
+  fc::Event<VideoReward::RewardType> onRewardEarned;
 
   // ---- scene settings ----
   bool testAds = false;
@@ -82,7 +93,10 @@ class AdsManager : public fc::Component {
   // ---- full-screen ads ----
   void ShowInterstitial();
   void LoadRV();
-  void ShowRewardedVideo(VideoReward::RewardType rewardType);
+  // Shows the loaded rewarded video for a reward of that type. False when
+  // none was ready (another is asked for): the screen that asked tells the
+  // player so (kVideoNotReady).
+  bool ShowRewardedVideo(VideoReward::RewardType rewardType);
   void LoadRI();
   void ShowRInter(VideoReward::RewardType rewardType);
 

@@ -1,12 +1,13 @@
 #pragma once
-// VideoReward: the hand-out of what a rewarded video earns. The ad manager
-// stores the type of the latest rewarded request here and calls
-// RewardTheUser() when the platform reports the reward as earned; an earned
-// reward is always handed out as the type of the latest request.
-//   freeCoins      the reward confirmation panel opens with 200 coins
-//   playerPurchase one video counts towards unlocking the dinosaur on display
+// VideoReward: the kinds of reward a rewarded video earns. The ad manager
+// stores the type of the latest rewarded request here and, when the platform
+// reports the reward as earned, announces it with that type (an earned reward
+// is always the latest request's); the menu's screens hand it out:
+//   freeCoins      the reward panel pays 200 coins and shows them
+//   playerPurchase the park's roster counts one video towards unlocking the
+//                  dinosaur on display
 //   dressPurchase, x2: nothing
-// When the component a reward needs is absent, the reward is lost.
+// When the screen a reward needs is absent, the reward is lost.
 #include "engine/core/Component.h"
 
 namespace fc {
@@ -23,8 +24,6 @@ class VideoReward : public fc::Component {
 
   // The coins a free-coins video pays, once confirmed on the reward panel.
   static constexpr int kFreeCoins = 200;
-
-  static void RewardTheUser();
 
   static void Declare(fc::TypeBuilder& t);
 };

@@ -1,9 +1,11 @@
 #include "game/menu/Album.h"
 
 #include "engine/core/Declare.h"
+#include "engine/core/World.h"
 #include "engine/ui/Sprite.h"
 #include "game/menu/Labels.h"
 #include "game/menu/MenuHub.h"
+#include "game/menu/MenuSession.h"
 
 namespace fc::game {
 
@@ -22,12 +24,12 @@ void Album::Declare(fc::TypeBuilder& t) {
 }
 FC_COMPONENT(Album)
 
-void Album::Start() { ui = MenuHub::ins; }
+void Album::Start() { ui = fc::game::MenuSession::Of(GetWorld()).hub; }
 
 void Album::SetAlbum() {
   // A card asked before its first frame (the roster's selection at start)
   // takes the hub now; without a hub there is no panel to fill.
-  if (!ui) ui = MenuHub::ins;
+  if (!ui) ui = fc::game::MenuSession::Of(GetWorld()).hub;
   MenuHub* hub = ui.Get();
   if (!hub) return;
   menu::ShowSprite(hub->albumImage, playerSprite);

@@ -5,9 +5,11 @@
 
 #include "engine/core/Declare.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "game/core/SavedState.h"
 #include "game/core/Wallet.h"
 #include "game/menu/MenuHub.h"
+#include "game/menu/MenuSession.h"
 #include "game/menu/ParkRoster.h"
 #include "game/menu/RosterEntry.h"
 #include "platform/calendar/DailyRewards.h"
@@ -37,7 +39,8 @@ void CalendarPrizes::Disabled() {
 void CalendarPrizes::OnClaimPrizeDailyRewards(int day) {
   DailyRewards* calendar = DailyRewards::instance.Get();
   const int amount = calendar ? calendar->GetReward(day).reward : 0;
-  MenuHub* hub = MenuHub::ins.Get();
+  fc::game::MenuSession& session = fc::game::MenuSession::Of(GetWorld());
+  MenuHub* hub = session.hub.Get();
   // Every prize says what was won: coins with the new balance, or the dinosaur.
   auto payCoins = [hub](int coins, const std::string& why) {
     fc::game::Wallet::Earn(coins, "daily reward claim");
@@ -47,7 +50,7 @@ void CalendarPrizes::OnClaimPrizeDailyRewards(int day) {
   };
   if (amount != 0) {
     payCoins(amount, "+");
-  } else if (ParkRoster* roster = ParkRoster::ins.Get()) {
+  } else if (ParkRoster* roster = session.roster.Get()) {
     const size_t at = day == 4 ? 4 : 3;
     if (at < roster->playerBtn.size() && roster->playerBtn[at]) {
       RosterEntry& entry = *roster->playerBtn[at];

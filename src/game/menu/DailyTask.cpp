@@ -10,9 +10,9 @@
 #include "engine/ui/Text.h"
 #include "game/core/SavedState.h"
 #include "game/core/Wallet.h"
-#include "game/effects/SoundPlayer.h"
 #include "game/menu/Labels.h"
 #include "game/menu/MenuPanels.h"
+#include "game/menu/MenuSession.h"
 #include "game/menu/RewardPanel.h"
 
 namespace fc::game {
@@ -108,6 +108,17 @@ void DailyTask::Refresh() {
   CheckIfCompleted();
 }
 
+fc::game::MenuSession& DailyTask::Session() { return fc::game::MenuSession::Of(GetWorld()); }
+
+void DailyTask::Enabled() {
+  boardListener_ = Session().tasksChanged.AddListener([this] { Refresh(); });
+}
+
+void DailyTask::Disabled() {
+  Session().tasksChanged.RemoveListener(boardListener_);
+  boardListener_ = 0;
+}
+
 void DailyTask::Created() {
   actionButton = GetObject().GetComponentInChildren<fc::Button>(true);
   if (actionButton) buttonTxt = actionButton->GetObject().GetComponentInChildren<fc::Text>(true);
@@ -158,7 +169,7 @@ void DailyTask::ClaimReward() {
   // and pay nothing.
   const Tasks* t = Active();
   if (!t || shownTask_ != CurrentTask() || !CanClaim()) {
-    if (MenuPanels* board = MenuPanels::ins.Get()) board->RefreshTasks();
+    if (MenuPanels* board = Session().taskBoard.Get()) board->RefreshTasks();
     Refresh();
     return;
   }
@@ -171,14 +182,14 @@ void DailyTask::ClaimReward() {
     fc::game::Wallet::ClaimTask(TallyOf(t->type), t->targetName, t->targetCount, amount, "task claimed");
     SetCurrentTask(GetWorld().GetRandom().Range(0, static_cast<int>(tasks.size())));
   }
-  if (RewardPanel* panel = RewardPanel::ins.Get()) panel->ShowPaidReward(amount, sprite);
-  if (MenuPanels* board = MenuPanels::ins.Get()) board->RefreshTasks();
+  if (RewardPanel* panel = Session().rewardPanel.Get()) panel->ShowPaidReward(amount, sprite);
+  if (MenuPanels* board = Session().taskBoard.Get()) board->RefreshTasks();
   Refresh();
 }
 
 void DailyTask::ShowNotCompleted() {
   const Tasks* t = Active();
-  MenuPanels* board = MenuPanels::ins.Get();
+  MenuPanels* board = Session().taskBoard.Get();
   if (t && (t->type == Type::softPurchase_any || t->type == Type::softPurchase_upgrade)) {
     if (board) board->OpenPark();
   } else if (board) {

@@ -24,6 +24,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/ui/Event.h"
 
 namespace fc {
 class Button;
@@ -34,6 +35,9 @@ class TypeBuilder;
 struct Sprite;
 template <class R>
 class RecordBuilder;
+namespace game {
+class MenuSession;
+}
 }  // namespace fc
 
 namespace fc::game {
@@ -90,8 +94,12 @@ class DailyTask : public fc::Component {
 
  protected:
   void Created() override;
+  // While shown, the slot hears the board's refreshes.
+  void Enabled() override;
+  void Disabled() override;
 
  private:
+  fc::game::MenuSession& Session();
   void SetTask();
   void CheckIfCompleted();
   int GetTargetProgress();
@@ -100,6 +108,7 @@ class DailyTask : public fc::Component {
   fc::Ref<fc::Button> actionButton;
   fc::Ref<fc::Text> buttonTxt;
   bool isCompleted = false;
+  fc::ListenerId boardListener_ = 0;
   int shownTask_ = -1;  // the index whose task the slot shows; -1 before SetTask
 };
 

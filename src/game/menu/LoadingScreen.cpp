@@ -11,6 +11,7 @@
 #include "game/ads/AdsManager.h"
 #include "game/core/SavedState.h"
 #include "game/menu/Labels.h"
+#include "game/menu/MenuSession.h"
 
 namespace fc::game {
 
@@ -25,10 +26,6 @@ void LoadingScreen::Declare(fc::TypeBuilder& t) {
       .Field("fireBreathers", &LoadingScreen::fireBreathers);
 }
 FC_COMPONENT(LoadingScreen)
-
-namespace {
-AdsManager* Ads() { return AdsManager::ins.Get(); }
-}  // namespace
 
 std::string LoadingScreen::TipText(const std::string& tip) { return " <#FFA313>Tip: <#FFFFFF>" + tip; }
 
@@ -45,7 +42,8 @@ void LoadingScreen::Enabled() {
   const int count = static_cast<int>(shown_.size());
   insNumber_ = count >= 3 ? GetWorld().GetRandom().Range(0, count - 2) : 0;
   ShowTip(insNumber_);
-  if (Ads()) Ads()->ShowSimpleOrMedRecBanner(AdSize::MediumRectangle, AdPosition::BottomLeft);
+  if (AdsManager* ads = fc::game::MenuSession::Of(GetWorld()).Ads())
+    ads->ShowSimpleOrMedRecBanner(AdSize::MediumRectangle, AdPosition::BottomLeft);
 }
 
 void LoadingScreen::ShowTip(int index) {
@@ -69,8 +67,10 @@ void LoadingScreen::LateUpdate() {
     if (fill >= 0.9f) filling_ = false;
     return;
   }
-  if (Ads()) Ads()->HideSimpleOrMedRecBanner(AdSize::Banner);
-  if (Ads()) Ads()->HideSimpleOrMedRecBanner(AdSize::MediumRectangle);
+  if (AdsManager* ads = fc::game::MenuSession::Of(GetWorld()).Ads()) {
+    ads->HideSimpleOrMedRecBanner(AdSize::Banner);
+    ads->HideSimpleOrMedRecBanner(AdSize::MediumRectangle);
+  }
   isSceneLoading_ = true;
   if (!GetWorld().LoadScene(SceneToLoad)) fc::Log::Error("no scene \"" + SceneToLoad + "\" in the build list");
 }

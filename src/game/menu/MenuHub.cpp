@@ -18,10 +18,9 @@
 #include "game/core/Wallet.h"
 #include "game/effects/SoundPlayer.h"
 #include "game/menu/Labels.h"
+#include "game/menu/MenuSession.h"
 
 namespace fc::game {
-
-fc::Ref<MenuHub> MenuHub::ins;
 
 void MenuHub::Map::Declare(fc::RecordBuilder<Map>& r) {
   r.Field("marker", &Map::marker).Field("dottedLine", &Map::dottedLine).Field("locationSprite", &Map::locationSprite);
@@ -75,13 +74,9 @@ void MenuHub::Declare(fc::TypeBuilder& t) {
 }
 FC_COMPONENT(MenuHub)
 
-namespace {
-AdsManager* Ads() { return AdsManager::ins.Get(); }
-}  // namespace
-
 void MenuHub::Created() {
   UsePasses(fc::kPassUpdate);
-  fc::ClaimSingleInstance(ins, this);
+  fc::ClaimSingleInstance(Session().hub, this);
   if (testCoins) {
     fc::SaveScope save("menu test coins");
     fc::game::Wallet::Earn(coins, "menu test coins");
@@ -91,14 +86,18 @@ void MenuHub::Created() {
 }
 
 void MenuHub::Start() {
-  if (Ads()) Ads()->ShowSimpleOrMedRecBanner(AdSize::Banner, AdPosition::TopRight);
-  if (Ads()) Ads()->HideSimpleOrMedRecBanner(AdSize::MediumRectangle);
+  if (AdsManager* ads = Session().Ads()) {
+    ads->ShowSimpleOrMedRecBanner(AdSize::Banner, AdPosition::TopRight);
+    ads->HideSimpleOrMedRecBanner(AdSize::MediumRectangle);
+  }
   GetWorld().time.timeScale = 1.0f;
   UpdateCoinsTxt();
   SetMap();
-  if (SoundPlayer* sound = SoundPlayer::ins.Get()) sound->SetBGSound(sound->clipMenu);
+  if (SoundPlayer* sound = Session().Sound()) sound->SetBGSound(sound->clipMenu);
   if (SavedState::FirstOpen() != 1) SavedState::SetFirstOpen(1);
 }
+
+fc::game::MenuSession& MenuHub::Session() { return fc::game::MenuSession::Of(GetWorld()); }
 
 void MenuHub::UpdateCoinsTxt() {
   const std::string balance = std::to_string(SavedState::Coins());
@@ -143,13 +142,14 @@ void MenuHub::SetMap() {
 }
 
 void MenuHub::ShowInterstitial() {
-  if (Ads()) Ads()->ShowInterstitial();
+  if (AdsManager* ads = Session().Ads()) ads->ShowInterstitial();
 }
 
 void MenuHub::ShowRewardedAd() {
-  if (AnalyticsLog* analytics = AnalyticsLog::ins.Get()) analytics->FreeCoinsVideoClicked();
-  if (Ads()) {
-    Ads()->ShowRewardedVideo(VideoReward::RewardType::freeCoins);
+  if (AnalyticsLog* analytics = Session().Analytics()) analytics->FreeCoinsVideoClicked();
+  if (AdsManager* ads = Session().Ads()) {
+    // The player pressed for a video: say why none plays.
+    if (!ads->ShowRewardedVideo(VideoReward::RewardType::freeCoins)) ShowNotice(AdsManager::kVideoNotReady);
     return;
   }
   // No ad manager in this run: nothing can pay out, and the player is told so.

@@ -26,6 +26,9 @@ class TypeBuilder;
 struct Sprite;
 template <class R>
 class RecordBuilder;
+namespace game {
+class MenuSession;
+}
 }  // namespace fc
 
 namespace fc::game {
@@ -40,8 +43,6 @@ class MenuHub : public fc::Component {
     const fc::Sprite* locationSprite = nullptr;
     static void Declare(fc::RecordBuilder<Map>& r);
   };
-
-  static fc::Ref<MenuHub> ins;
 
   // Test switch: each creation adds `coins` to the balance, 2200 to
   // "QuestCoins" and stores 20 as the quest number.
@@ -101,6 +102,8 @@ class MenuHub : public fc::Component {
   void Update() override;
 
  private:
+  fc::game::MenuSession& Session();
+
   double noticeUntil_ = 0.0;  // real time the shown notice goes at; 0: none shown
 };
 

@@ -5,14 +5,13 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/Declare.h"
 #include "engine/core/SingleInstance.h"
+#include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
-#include "game/menu/DailyTask.h"
 #include "game/menu/Labels.h"
 #include "game/menu/MenuCamera.h"
+#include "game/menu/MenuSession.h"
 
 namespace fc::game {
-
-fc::Ref<MenuPanels> MenuPanels::ins;
 
 void MenuPanels::Declare(fc::TypeBuilder& t) {
   t.Field("park", &MenuPanels::park)
@@ -29,7 +28,7 @@ void MenuPanels::Declare(fc::TypeBuilder& t) {
 }
 FC_COMPONENT(MenuPanels)
 
-void MenuPanels::Created() { fc::ClaimSingleInstance(ins, this); }
+void MenuPanels::Created() { fc::ClaimSingleInstance(fc::game::MenuSession::Of(GetWorld()).taskBoard, this); }
 
 void MenuPanels::Turn(int view) {
   if (menuCamera) menuCamera->ChangePos(view);
@@ -68,11 +67,8 @@ void MenuPanels::OpenTasks() {
 }
 
 void MenuPanels::RefreshTasks() {
-  if (!dailyTasks) return;
-  std::vector<DailyTask*> slots;
-  dailyTasks->GetComponentsInChildren<DailyTask>(slots, true);
-  for (DailyTask* slot : slots)
-    if (slot->GetObject().ActiveInHierarchy()) slot->Refresh();
+  // Every slot that is shown hears it (a hidden slot reads the save when it shows).
+  if (dailyTasks) fc::game::MenuSession::Of(GetWorld()).tasksChanged.Invoke();
 }
 
 bool MenuPanels::ParkOpen() const {

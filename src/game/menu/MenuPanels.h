@@ -22,8 +22,6 @@ class MenuCamera;
 
 class MenuPanels : public fc::Component {
  public:
-  static fc::Ref<MenuPanels> ins;
-
   fc::Ref<fc::Object> park;
   fc::Ref<fc::Object> dailyTasks;
   fc::Ref<fc::Object> menu;

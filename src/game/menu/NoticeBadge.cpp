@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "game/core/SavedState.h"
 #include "game/menu/DailyTask.h"
+#include "game/menu/MenuSession.h"
 #include "game/menu/ParkRoster.h"
 #include "game/menu/RosterEntry.h"
 #include "platform/calendar/DailyRewards.h"
@@ -30,7 +31,7 @@ constexpr float kLookEvery = 0.25f;  // seconds of real time between looks
 bool NoticeBadge::ShouldShow(NotificationType type, fc::World& world) {
   switch (type) {
     case NotificationType::park: {
-      ParkRoster* roster = ParkRoster::ins.Get();
+      ParkRoster* roster = fc::game::MenuSession::Of(world).roster.Get();
       if (!roster) return false;
       const int balance = SavedState::Coins();
       for (const RosterEntry* p : roster->playerBtn) {

@@ -3,7 +3,9 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/Declare.h"
 #include "engine/core/SingleInstance.h"
+#include "engine/core/World.h"
 #include "engine/store/SettingsStore.h"
+#include "engine/ui/Button.h"
 #include "game/ads/AdsManager.h"
 #include "game/core/SavedState.h"
 #include "game/core/Wallet.h"
@@ -11,12 +13,11 @@
 #include "game/menu/Album.h"
 #include "game/menu/Labels.h"
 #include "game/menu/MenuHub.h"
+#include "game/menu/MenuSession.h"
 #include "game/menu/RosterEntry.h"
 #include "game/menu/SceneLoader.h"
 
 namespace fc::game {
-
-fc::Ref<ParkRoster> ParkRoster::ins;
 
 void ParkRoster::Declare(fc::TypeBuilder& t) {
   t.Field("btnContainer", &ParkRoster::btnContainer)
@@ -36,16 +37,14 @@ void ParkRoster::Declare(fc::TypeBuilder& t) {
 }
 FC_COMPONENT(ParkRoster)
 
-namespace {
-MenuHub* Hub() { return MenuHub::ins.Get(); }
+fc::game::MenuSession& ParkRoster::Session() { return fc::game::MenuSession::Of(GetWorld()); }
 
-void PlaySound(const fc::AudioClipRef SoundPlayer::*clip) {
-  if (SoundPlayer* sound = SoundPlayer::ins.Get()) sound->PlaySFX(sound->*clip);
-}
-}  // namespace
+MenuHub* ParkRoster::Hub() { return Session().hub.Get(); }
+
+void ParkRoster::PlaySound(const fc::AudioClipRef SoundPlayer::*clip) { Session().PlaySound(clip); }
 
 void ParkRoster::Created() {
-  fc::ClaimSingleInstance(ins, this);
+  fc::ClaimSingleInstance(Session().roster, this);
   // Entries on active objects, in hierarchy order. While the scene is being
   // created the objects are not yet active in the hierarchy, so their own
   // flags (up to the container) decide.
@@ -59,6 +58,29 @@ void ParkRoster::Created() {
       active = o->ActiveSelf();
     if (active) playerBtn.push_back(p);
   }
+  // Pressing an entry puts it on display.
+  for (RosterEntry* p : playerBtn)
+    if (auto* button = p->GetObject().GetComponent<fc::Button>())
+      button->onClick.AddListener([this, entry = fc::Ref<RosterEntry>(p)] {
+        if (entry) ShowPlayer(entry->playerID);
+      });
+}
+
+void ParkRoster::Enabled() {
+  AdsManager* ads = Session().Ads();
+  if (!ads) return;
+  ads_ = ads;
+  videoListener_ = ads->onRewardEarned.AddListener([this](VideoReward::RewardType type) { HandOutVideoReward(type); });
+}
+
+void ParkRoster::Disabled() {
+  if (AdsManager* ads = ads_.Get(); ads && videoListener_) ads->onRewardEarned.RemoveListener(videoListener_);
+  ads_.Reset();
+  videoListener_ = 0;
+}
+
+void ParkRoster::HandOutVideoReward(VideoReward::RewardType type) {
+  if (type == VideoReward::RewardType::playerPurchase) OnVideoWatched();
 }
 
 void ParkRoster::Start() { ShowPlayer(StoredSelection()); }
@@ -103,8 +125,10 @@ void ParkRoster::BuyWithCoins() {
 }
 
 void ParkRoster::BuyWithVideos() {
-  if (AdsManager* ads = AdsManager::ins.Get()) {
-    ads->ShowRewardedVideo(VideoReward::RewardType::playerPurchase);
+  if (AdsManager* ads = Session().Ads()) {
+    // The player pressed for a video: say why none plays.
+    if (!ads->ShowRewardedVideo(VideoReward::RewardType::playerPurchase) && Hub())
+      Hub()->ShowNotice(AdsManager::kVideoNotReady);
     return;
   }
   if (Hub()) Hub()->ShowNotice("No video available right now");

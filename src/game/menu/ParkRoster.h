@@ -4,7 +4,9 @@
 // purchase or play controls) and offers the park's four actions on it:
 // unlock for coins, unlock by rewarded videos (one video per press), upgrade
 // for coins (+10 on all four stats), and select it for play, which copies its
-// stats into the quest stats the next quest reads.
+// stats into the quest stats the next quest reads. A press on an entry puts
+// that entry on display; while enabled it hears the ad manager's earned
+// rewards and counts a dinosaur-purchase video towards the entry on display.
 //
 // Saved counters it raises beyond the dinosaur's own keys: an unlock (for
 // coins or by its last video) adds 1 to "SoftPurchase"; an upgrade adds 1 to
@@ -13,24 +15,31 @@
 // did in the park.
 #include <vector>
 
+#include "engine/audio/AudioClipRef.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/ui/Event.h"
+#include "game/ads/VideoReward.h"
 
 namespace fc {
 class Animator;
 class Object;
 class TypeBuilder;
+namespace game {
+class MenuSession;
+}
 }  // namespace fc
 
 namespace fc::game {
 
+class AdsManager;
+class MenuHub;
 class RosterEntry;
 class SceneLoader;
+class SoundPlayer;
 
 class ParkRoster : public fc::Component {
  public:
-  static fc::Ref<ParkRoster> ins;
-
   fc::Ref<fc::Object> btnContainer;
   fc::Ref<fc::Animator> selectionAnim;        // the park's controller, with the state "Upgrade"
   fc::Ref<SceneLoader> questLoader;           // Play loads the quest through it
@@ -41,6 +50,9 @@ class ParkRoster : public fc::Component {
   void BuyWithCoins();
   void BuyWithVideos();
   void OnVideoWatched();
+  // A rewarded video's reward: a dinosaur-purchase one counts towards the
+  // entry on display (OnVideoWatched); any other type is another screen's.
+  void HandOutVideoReward(VideoReward::RewardType type);
   void UnlockPlayer();
   void UpgradePlayer();
   void ResetOnBack();
@@ -60,14 +72,21 @@ class ParkRoster : public fc::Component {
 
  protected:
   void Created() override;
+  void Enabled() override;
+  void Disabled() override;
   void Start() override;
 
  private:
+  fc::game::MenuSession& Session();
+  MenuHub* Hub();
+  void PlaySound(const fc::AudioClipRef SoundPlayer::*clip);
   // The saved selection, read as 0 when it names no roster entry.
   int StoredSelection() const;
   void SetModelActive(int playerID, bool active);
 
   int activePlayer = 0;
+  fc::Ref<AdsManager> ads_;  // the ad manager listened to while enabled
+  fc::ListenerId videoListener_ = 0;
 };
 
 }  // namespace fc::game

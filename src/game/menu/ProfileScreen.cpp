@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Declare.h"
+#include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
@@ -11,6 +12,7 @@
 #include "game/core/SavedState.h"
 #include "game/menu/Labels.h"
 #include "game/menu/MenuHub.h"
+#include "game/menu/MenuSession.h"
 
 namespace fc::game {
 
@@ -89,7 +91,8 @@ void ProfileScreen::ApplyName() {
 
 void ProfileScreen::ExplainEmptyName() {
   if (!nameField || !TrimmedName(nameField->GetText()).empty()) return;
-  if (MenuHub* hub = MenuHub::ins.Get()) hub->ShowNotice("Type a new name in the field first");
+  if (MenuHub* hub = fc::game::MenuSession::Of(GetWorld()).hub.Get())
+    hub->ShowNotice("Type a new name in the field first");
 }
 
 void ProfileScreen::SetAvatar(int avatarID) {

@@ -1,11 +1,11 @@
 #include "game/menu/RosterEntry.h"
 
 #include "engine/core/Declare.h"
-#include "engine/ui/Button.h"
+#include "engine/core/World.h"
 #include "game/core/SavedState.h"
 #include "game/menu/Labels.h"
 #include "game/menu/MenuHub.h"
-#include "game/menu/ParkRoster.h"
+#include "game/menu/MenuSession.h"
 
 namespace fc::game {
 
@@ -38,23 +38,16 @@ void RosterEntry::SetUpgradedAttackSpeed(int v) { SavedState::SetUpgradedAttackS
 int RosterEntry::UpgradedRange() const { return SavedState::UpgradedRange(playerID, minSpecs); }
 void RosterEntry::SetUpgradedRange(int v) { SavedState::SetUpgradedRange(playerID, v); }
 
-namespace {
-MenuHub* Hub() { return MenuHub::ins.Get(); }
-}  // namespace
+MenuHub* RosterEntry::Hub() { return fc::game::MenuSession::Of(GetWorld()).hub.Get(); }
 
 void RosterEntry::Created() {
   highlighter = GetObject().Find("Highlighter");
   locker = GetObject().Find("Lock");
-  if (auto* button = GetObject().GetComponent<fc::Button>()) button->onClick.AddListener([this] { Clicked(); });
 }
 
 void RosterEntry::Start() {
   if (playerID == 0) SetUnlocked(1);
   menu::SetActive(locker, Unlocked() == 0);
-}
-
-void RosterEntry::Clicked() {
-  if (ParkRoster* roster = ParkRoster::ins.Get()) roster->ShowPlayer(playerID);
 }
 
 void RosterEntry::UpdateStats() {

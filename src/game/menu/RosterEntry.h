@@ -3,7 +3,8 @@
 // dinosaur's own saved values: whether it is unlocked, the rewarded videos
 // watched towards it and its four upgradeable stats (health, damage, attack
 // speed, range), which start at `minSpecs` and rise by 10 together with each
-// upgrade. Pressing the entry puts it on display (ParkRoster::ShowPlayer).
+// upgrade. Pressing the entry puts it on display: the roster (ParkRoster)
+// hears its button.
 //
 // The park's shared labels and buttons belong to the hub (MenuHub);
 // an entry writes into them while it is the one on display.
@@ -72,7 +73,7 @@ class RosterEntry : public fc::Component {
   void Start() override;
 
  private:
-  void Clicked();
+  MenuHub* Hub();
 };
 
 }  // namespace fc::game

@@ -19,6 +19,7 @@
 #include "game/ads/AnalyticsLog.h"
 #include "game/ads/VideoReward.h"
 #include "game/core/SavedState.h"
+#include "game/menu/MenuSession.h"
 #include "game/menu/RewardPanel.h"
 #include "platform/ads/AdNetwork.h"
 #include "platform/ads/BannerView.h"
@@ -373,7 +374,7 @@ TEST_F(AdsManagerTest, TheRewardGoesToTheLatestRequestsTypeAndOnlyForAVideoWatch
   for (const Case& c : cases) {
     AdsManager& m =
         Start(R"(, "testAds": true)", Unpaced(), R"(, {"name": "Panel", "components": [{"type": "RewardPanel"}]})");
-    RewardPanel* panel = RewardPanel::ins.Get();
+    RewardPanel* panel = fc::game::MenuSession::Of(*world).rewardPanel.Get();
     ASSERT_NE(panel, nullptr);
     const int coinsBefore = SavedState::Coins();
     m.ShowRewardedVideo(c.first);

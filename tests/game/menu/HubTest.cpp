@@ -155,6 +155,30 @@ TEST_F(HubTest, ANoticeGoesAfterItsSecondsEvenWhileTheGameIsHeld) {
   }
 }
 
+// The session outlives the menu scene: a menu loaded again meets there with
+// its own screens, and nothing of the unloaded one answers (a task slot left
+// listening would be a freed object under the sanitizer).
+TEST_F(HubTest, AMenuLoadedAgainMeetsInTheSessionWithItsNewScreensOnly) {
+  SavedState::SetCurrentTask(0);
+  Load();
+  session().taskBoard->OpenTasks();  // its slots are shown, and listen
+  const fc::Ref<MenuHub> firstHub = session().hub;
+  const fc::Ref<MenuPanels> firstBoard = session().taskBoard;
+  Load();
+  EXPECT_FALSE(firstHub) << "the first menu is gone";
+  EXPECT_FALSE(firstBoard);
+  ASSERT_TRUE(session().taskBoard);
+  ASSERT_TRUE(session().rewardPanel);
+  session().taskBoard->OpenTasks();
+  DailyTask& slot = Slot(0);
+  const DailyTask::Tasks& task = slot.tasks.at(static_cast<size_t>(slot.CurrentTask()));
+  ASSERT_EQ(task.type, DailyTask::Tasks::Type::killAny) << "the first task of the table counts kills";
+  SavedState::SetTaskKillCount(task.targetCount);
+  session().taskBoard->RefreshTasks();
+  const std::string done = std::to_string(task.targetCount) + "/" + std::to_string(task.targetCount);
+  EXPECT_EQ(slot.progressTxt->GetText(), done) << "the shown slot heard the board";
+}
+
 TEST_F(HubTest, TheTestSwitchPaysAtEachCreation) {
   Load();
   for (int n = 1; n <= 2; ++n) {
@@ -167,7 +191,7 @@ TEST_F(HubTest, TheTestSwitchPaysAtEachCreation) {
     EXPECT_EQ(SavedState::Coins(), 500 * n);
     EXPECT_EQ(SavedState::QuestCoins(), 2200 * n);
     EXPECT_EQ(SavedState::QuestId(), 20);
-    EXPECT_NE(MenuHub::ins.Get(), m) << "a second live hub does not replace the first";
+    EXPECT_NE(session().hub.Get(), m) << "a second live hub does not replace the first";
   }
 }
 

@@ -24,6 +24,7 @@
 #include "game/menu/DailyTask.h"
 #include "game/menu/MenuPanels.h"
 #include "game/menu/MenuScreen.h"
+#include "game/menu/MenuSession.h"
 #include "game/menu/ParkRoster.h"
 #include "game/menu/RewardPanel.h"
 
@@ -164,13 +165,13 @@ TEST_P(MenuLayout, EveryScreenOfTheHubFitsAndKeepsItsPartsApart) {
 }
 
 TEST_P(MenuLayout, TheTaskBoardFits) {
-  MenuPanels::ins->OpenTasks();
+  fc::game::MenuSession::Of(world).taskBoard->OpenTasks();
   Settle();
   CheckScreen("Menu/Tasks");
 }
 
 TEST_P(MenuLayout, TheParkAndItsAlbumFit) {
-  MenuPanels::ins->OpenPark();
+  fc::game::MenuSession::Of(world).taskBoard->OpenPark();
   Settle();
   CheckScreen("Park");
   CheckScreen("Park/Side");
@@ -180,7 +181,7 @@ TEST_P(MenuLayout, TheParkAndItsAlbumFit) {
 }
 
 TEST_P(MenuLayout, TheRewardCardFits) {
-  RewardPanel::ins->ShowConfirmReward(200, nullptr);
+  fc::game::MenuSession::Of(world).rewardPanel->ShowConfirmReward(200, nullptr);
   Settle();
   CheckScreen("Overlay/Reward", "Card");
 }
@@ -190,11 +191,11 @@ TEST_P(MenuLayout, TheRewardCardFits) {
 // its size a character (0.51 measured over the card's texts); 0.53 leaves
 // room for the widest letters.
 TEST_P(MenuLayout, EveryAlbumLineFitsItsRow) {
-  MenuPanels::ins->OpenPark();
+  fc::game::MenuSession::Of(world).taskBoard->OpenPark();
   Settle();
-  for (int i = 0; i < static_cast<int>(ParkRoster::ins->playerBtn.size()); ++i) {
-    ParkRoster::ins->ShowPlayer(i);
-    ParkRoster::ins->ShowAlbum();
+  for (int i = 0; i < static_cast<int>(fc::game::MenuSession::Of(world).roster->playerBtn.size()); ++i) {
+    fc::game::MenuSession::Of(world).roster->ShowPlayer(i);
+    fc::game::MenuSession::Of(world).roster->ShowAlbum();
     for (const char* row : {"Period", "When", "Where", "Length", "Height", "Weight", "Diet", "Posture"}) {
       fc::Object* o = Find(std::string("Menu/Album/") + row);
       ASSERT_NE(o, nullptr) << row;
@@ -209,7 +210,7 @@ TEST_P(MenuLayout, EveryAlbumLineFitsItsRow) {
 // Every task of every slot fits its row: a wrapped second line would run into
 // the progress under it (the same measure as the album's lines).
 TEST_P(MenuLayout, EveryTaskTextFitsItsRow) {
-  MenuPanels::ins->OpenTasks();
+  fc::game::MenuSession::Of(world).taskBoard->OpenTasks();
   Settle();
   for (int i = 0; i < 3; ++i) {
     const std::string slot = "Menu/Tasks/Slot" + std::to_string(i);
@@ -241,14 +242,14 @@ TEST_P(MenuLayout, ScreensThatCoverAnotherAreOpaque) {
       }
     EXPECT_TRUE(drawn) << path << " is not drawn";
   };
-  MenuPanels::ins->OpenTasks();
+  fc::game::MenuSession::Of(world).taskBoard->OpenTasks();
   Settle();
   expectOpaque("Menu/Tasks");
-  RewardPanel::ins->ShowConfirmReward(200, nullptr);
+  fc::game::MenuSession::Of(world).rewardPanel->ShowConfirmReward(200, nullptr);
   Settle();
   expectOpaque("Overlay/Reward/Card");
-  RewardPanel::ins->ConfirmReward();
-  MenuPanels::ins->CloseTasks();
+  fc::game::MenuSession::Of(world).rewardPanel->ConfirmReward();
+  fc::game::MenuSession::Of(world).taskBoard->CloseTasks();
   Settle();
   for (const char* path : {"Menu/Profile", "Menu/Map", "Menu/Settings", "Menu/Calendar"}) {
     OpenScreen(path);
@@ -260,10 +261,10 @@ TEST_P(MenuLayout, ScreensThatCoverAnotherAreOpaque) {
 // A refused purchase says why in a notice over the park's lower controls: what
 // it covers does not show through its words.
 TEST_P(MenuLayout, TheNoticeHidesWhatItCovers) {
-  MenuPanels::ins->OpenPark();
+  fc::game::MenuSession::Of(world).taskBoard->OpenPark();
   Settle();
-  ParkRoster::ins->ShowPlayer(1);
-  ParkRoster::ins->BuyWithCoins();  // a fresh save has no coins
+  fc::game::MenuSession::Of(world).roster->ShowPlayer(1);
+  fc::game::MenuSession::Of(world).roster->BuyWithCoins();  // a fresh save has no coins
   world.RunFrame(0.02f);
   fc::Object* notice = Find("Overlay/Notice");
   ASSERT_TRUE(notice && notice->ActiveInHierarchy());

@@ -16,10 +16,12 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/ads/VideoReward.h"
 #include "game/core/SavedState.h"
 #include "game/menu/DailyTask.h"
 #include "game/menu/MenuHub.h"
 #include "game/menu/MenuPanels.h"
+#include "game/menu/MenuSession.h"
 #include "game/menu/ParkRoster.h"
 #include "game/menu/ProfileScreen.h"
 #include "game/menu/RewardPanel.h"
@@ -42,8 +44,8 @@ class MenuScene : public ::testing::Test {
   // Loads the menu and runs its first frame (every Start has run after it).
   void Load() {
     ASSERT_EQ(world.LoadSceneNow("Menu"), "");
-    ASSERT_TRUE(MenuHub::ins);
-    ASSERT_TRUE(ParkRoster::ins);
+    ASSERT_TRUE(session().hub);
+    ASSERT_TRUE(session().roster);
     Frames(1);
   }
   void Frames(int n, float dt = 0.02f) {
@@ -69,9 +71,17 @@ class MenuScene : public ::testing::Test {
   }
   bool ParkOpen() { return Find("Park")->GetComponent<fc::Canvas>()->IsEnabled(); }
 
-  ParkRoster& roster() { return *ParkRoster::ins; }
+  fc::game::MenuSession& session() { return fc::game::MenuSession::Of(world); }
+  ParkRoster& roster() { return *session().roster; }
   RosterEntry& entry(int i) { return *roster().playerBtn.at(static_cast<size_t>(i)); }
-  MenuHub& hub() { return *MenuHub::ins; }
+  MenuHub& hub() { return *session().hub; }
+  // A rewarded video's reward as the ad manager announces it: every screen
+  // that hands out rewards hears it.
+  void EarnVideoReward(VideoReward::RewardType type) {
+    VideoReward::rewardType = type;
+    session().rewardPanel->HandOutVideoReward(type);
+    session().roster->HandOutVideoReward(type);
+  }
   // The task slot i of the board, found while the board may still be closed.
   DailyTask& Slot(int i) {
     fc::Object* o = Find("Menu/Tasks/Slot" + std::to_string(i));

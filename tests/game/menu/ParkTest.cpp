@@ -53,14 +53,13 @@ TEST_F(ParkTest, VideosCountTowardsTheUnlockAndTheLastOneUnlocksWithoutBeingCoun
   Load();
   roster().ShowPlayer(1);
   entry(1).videoPrice = 3;
-  VideoReward::rewardType = VideoReward::RewardType::playerPurchase;
   const char* labels[] = {"1/3", "2/3"};
   for (const char* expected : labels) {
-    VideoReward::RewardTheUser();
+    EarnVideoReward(VideoReward::RewardType::playerPurchase);
     EXPECT_EQ(TextAt(std::string(kSide) + "Buy/Video/Count"), expected);
     EXPECT_EQ(entry(1).Unlocked(), 0);
   }
-  VideoReward::RewardTheUser();
+  EarnVideoReward(VideoReward::RewardType::playerPurchase);
   EXPECT_EQ(entry(1).Unlocked(), 1);
   EXPECT_EQ(entry(1).VideosWatched(), 2) << "the count stays one short of the price";
   EXPECT_FALSE(Active(std::string(kSide) + "Buy"));

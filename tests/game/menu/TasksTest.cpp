@@ -94,7 +94,7 @@ TEST_F(TasksTest, AClaimSpendsTheTargetCarriesTheRestOverAndPaysAtOnce) {
   Press("Overlay/Reward/Collect");
   EXPECT_EQ(SavedState::Coins(), 350) << "Collect only closes the panel";
   EXPECT_FALSE(Active("Overlay/Reward"));
-  RewardPanel::ins->ConfirmReward();
+  session().rewardPanel->ConfirmReward();
   EXPECT_EQ(SavedState::Coins(), 350) << "a second confirmation pays nothing";
 }
 
@@ -226,11 +226,10 @@ TEST_F(TasksTest, TheShippedBoardUsesEveryTaskTypeWithListsOfOneLength) {
 
 TEST_F(TasksTest, FreeCoinsOpenThePanelAt200WithItsDefaultPicture) {
   Load();
-  VideoReward::rewardType = VideoReward::RewardType::freeCoins;
-  VideoReward::RewardTheUser();
+  EarnVideoReward(VideoReward::RewardType::freeCoins);
   EXPECT_TRUE(Active("Overlay/Reward"));
   EXPECT_EQ(TextAt("Overlay/Reward/Amount"), "200");
-  EXPECT_EQ(Find("Overlay/Reward/Icon")->GetComponent<fc::Image>()->GetSprite(), RewardPanel::ins->defaultSprite);
+  EXPECT_EQ(Find("Overlay/Reward/Icon")->GetComponent<fc::Image>()->GetSprite(), session().rewardPanel->defaultSprite);
   // Paid as the reward is earned: the panel only shows it, and Collect pays
   // nothing more.
   EXPECT_EQ(SavedState::Coins(), 200);
@@ -239,8 +238,7 @@ TEST_F(TasksTest, FreeCoinsOpenThePanelAt200WithItsDefaultPicture) {
   EXPECT_EQ(SavedState::Coins(), 200);
   // Rewards of the types no screen asks for pay nothing.
   for (auto type : {VideoReward::RewardType::dressPurchase, VideoReward::RewardType::x2}) {
-    VideoReward::rewardType = type;
-    VideoReward::RewardTheUser();
+    EarnVideoReward(type);
     EXPECT_FALSE(Active("Overlay/Reward"));
   }
   EXPECT_EQ(SavedState::Coins(), 200);
