@@ -77,10 +77,10 @@ TEST_F(MenuScript, WinUnlockUpgradeAndPlayWithTheNewDinosaur) {
     expect-pref Car1 1
     expect-active Park/Side/Buy 0
     expect-active Park/Roster/Entry1/Lock 0
-    expect Park/Side/Health "50"
-    tap Park/Side/Owned/Upgrade
     expect Park/Side/Health "60"
-    expect-pref health_pref1 60
+    tap Park/Side/Owned/Upgrade
+    expect Park/Side/Health "70"
+    expect-pref health_pref1 70
     expect-pref SoftPurchase 1
     expect-pref SoftPurchase_Upgrade 1
     expect-pref PlayerUpgrades 1
@@ -92,15 +92,15 @@ TEST_F(MenuScript, WinUnlockUpgradeAndPlayWithTheNewDinosaur) {
     scene Gameplay
     frames 2
     expect-pref PlayerID 1
-    expect-pref Health1 60
-    expect-pref Damage1 60
+    expect-pref Health1 70
+    expect-pref Damage1 70
   )"),
             "");
   QuestController* gm = QuestController::instance.Get();
   ASSERT_NE(gm, nullptr);
   ASSERT_TRUE(gm->currentPlayer);
   EXPECT_EQ(gm->currentPlayer->Name(), "Dilopho") << "the quest brings the dinosaur bought";
-  EXPECT_EQ(gm->currentPlayer->GetComponent<PlayerController>()->health, 60.0f) << "with its upgraded health";
+  EXPECT_EQ(gm->currentPlayer->GetComponent<PlayerController>()->health, 70.0f) << "with its upgraded health";
 }
 
 // An upgrade bought on a lost quest's panel counts on the profile's
