@@ -3,8 +3,11 @@
 for a landscape phone screen (1920 x 1080 canvas units) and the flying coin.
 The fades' and the refusal's clips are written by hand in content/animation; the tutorial's are written here. Its tables are content/gameplay-scene.json
 (the vitals, the failure panel's stats, where each QuestHud reference points,
-the camera, sun and sky) and content/creatures.json (the dinosaur roster); the
-HUD's sprites are content/sprites/hud.json.
+the camera, sun and sky), content/creatures.json (the dinosaur roster) and
+content/actions.json (the game's actions: each on-screen control it lists is
+pressed by its action's key and controller buttons, the stick's control is the
+on-screen stick, and the panels' Return buttons take confirm's key); the HUD's
+sprites are content/sprites/hud.json.
 
     scripts/gen_gameplay_scene.py           write the files
     scripts/gen_gameplay_scene.py --check   exit 1 if a committed file differs
@@ -112,26 +115,26 @@ def controls(t):
     # Top centre, under the compass bar, between the vitals and the coin counter
     # (three kinds at most take part in a quest).
     kids.append(obj("Tally", [rect([0.5, 1], [0, -60], [360, 130], [0.5, 1])], tally))
-    kids.append(obj("Joystick", [rect([0, 0], [60, 60], [300, 300], [0, 0]), image("Stick", raycast=True),
-                                 {"type": "OnScreenJoystick"}]))
-    kids.append(button("Bite", [1, 0], [-60, 60], [200, 200], "Bite", key="L", sprite="RoundButton", pivot=[1, 0]))
-    kids.append(button("Fire", [1, 0], [-290, 50], [150, 150], "Fire", key="M", sprite="RoundButton", pivot=[1, 0]))
-    kids.append(button("Spit", [1, 0], [-80, 290], [130, 130], "Spit", key="J", sprite="RoundButton", pivot=[1, 0]))
-    kids.append(button("Sprint", [1, 0], [-470, 40], [140, 100], "Run", key="LeftShift", pivot=[1, 0], font=34))
+    # What presses each control is its action's (bind_actions).
+    kids.append(obj("Joystick", [rect([0, 0], [60, 60], [300, 300], [0, 0]), image("Stick", raycast=True)]))
+    kids.append(button("Bite", [1, 0], [-60, 60], [200, 200], "Bite", sprite="RoundButton", pivot=[1, 0]))
+    kids.append(button("Fire", [1, 0], [-290, 50], [150, 150], "Fire", sprite="RoundButton", pivot=[1, 0]))
+    kids.append(button("Spit", [1, 0], [-80, 290], [130, 130], "Spit", sprite="RoundButton", pivot=[1, 0]))
+    kids.append(button("Sprint", [1, 0], [-470, 40], [140, 100], "Run", pivot=[1, 0], font=34))
     # The meal and drink progress bars sit under their buttons and show with them.
     def meal_bar(name, sprite):
         return obj(name + "Bg", [rect([0.5, 0], [0, -30], [170, 22], [0.5, 0]), image("BarBg")], [
             obj(name, [rect([0, 0.5], [2, 0], [166, 18], [0, 0.5]), image(sprite, filled=True, fill=0)])])
-    kids.append(button("FoodButton", [1, 0], [-260, 460], [170, 90], "Eat", key="E", pivot=[1, 0],
+    kids.append(button("FoodButton", [1, 0], [-260, 460], [170, 90], "Eat", pivot=[1, 0],
                        down=[call(HUD, "QuestHud", "FillHunger", True)],
                        up=[call(HUD, "QuestHud", "FillHunger", False)],
                        children=[meal_bar("FoodBar", "BarHunger")]) | {"active": False})
-    kids.append(button("WaterButton", [1, 0], [-450, 460], [170, 90], "Drink", key="Q", pivot=[1, 0],
+    kids.append(button("WaterButton", [1, 0], [-450, 460], [170, 90], "Drink", pivot=[1, 0],
                        down=[call(HUD, "QuestHud", "FillThirst", True)],
                        up=[call(HUD, "QuestHud", "FillThirst", False)],
                        children=[meal_bar("WaterBar", "BarThirst")]) | {"active": False})
     kids.append(button("Pause", [1, 1], [-24, -100], [100, 100], "II", [call(GM, "QuestController", "QuestPause")],
-                       key="Escape", pivot=[1, 1]))
+                       pivot=[1, 1]))
     # Towards an attacker out of view: placed on the screen's edge by the HUD,
     # which shows the one of its four arrows that points the way.
     kids.append(obj("ThreatArrow", [rect([0.5, 0.5], [0, 0], [110, 110])],
@@ -193,12 +196,12 @@ def hud(t):
         label("BossText", [0.5, 1], [0, -130], [1100, 60], "Defeat the boss and the beast it becomes!", 40,
               "#FF8A6A") | {"active": False},
         avatar_row("Avatars", 40, kinds, labels=True),
-        button("Start", [0.5, 0], [0, 50], [360, 120], "Start", start("HUD/Instruction"), key="Return",
+        button("Start", [0.5, 0], [0, 50], [360, 120], "Start", start("HUD/Instruction"), key=confirm_key(),
                pivot=[0.5, 0]),
     ])), "HUD/Instruction/Start"))
     kids.append(focusable(closable(panel("BonusInstruction", "Bonus quest", [
         label("Goal", [0.5, 0.5], [0, 40], [1100, 120], "Collect the coins scattered around the valley!", 44),
-        button("Start", [0.5, 0], [0, 50], [360, 120], "Start", start("HUD/BonusInstruction"), key="Return",
+        button("Start", [0.5, 0], [0, 50], [360, 120], "Start", start("HUD/BonusInstruction"), key=confirm_key(),
                pivot=[0.5, 0]),
     ])), "HUD/BonusInstruction/Start"))
     # Where the kill tally is in an ordinary quest: under the compass bar.
@@ -235,7 +238,7 @@ def hud(t):
         # a 4:3 tablet either.
         button("Home", [0.5, 0], [-250, 40], [230, 110], "Home", home, pivot=[0.5, 0]),
         button("Rate", [0.5, 0], [0, 40], [230, 110], "Rate us", [call(HUD, "QuestHud", "OnRateUs")], pivot=[0.5, 0]),
-        button("Next", [0.5, 0], [250, 40], [230, 110], "Next", nxt, key="Return", pivot=[0.5, 0]),
+        button("Next", [0.5, 0], [250, 40], [230, 110], "Next", nxt, key=confirm_key(), pivot=[0.5, 0]),
     ]), "HUD/Complete/Next"))
     stats = []
     for i, stat in enumerate(t["failStats"]):
@@ -247,7 +250,7 @@ def hud(t):
         button("Upgrade", [0.5, 0.5], [0, -140], [420, 80], "Upgrade: 100 coins",
                [call(HUD, "QuestHud", "UpgradePlayer")], font=34),
         button("Home", [0.5, 0], [-200, 30], [300, 90], "Home", home, pivot=[0.5, 0]),
-        button("Retry", [0.5, 0], [200, 30], [300, 90], "Retry", nxt, key="Return", pivot=[0.5, 0]),
+        button("Retry", [0.5, 0], [200, 30], [300, 90], "Retry", nxt, key=confirm_key(), pivot=[0.5, 0]),
         # The refusal shows under the upgrade button, drawn last so no button covers it.
         obj("Refusal", [rect([0.5, 0.5], [0, -215], [700, 50]), image("Badge"),
                         {"type": "Animator", "controller": "UpgradeRefusal"},
@@ -255,8 +258,7 @@ def hud(t):
             label("Message", [0.5, 0.5], [0, 0], [700, 50], "", 32, "#FFA890")], active=False),
     ]), "HUD/Fail/Retry"))
     kids.append(focusable(panel("Pause", "Paused", [
-        button("Resume", [0.5, 0.5], [0, 60], [420, 110], "Resume", [call(GM, "QuestController", "QuestResume")],
-               key="Escape"),
+        button("Resume", [0.5, 0.5], [0, 60], [420, 110], "Resume", [call(GM, "QuestController", "QuestResume")]),
         button("Restart", [0.5, 0.5], [0, -80], [420, 110], "Restart", nxt),
         button("Home", [0.5, 0.5], [0, -220], [420, 110], "Home", home),
     ], size=(800, 700)), "HUD/Pause/Resume", return_presses=True))
@@ -272,6 +274,42 @@ def hud(t):
 
     return obj("HUD", [{"type": "Canvas", "referenceResolution": [1920, 1080]}, dict({"type": "QuestHud"}, **t["uiManager"])],
                kids)
+
+
+# The game's actions (content/actions.json), read by build.
+ACTIONS = {}
+
+
+def confirm_key():
+    """The key of the confirm action: the panels' Return buttons'."""
+    return ACTIONS["confirm"]["keys"][0]
+
+
+def bind_actions(roots):
+    """Gives every on-screen control an action lists what presses it: a
+    button a KeyButton holding the action's key (what a finger on it holds)
+    that the action's controller buttons press too; the stick's control the
+    on-screen stick."""
+    bound = set()
+    for name, action in ACTIONS.items():
+        kind = action.get("kind", "button")
+        for path in action.get("onScreen", []):
+            if path in bound:
+                raise SystemExit("actions.json: %s: %s stands for another action already" % (name, path))
+            bound.add(path)
+            try:
+                o = find(roots, path)
+            except SystemExit:
+                raise SystemExit("actions.json: %s: no control %s in the gameplay scene" % (name, path))
+            if kind == "stick":
+                o["components"].append({"type": "OnScreenJoystick"})
+            elif kind == "button":
+                keys = {"type": "KeyButton", "key": action["keys"][0]}
+                if action.get("controller"):
+                    keys["alsoKeys"] = ["Pad" + b for b in action["controller"]]
+                o["components"].append(keys)
+            else:
+                raise SystemExit("actions.json: %s: a %s has no on-screen control" % (name, kind))
 
 
 def find(roots, path):
@@ -364,10 +402,10 @@ def tutorial(t, roots):
             label("Title", [0.5, 1], [0, -16], [fit[0], 56], "Tutorial", 44, "#FFE38A", "MiddleCenter", [0.5, 1]),
             label("Instruction", [0.5, 0.5], [0, 14], [fit[0], 130], tut["welcome"], 36),
             button("Continue", [0.5, 0], [0, 20], [300, 84], "Continue",
-                   [call("Tutorial", "TutorialLessons", "NextStep")], key="Return", pivot=[0.5, 0], font=36),
+                   [call("Tutorial", "TutorialLessons", "NextStep")], key=confirm_key(), pivot=[0.5, 0], font=36),
             button("TryIt", [0.5, 0], [0, 20], [300, 84], "Try it",
                    [call("Tutorial", "TutorialLessons", "EnableOnBoarding"), call(w, "HideAfterDelay", "Disable")],
-                   key="Return", pivot=[0.5, 0], font=36) | {"active": False},
+                   key=confirm_key(), pivot=[0.5, 0], font=36) | {"active": False},
         ], active=False),
     ])
 
@@ -420,6 +458,7 @@ def camera(t):
 
 def scene(t, roster):
     head = [hud(t)]
+    bind_actions(head)
     head.append(tutorial(t, head))
     return {"objects": head + [
         camera(t),
@@ -445,6 +484,8 @@ def text_of(data):
 def build(content):
     t = read_table(content, "gameplay-scene.json")
     roster = read_table(content, "creatures.json")["dinos"]
+    ACTIONS.clear()
+    ACTIONS.update(read_table(content, "actions.json"))
     return {
         "scenes/Gameplay.json": text_of(scene(t, roster)),
         **tutorial_controllers(t),

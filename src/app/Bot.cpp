@@ -13,6 +13,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/KeyButton.h"
 #include "game/enemy/EnemyController.h"
+#include "game/input/ActionInput.h"
 #include "game/player/PlayerController.h"
 #include "game/quest/Quest.h"
 #include "game/quest/QuestController.h"
@@ -35,6 +36,12 @@ constexpr int64_t kFinger = 7001;
 using bot::Flat;
 using bot::FlatDistance;
 using bot::RadiusOf;
+
+// The bit of the key that stands for a game action (none without actions).
+size_t KeyBitOf(fc::World& world, fc::game::Action action) {
+  const fc::game::ActionInput* actions = fc::game::ActionInput::Of(world);
+  return fc::KeyIndex(actions ? actions->KeyOf(action) : fc::Key::None);
+}
 
 fc::Button* ButtonOn(const fc::Ref<fc::Object>& o) {
   fc::Object* obj = o.Get();
@@ -95,7 +102,7 @@ bool Bot::PlayTutorial(fc::InputSample& out) {
   if (window && window->ActiveInHierarchy()) {
     triedLesson_ = false;
     // A player reads the window a moment, then presses its button.
-    if (frame_ % 10 == 0) out.tapped.set(fc::KeyIndex(fc::Key::Return));
+    if (frame_ % 10 == 0) out.tapped.set(KeyBitOf(world_, fc::game::Action::Confirm));
     return true;
   }
   if (triedLesson_) return true;
@@ -105,8 +112,8 @@ bool Bot::PlayTutorial(fc::InputSample& out) {
       out.Axis(fc::InputAxis::Vertical) = 1.0f;
       out.stickPressed = true;
       break;
-    case 2: out.tapped.set(fc::KeyIndex(fc::Key::LeftShift)); break;
-    default: out.tapped.set(fc::KeyIndex(fc::Key::M)); break;
+    case 2: out.tapped.set(KeyBitOf(world_, fc::game::Action::Sprint)); break;
+    default: out.tapped.set(KeyBitOf(world_, fc::game::Action::Fire)); break;
   }
   ++lessonsDone_;
   triedLesson_ = true;
@@ -171,8 +178,8 @@ void Bot::AsAPerson(fc::InputSample& out) {
   }
   // Taps rather than holds: a short press of the attack button, again and
   // again while the bot would hold it.
-  for (fc::Key k : {fc::Key::L, fc::Key::M}) {
-    const size_t bit = fc::KeyIndex(k);
+  for (fc::game::Action attack : {fc::game::Action::Bite, fc::game::Action::Fire}) {
+    const size_t bit = KeyBitOf(world_, attack);
     if (!out.held.test(bit)) continue;
     out.held.reset(bit);
     if (frame_ >= nextTap_) {
@@ -321,12 +328,12 @@ void Bot::Decide(fc::InputSample& out) {
     const float reach = hasFire ? 4.0f : 1.6f;
     if (gap > 0.6f) Steer(out, body, goal, gap > reach ? 1.0f : 0.4f);
     // else the stick rests: the dinosaur turns to face the nearest enemy by itself
-    if (gap < reach) out.held.set(fc::KeyIndex(hasFire ? fc::Key::M : fc::Key::L));
+    if (gap < reach) out.held.set(KeyBitOf(world_, hasFire ? fc::game::Action::Fire : fc::game::Action::Bite));
     if (pc->smallPlayerAttackPrefab.IsSet() && enemyDist < 20.0f && frame_ >= nextThrow_) {
       const fc::Vec3 fwd = fc::NormalizedOrZero(Flat(player->Forward()));
       const fc::Vec3 to = fc::NormalizedOrZero(Flat(goal - body));
       if (glm::dot(fwd, to) > 0.95f) {
-        out.tapped.set(fc::KeyIndex(fc::Key::J));
+        out.tapped.set(KeyBitOf(world_, fc::game::Action::Throw));
         nextThrow_ = frame_ + 30;
       }
     }
@@ -336,6 +343,7 @@ void Bot::Decide(fc::InputSample& out) {
   if (out.stickPressed && frame_ >= unstickUntil_) {
     const bool wantRun = dist > 12.0f && pc->stamina > 40.0f;
     const bool stopRun = dist < 6.0f || pc->stamina < 15.0f;
-    if ((!pc->IsRunning() && wantRun) || (pc->IsRunning() && stopRun)) out.tapped.set(fc::KeyIndex(fc::Key::LeftShift));
+    if ((!pc->IsRunning() && wantRun) || (pc->IsRunning() && stopRun))
+      out.tapped.set(KeyBitOf(world_, fc::game::Action::Sprint));
   }
 }

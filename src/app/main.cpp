@@ -2,6 +2,7 @@
 // to the mode asked for.
 
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 #include "app/PrefsCommand.h"
 #include "app/WindowRunner.h"
 #include "engine/audio/AudioCapture.h"
+#include "engine/content/Content.h"
 #include "engine/core/FrameHeartbeat.h"
 #include "engine/core/PhoneBridge.h"
 #include "engine/core/Version.h"
@@ -25,6 +27,7 @@
 #include "engine/store/Prefs.h"
 #include "engine/store/SqliteSettingsStore.h"
 #include "game/ads/StoreSelector.h"
+#include "game/input/ActionInput.h"
 #include "platform/ads/MobileAds.h"
 #include "platform/consent/ConsentPlatform.h"
 
@@ -139,8 +142,18 @@ int main(int argc, char** argv) {
       case RunMode::Prefs: return RunPrefs(options);
       case RunMode::Analytics: return RunAnalytics(options);
       case RunMode::Consent: return RunConsent(options);
-      case RunMode::Headless: return WithSettings(options, RunHeadless);
-      case RunMode::Window: return WithSettings(options, RunWindow);
+      case RunMode::Headless:
+      case RunMode::Window: {
+        // A game with broken bindings could not be played: say so before anything is opened.
+        const std::string content = options.contentDir.empty() ? fc::DefaultContentDir() : options.contentDir.string();
+        try {
+          fc::game::ActionInput::Load(content);
+        } catch (const std::exception& e) {
+          std::fprintf(stderr, "fernclaw: %s\n", e.what());
+          return kExitFailure;
+        }
+        return WithSettings(options, options.mode == RunMode::Headless ? RunHeadless : RunWindow);
+      }
     }
   } catch (const std::filesystem::filesystem_error& e) {
     // The loaders say what is wrong with a file themselves; this is the last

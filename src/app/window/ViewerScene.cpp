@@ -153,8 +153,9 @@ class ViewerPicker : public Component {
     if (name_) name_->SetText(Current());
   }
   void Update() override {
-    if (auto* input = GetWorld().System<InputSystem>(); input && input->State().GetKeyDown(Key::DownArrow))
-      Play(action_ - 1);
+    // Down, on the keys or a controller's D-pad, plays the action before.
+    const KeySet down = KeySet().set(KeyIndex(Key::DownArrow)).set(KeyIndex(Key::PadDown));
+    if (auto* input = GetWorld().System<InputSystem>(); input && input->State().AnyWentDown(down)) Play(action_ - 1);
     // A clip that does not loop comes again after its pause.
     const ViewerAction& a = kViewerActions[action_];
     if (a.every > 0.0f && (since_ += GetTime().deltaTime) >= a.every) Play(action_);

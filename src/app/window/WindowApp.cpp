@@ -45,6 +45,7 @@
 #include "game/core/SavedState.h"
 #include "game/effects/DinoLook.h"
 #include "game/enemy/EnemyController.h"
+#include "game/input/ActionInput.h"
 #include "platform/ads/MobileAds.h"
 
 using namespace fc::game;
@@ -210,7 +211,12 @@ bool WindowApp::StartWorld(std::string& error) {
     }
     input->AddSource(replay_);
   } else {
-    controller_ = std::make_shared<SdlGameControllerSource>();
+    auto controller = std::make_shared<SdlGameControllerSource>();
+    // The sticks do what the game's move and look actions bind them to.
+    if (const auto* actions = game::ActionInput::Of(*world_))
+      controller->SetSticks(actions->Binding(game::Action::Move).controllerStick,
+                            actions->Binding(game::Action::Look).controllerStick);
+    controller_ = controller;
     input->AddSource(controller_);
   }
   if (!settings_.recordFile.empty()) input->StartRecording();

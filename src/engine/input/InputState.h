@@ -26,6 +26,12 @@ class InputState {
   bool GetKey(Key key) const { return held.test(KeyIndex(key)); }
   bool GetKeyDown(Key key) const { return down.test(KeyIndex(key)); }
   bool GetKeyUp(Key key) const { return up.test(KeyIndex(key)); }
+  // A set of keys read as one button (a binding: whichever of them is down):
+  // held while any of them is, went down in the frame the first of them went
+  // down after none was, went up in the frame the last of them came up.
+  bool AnyHeld(const KeySet& keys) const { return (held & keys).any(); }
+  bool AnyWentDown(const KeySet& keys) const { return AnyHeld(keys) && !(HeldLastFrame() & keys).any(); }
+  bool AnyWentUp(const KeySet& keys) const { return !AnyHeld(keys) && (HeldLastFrame() & keys).any(); }
   // The middle mouse button, as the debug viewer reads it.
   bool MiddleButton() const { return GetKey(Key::MouseMiddle); }
   bool StickPressed() const { return current.stickPressed; }
@@ -38,6 +44,8 @@ class InputState {
   long FrameCount() const { return frames; }
 
  private:
+  KeySet HeldLastFrame() const { return (held & ~down) | up; }
+
   InputSample current;
   KeySet held, down, up;
   long frames = 0;

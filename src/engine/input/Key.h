@@ -7,8 +7,8 @@
 namespace fc {
 
 // The keys and buttons the game can read. Mouse buttons count as keys, as do
-// the on-screen touch buttons, which report the key they stand for (the
-// sprint button is LeftShift, the bite button L, and so on).
+// a game controller's buttons (Pad...) and the on-screen touch buttons, which
+// report the key they stand for (the key their KeyButton names).
 enum class Key : uint8_t {
   None,
   A,
@@ -77,10 +77,24 @@ enum class Key : uint8_t {
   MouseLeft,
   MouseRight,
   MouseMiddle,
-  // A game controller's A and B buttons as the menus read them (confirm and
-  // back); in play A and B also bite and breathe fire.
+  // A game controller's buttons, by their place on the pad: the face buttons
+  // A (bottom), B (right), X (left), Y (top), the shoulders, the triggers
+  // pulled past half, Start, Back and the D-pad. What each one does is the
+  // game's binding, not the controller's.
   PadA,
   PadB,
+  PadX,
+  PadY,
+  PadLeftShoulder,
+  PadRightShoulder,
+  PadLeftTrigger,
+  PadRightTrigger,
+  PadStart,
+  PadBack,
+  PadUp,
+  PadDown,
+  PadLeft,
+  PadRight,
   Count
 };
 
@@ -88,6 +102,8 @@ constexpr size_t kKeyCount = static_cast<size_t>(Key::Count);
 using KeySet = std::bitset<kKeyCount>;
 
 constexpr size_t KeyIndex(Key k) { return static_cast<size_t>(k); }
+// A game controller's button (PadA .. PadRight).
+constexpr bool IsPadKey(Key k) { return k >= Key::PadA && k <= Key::PadRight; }
 
 // "LeftShift", "L", "Alpha1", "MouseMiddle"...: the names used in replay
 // files and settings. Names contain no spaces.

@@ -23,18 +23,17 @@ void KeyboardMouseSource::FeedMouseWheel(float steps) { wheel += steps * kPixels
 void KeyboardMouseSource::ReleaseAll() { held.reset(); }
 
 void KeyboardMouseSource::Sample(InputSample& out) {
-  auto on = [&](Key k) { return held.test(KeyIndex(k)); };
-  float h = (on(Key::D) || on(Key::RightArrow) ? 1.0f : 0.0f) - (on(Key::A) || on(Key::LeftArrow) ? 1.0f : 0.0f);
-  float v = (on(Key::W) || on(Key::UpArrow) ? 1.0f : 0.0f) - (on(Key::S) || on(Key::DownArrow) ? 1.0f : 0.0f);
+  auto on = [&](const KeySet& keys) { return (held & keys).any(); };
+  float h = (on(stickKeys.right) ? 1.0f : 0.0f) - (on(stickKeys.left) ? 1.0f : 0.0f);
+  float v = (on(stickKeys.forward) ? 1.0f : 0.0f) - (on(stickKeys.back) ? 1.0f : 0.0f);
   out = InputSample{};
   out.Axis(InputAxis::Horizontal) = h;
   out.Axis(InputAxis::Vertical) = v;
   out.Axis(InputAxis::MouseX) = mouseX;
   out.Axis(InputAxis::MouseY) = mouseY;
   out.Axis(InputAxis::MouseScrollWheel) = wheel;
-  if (on(Key::MouseLeft)) out.Axis(InputAxis::CameraDrag) = mouseX;
-  out.stickPressed = on(Key::W) || on(Key::A) || on(Key::S) || on(Key::D) || on(Key::UpArrow) || on(Key::DownArrow) ||
-                     on(Key::LeftArrow) || on(Key::RightArrow);
+  if (on(dragKeys)) out.Axis(InputAxis::CameraDrag) = mouseX;
+  out.stickPressed = on(stickKeys.left | stickKeys.right | stickKeys.back | stickKeys.forward);
   out.held = held;
   // A key released in this frame that was already held last frame is an
   // ordinary release; only a press-and-release between frames is a tap.

@@ -13,29 +13,34 @@ float StickAxis(SDL_GameController* c, SDL_GameControllerAxis axis) {
   return std::fmax(-1.0f, std::fmin(1.0f, v));
 }
 
-// What each button presses. In play: A bites, B fires, X throws, Y eats, the
-// shoulders sprint, Start pauses, Back drinks. In the menus: the D-pad moves
-// the focus, A presses, B goes back.
+// Each button reads as its own key.
 struct ButtonKey {
   SDL_GameControllerButton button;
   Key key;
 };
 constexpr ButtonKey kButtons[] = {
-    {SDL_CONTROLLER_BUTTON_A, Key::L},
-    {SDL_CONTROLLER_BUTTON_B, Key::M},
-    {SDL_CONTROLLER_BUTTON_X, Key::J},
-    {SDL_CONTROLLER_BUTTON_Y, Key::E},
-    {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, Key::LeftShift},
-    {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, Key::LeftShift},
-    {SDL_CONTROLLER_BUTTON_START, Key::Escape},
-    {SDL_CONTROLLER_BUTTON_BACK, Key::Q},
     {SDL_CONTROLLER_BUTTON_A, Key::PadA},
     {SDL_CONTROLLER_BUTTON_B, Key::PadB},
-    {SDL_CONTROLLER_BUTTON_DPAD_UP, Key::UpArrow},
-    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, Key::DownArrow},
-    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, Key::LeftArrow},
-    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, Key::RightArrow},
+    {SDL_CONTROLLER_BUTTON_X, Key::PadX},
+    {SDL_CONTROLLER_BUTTON_Y, Key::PadY},
+    {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, Key::PadLeftShoulder},
+    {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, Key::PadRightShoulder},
+    {SDL_CONTROLLER_BUTTON_START, Key::PadStart},
+    {SDL_CONTROLLER_BUTTON_BACK, Key::PadBack},
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, Key::PadUp},
+    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, Key::PadDown},
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, Key::PadLeft},
+    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, Key::PadRight},
 };
+// A trigger counts as pulled past about half its travel.
+constexpr Sint16 kTriggerPulled = 16000;
+
+SDL_GameControllerAxis XAxis(ControllerStick s) {
+  return s == ControllerStick::Right ? SDL_CONTROLLER_AXIS_RIGHTX : SDL_CONTROLLER_AXIS_LEFTX;
+}
+SDL_GameControllerAxis YAxis(ControllerStick s) {
+  return s == ControllerStick::Right ? SDL_CONTROLLER_AXIS_RIGHTY : SDL_CONTROLLER_AXIS_LEFTY;
+}
 
 }  // namespace
 
@@ -66,16 +71,20 @@ void SdlGameControllerSource::Sample(InputSample& out) {
     if (!controller) return;
   }
   SDL_GameControllerUpdate();
-  float h = StickAxis(controller, SDL_CONTROLLER_AXIS_LEFTX);
-  float v = -StickAxis(controller, SDL_CONTROLLER_AXIS_LEFTY);  // SDL's y grows downwards
-  out.Axis(InputAxis::Horizontal) = h;
-  out.Axis(InputAxis::Vertical) = v;
-  out.Axis(InputAxis::CameraDrag) = StickAxis(controller, SDL_CONTROLLER_AXIS_RIGHTX);
-  out.stickPressed = h != 0.0f || v != 0.0f;
+  if (stickAxes != ControllerStick::None) {
+    float h = StickAxis(controller, XAxis(stickAxes));
+    float v = -StickAxis(controller, YAxis(stickAxes));  // SDL's y grows downwards
+    out.Axis(InputAxis::Horizontal) = h;
+    out.Axis(InputAxis::Vertical) = v;
+    out.stickPressed = h != 0.0f || v != 0.0f;
+  }
+  if (dragAxis != ControllerStick::None) out.Axis(InputAxis::CameraDrag) = StickAxis(controller, XAxis(dragAxis));
   for (const ButtonKey& b : kButtons)
     if (SDL_GameControllerGetButton(controller, b.button)) out.held.set(KeyIndex(b.key));
-  if (SDL_GameControllerGetAxis(controller, SDL_CONTROLLER_AXIS_TRIGGERLEFT) > 16000)
-    out.held.set(KeyIndex(Key::LeftShift));
+  if (SDL_GameControllerGetAxis(controller, SDL_CONTROLLER_AXIS_TRIGGERLEFT) > kTriggerPulled)
+    out.held.set(KeyIndex(Key::PadLeftTrigger));
+  if (SDL_GameControllerGetAxis(controller, SDL_CONTROLLER_AXIS_TRIGGERRIGHT) > kTriggerPulled)
+    out.held.set(KeyIndex(Key::PadRightTrigger));
 }
 
 }  // namespace fc

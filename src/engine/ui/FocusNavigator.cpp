@@ -207,10 +207,14 @@ void FocusNavigator::Update() {
     return;
   }
   const bool shift = input->GetKey(Key::LeftShift) || input->GetKey(Key::RightShift);
-  if (input->GetKeyDown(Key::UpArrow)) MoveFocus(Move::Up);
-  if (input->GetKeyDown(Key::DownArrow)) MoveFocus(Move::Down);
-  if (input->GetKeyDown(Key::LeftArrow) && !StepSlider(-1)) MoveFocus(Move::Left);
-  if (input->GetKeyDown(Key::RightArrow) && !StepSlider(1)) MoveFocus(Move::Right);
+  // An arrow key, or the same way on a controller's D-pad.
+  auto way = [&](Key arrow, Key pad) {
+    return input->State().AnyWentDown(KeySet().set(KeyIndex(arrow)).set(KeyIndex(pad)));
+  };
+  if (way(Key::UpArrow, Key::PadUp)) MoveFocus(Move::Up);
+  if (way(Key::DownArrow, Key::PadDown)) MoveFocus(Move::Down);
+  if (way(Key::LeftArrow, Key::PadLeft) && !StepSlider(-1)) MoveFocus(Move::Left);
+  if (way(Key::RightArrow, Key::PadRight) && !StepSlider(1)) MoveFocus(Move::Right);
   if (input->GetKeyDown(Key::Tab)) MoveFocus(shift ? Move::Previous : Move::Next);
   if (input->GetKeyDown(Key::Return) || input->GetKeyDown(Key::PadA)) {
     const bool pad = !input->GetKeyDown(Key::Return);

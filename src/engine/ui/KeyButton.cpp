@@ -9,9 +9,24 @@
 
 namespace fc {
 
-void KeyButton::Declare(TypeBuilder& t) { t.Field("key", &KeyButton::key); }
+void KeyButton::Declare(TypeBuilder& t) { t.Field("key", &KeyButton::key).Field("alsoKeys", &KeyButton::alsoKeys); }
 
 FC_COMPONENT(KeyButton)
+
+KeySet KeyButton::Keys() const {
+  KeySet keys;
+  if (Key k = GetKey(); k != Key::None) keys.set(KeyIndex(k));
+  for (const std::string& name : alsoKeys)
+    if (Key k = KeyFromName(name); k != Key::None) keys.set(KeyIndex(k));
+  return keys;
+}
+
+std::string KeyButton::CheckSettings() const {
+  for (size_t i = 0; i < alsoKeys.size(); ++i)
+    if (KeyFromName(alsoKeys[i]) == Key::None)
+      return "alsoKeys[" + std::to_string(i) + "]: unknown key \"" + alsoKeys[i] + "\"";
+  return "";
+}
 
 void KeyButton::Created() {
   UsePasses(kPassUpdate);
@@ -22,17 +37,18 @@ void KeyButton::Update() {
   auto* input = GetWorld().System<InputSystem>();
   Key k = GetKey();
   if (!input || k == Key::None) return;
+  const KeySet keys = Keys();
   Button* button = GetObject().GetComponent<Button>();
-  if (!pressed_ && input->GetKeyDown(k)) {
+  if (!pressed_ && input->State().AnyWentDown(keys)) {
     // Return presses what has the keyboard's focus: a Return key button
     // gives way while the focus is on another control.
-    if (k == Key::Return) {
+    if (input->GetKeyDown(Key::Return) && keys.test(KeyIndex(Key::Return))) {
       const FocusNavigator* nav = FocusNavigator::Of(GetWorld());
       const Component* focused = nav ? nav->Focused() : nullptr;
       if ((focused && focused != button) || FocusNavigator::ReturnPressedNow(GetWorld())) return;
     }
     pressed_ = button && button->PointerDown();
-  } else if (pressed_ && !input->GetKey(k)) {
+  } else if (pressed_ && !input->State().AnyHeld(keys)) {
     pressed_ = false;
     if (button) {
       button->PointerUp();

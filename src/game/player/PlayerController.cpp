@@ -16,6 +16,7 @@
 #include "game/core/SavedState.h"
 #include "game/enemy/DestroyOnDeath.h"
 #include "game/enemy/EnemyController.h"
+#include "game/input/ActionInput.h"
 #include "game/player/PlayerAttack.h"
 #include "game/player/ProjectileHit.h"
 #include "game/quest/Quest.h"
@@ -36,6 +37,16 @@ const fc::InputState& NoInput() {
 const fc::InputState& InputOf(fc::World& world) {
   const fc::InputSystem* input = world.System<fc::InputSystem>();
   return input ? input->State() : NoInput();
+}
+
+// What the game's actions do this frame; nothing in a world without them.
+bool WentDown(fc::World& world, fc::game::Action action) {
+  const fc::game::ActionInput* actions = fc::game::ActionInput::Of(world);
+  return actions && actions->WentDown(action);
+}
+bool WentUp(fc::World& world, fc::game::Action action) {
+  const fc::game::ActionInput* actions = fc::game::ActionInput::Of(world);
+  return actions && actions->WentUp(action);
 }
 
 void PlayOnce(fc::AudioSource* source, const fc::AudioClipRef& clip) {
@@ -116,12 +127,11 @@ void PlayerController::StayGrounded() {
 }
 
 void PlayerController::Animate(float h, float v, bool readSprintKey) {
-  const fc::InputState& input = InputOf(GetWorld());
   if (animator) {
     animator->SetFloat("horizontal", h);
     animator->SetFloat("vertical", v);
   }
-  if (readSprintKey && input.GetKeyDown(fc::Key::LeftShift)) isRunning = !isRunning;
+  if (readSprintKey && WentDown(GetWorld(), fc::game::Action::Sprint)) isRunning = !isRunning;
   if (isRunning) {
     if (animator) {
       animator->SetBool("run", true);
@@ -318,26 +328,25 @@ void PlayerController::Damage(int _damage, fc::Object* biter) {
 // ---- attacks -------------------------------------------------------------------------
 
 void PlayerController::Attack() {
-  const fc::InputState& input = InputOf(GetWorld());
   const float now = static_cast<float>(GetTime().time);
-  if (input.GetKeyDown(fc::Key::L) && animator) {
+  if (WentDown(GetWorld(), fc::game::Action::Bite) && animator) {
     animator->SetBool("attack", true);
     animator->SetFloat("attackSpeed", AttackSpeedFromStat(SavedState::AttackSpeed()));
     bite_ = Press{true, false, false, now};
   }
-  if (input.GetKeyUp(fc::Key::L) && bite_.held) {
+  if (WentUp(GetWorld(), fc::game::Action::Bite) && bite_.held) {
     bite_.held = false;
     // A tap bites: the release waits for the strike of the cycle it started.
     if (bite_.struck) EndBite();
     else bite_.releasePending = true;
   }
-  if (input.GetKeyDown(fc::Key::M) && animator && HasFire()) {
+  if (WentDown(GetWorld(), fc::game::Action::Fire) && animator && HasFire()) {
     animator->SetBool("attack", true);
     animator->SetBool("fireattack", true);
     animator->SetFloat("attackSpeed", AttackSpeedFromStat(SavedState::AttackSpeed()));
     fire_ = Press{true, false, false, now};
   }
-  if (input.GetKeyUp(fc::Key::M) && fire_.held) {
+  if (WentUp(GetWorld(), fc::game::Action::Fire) && fire_.held) {
     fire_.held = false;
     if (fire_.struck) EndFire();
     else fire_.releasePending = true;
@@ -347,7 +356,7 @@ void PlayerController::Attack() {
   constexpr float kLongestWait = 2.0f;
   if (bite_.releasePending && now - bite_.pressedAt > kLongestWait) EndBite();
   if (fire_.releasePending && now - fire_.pressedAt > kLongestWait) EndFire();
-  if (input.GetKeyDown(fc::Key::J)) SmallPlayersAttack();
+  if (WentDown(GetWorld(), fc::game::Action::Throw)) SmallPlayersAttack();
 }
 
 void PlayerController::EndBite() {

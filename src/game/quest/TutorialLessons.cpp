@@ -7,11 +7,11 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
-#include "engine/input/Key.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/core/SavedState.h"
+#include "game/input/ActionInput.h"
 #include "game/quest/QuestController.h"
 
 namespace fc::game {
@@ -96,10 +96,12 @@ void TutorialLessons::Update() {
   auto did = [this](Action a) { done_[static_cast<int>(a)] = true; };
   if (lookedRight_ > 0.5f) did(Action::Look);
   if (input->GetAxis("Vertical") > 0.0f) did(Action::Walk);
-  if (input->GetKeyDown(fc::Key::LeftShift)) did(Action::Sprint);
-  // The attack: fire (M), or the bite (L) of a dinosaur that breathes no fire,
-  // like the first quest's own, whose Fire button is hidden.
-  if (input->GetKeyDown(fc::Key::M) || input->GetKeyDown(fc::Key::L)) did(Action::Attack);
+  const fc::game::ActionInput* actions = fc::game::ActionInput::Of(GetWorld());
+  auto pressed = [actions](fc::game::Action a) { return actions && actions->WentDown(a); };
+  if (pressed(fc::game::Action::Sprint)) did(Action::Sprint);
+  // The attack: fire, or the bite of a dinosaur that breathes no fire, like
+  // the first quest's own, whose Fire button is hidden.
+  if (pressed(fc::game::Action::Fire) || pressed(fc::game::Action::Bite)) did(Action::Attack);
   if (lesson_ < 0 || lesson_ >= static_cast<int>(tutorialStep.size())) return;
   const Action waited = tutorialStep[static_cast<size_t>(lesson_)].action;
   // A lesson without an action of its own is done once tried.

@@ -14,6 +14,13 @@ namespace {
 using fc::InputAxis;
 using fc::Key;
 
+// The keyboard's stick keys as a game binds them: WASD and the arrows.
+fc::KeyboardMouseSource::StickKeys WasdAndArrows() {
+  auto keys = [](Key a, Key b) { return fc::KeySet().set(fc::KeyIndex(a)).set(fc::KeyIndex(b)); };
+  return {keys(Key::A, Key::LeftArrow), keys(Key::D, Key::RightArrow), keys(Key::S, Key::DownArrow),
+          keys(Key::W, Key::UpArrow)};
+}
+
 // One letter per frame: 'D' went down, 'U' went up, 'H' held, '.' nothing.
 char EdgeOf(const fc::InputState& state, Key key) {
   return state.GetKeyDown(key) ? 'D' : state.GetKeyUp(key) ? 'U' : state.GetKey(key) ? 'H' : '.';
@@ -87,15 +94,55 @@ TEST(InputState, WentDownAndWentUpLiveExactlyOneFrame) {
   }
 }
 
+TEST(InputState, KeysReadAsOneButtonGoDownOnceHoweverTheyOverlap) {
+  // Two keys bound to one button (a key and a controller's button): one
+  // letter per frame as above, for the pair; "LP" holds both.
+  struct Case {
+    const char* what;
+    std::vector<const char*> frames;  // the keys held, per frame
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"one key, then the other", {"L", "", "P", ""}, "DUDU"},
+      {"the second joins while the first is held", {"L", "LP", "P", ""}, "DHHU"},
+      {"both at once", {"", "LP", "LP", ""}, ".DHU"},
+  };
+  const fc::KeySet pair = fc::KeySet().set(fc::KeyIndex(Key::L)).set(fc::KeyIndex(Key::PadA));
+  for (const Case& c : cases) {
+    fc::InputState state;
+    std::string got;
+    for (const char* held : c.frames) {
+      fc::InputSample s;
+      if (std::string(held).find('L') != std::string::npos) s.held.set(fc::KeyIndex(Key::L));
+      if (std::string(held).find('P') != std::string::npos) s.held.set(fc::KeyIndex(Key::PadA));
+      state.Advance(s);
+      got += state.AnyWentDown(pair) ? 'D' : state.AnyWentUp(pair) ? 'U' : state.AnyHeld(pair) ? 'H' : '.';
+    }
+    EXPECT_EQ(got, c.expected) << c.what;
+  }
+}
+
 TEST(InputState, ScriptedFramesAndMergedAxes) {
   auto script = fc::ScriptedInput::FromText("v=1 stick\nkeys=L\n\ntap=M\n");
   fc::InputState state;
   EXPECT_EQ(Edges(state, script, Key::L, 5), ".DU..");
   EXPECT_TRUE(script.Finished());
 
-  // Keyboard forward plus a script's forward clamp to 1; drag and raw mouse are separate axes.
+  // Keys no binding names move nothing, and a drag with no drag key held does not turn the view.
   fc::KeyboardMouseSource kb;
   kb.FeedKey(Key::W, true);
+  kb.FeedKey(Key::MouseLeft, true);
+  kb.FeedMouseMotion(7.0f, 0.0f);
+  fc::InputSample unbound;
+  kb.Sample(unbound);
+  EXPECT_EQ(unbound.Axis(InputAxis::Vertical), 0.0f);
+  EXPECT_EQ(unbound.Axis(InputAxis::CameraDrag), 0.0f);
+  EXPECT_FALSE(unbound.stickPressed);
+  EXPECT_TRUE(unbound.held.test(fc::KeyIndex(Key::W)));
+
+  // Keyboard forward plus a script's forward clamp to 1; drag and raw mouse are separate axes.
+  kb.SetStickKeys(WasdAndArrows());
+  kb.SetDragKeys(fc::KeySet().set(fc::KeyIndex(Key::MouseLeft)));
   kb.FeedKey(Key::MouseLeft, true);
   kb.FeedMouseMotion(7.0f, -3.0f);
   fc::InputSample merged, other;
@@ -202,6 +249,7 @@ struct InputWorldTest : ::testing::Test {
   fctest::TempContent content;
   fc::World world{{content.Root(), 1, true}};
   fc::InputSystem& input = *world.System<fc::InputSystem>();
+  InputWorldTest() { input.KeyboardMouse().SetStickKeys(WasdAndArrows()); }
 };
 
 TEST_F(InputWorldTest, RecordingReplaysToTheSameFrames) {
