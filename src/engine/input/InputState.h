@@ -32,6 +32,8 @@ class InputState {
   bool AnyHeld(const KeySet& keys) const { return (held & keys).any(); }
   bool AnyWentDown(const KeySet& keys) const { return AnyHeld(keys) && !(HeldLastFrame() & keys).any(); }
   bool AnyWentUp(const KeySet& keys) const { return !AnyHeld(keys) && (HeldLastFrame() & keys).any(); }
+  // Some key of the set went down this frame, each key on its own.
+  bool SomeKeyWentDown(const KeySet& keys) const { return (down & keys).any(); }
   // The middle mouse button, as the debug viewer reads it.
   bool MiddleButton() const { return GetKey(Key::MouseMiddle); }
   bool StickPressed() const { return current.stickPressed; }

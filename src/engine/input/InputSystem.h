@@ -28,6 +28,15 @@ class InputSystem : public WorldSystem {
   bool GetKeyDown(Key key) const { return state.GetKeyDown(key); }
   bool GetKeyUp(Key key) const { return state.GetKeyUp(key); }
 
+  // The keys a screen's focus answers to (FocusNavigator): confirm presses
+  // the focused control, back the screen's back button; an edited text field
+  // ends on either. The game binds them (none are bound by default).
+  struct ScreenKeys {
+    KeySet confirm, back;
+  };
+  void SetScreenKeys(const ScreenKeys& keys) { screenKeys = keys; }
+  const ScreenKeys& GetScreenKeys() const { return screenKeys; }
+
   // What the window frontend feeds.
   KeyboardMouseSource& KeyboardMouse() { return keyboardMouse; }
   TouchControlsSource& Touch() { return touch; }
@@ -55,6 +64,7 @@ class InputSystem : public WorldSystem {
 
  private:
   InputState state;
+  ScreenKeys screenKeys;
   KeyboardMouseSource keyboardMouse;
   TouchControlsSource touch;
   std::vector<std::shared_ptr<InputSource>> sources;

@@ -198,12 +198,12 @@ void FocusNavigator::Update() {
   auto* ui = GetWorld().System<UiSystem>();
   if (!input || !ui) return;
   if (Of(GetWorld()) != this) return;  // a navigator above this one has the keys
+  const InputState& keys = input->State();
+  const InputSystem::ScreenKeys& bound = input->GetScreenKeys();
   if (ui->Focused()) {
-    // Typing a name: the keys are the field's, but Return, Escape or a
-    // controller's A or B ends the editing.
-    if (input->GetKeyDown(Key::Return) || input->GetKeyDown(Key::Escape) || input->GetKeyDown(Key::PadA) ||
-        input->GetKeyDown(Key::PadB))
-      ui->Submit();
+    // Typing a name: the keys are the field's, but confirm or back (Return,
+    // Escape, a controller's A or B) ends the editing.
+    if (keys.SomeKeyWentDown(bound.confirm | bound.back)) ui->Submit();
     return;
   }
   const bool shift = input->GetKey(Key::LeftShift) || input->GetKey(Key::RightShift);
@@ -216,8 +216,11 @@ void FocusNavigator::Update() {
   if (way(Key::LeftArrow, Key::PadLeft) && !StepSlider(-1)) MoveFocus(Move::Left);
   if (way(Key::RightArrow, Key::PadRight) && !StepSlider(1)) MoveFocus(Move::Right);
   if (input->GetKeyDown(Key::Tab)) MoveFocus(shift ? Move::Previous : Move::Next);
-  if (input->GetKeyDown(Key::Return) || input->GetKeyDown(Key::PadA)) {
-    const bool pad = !input->GetKeyDown(Key::Return);
+  if (keys.SomeKeyWentDown(bound.confirm)) {
+    // Pressed by a controller's button alone (see PressFocused).
+    KeySet notPad = bound.confirm;
+    for (size_t k = KeyIndex(Key::PadA); k <= KeyIndex(Key::PadRight); ++k) notPad.reset(k);
+    const bool pad = !keys.SomeKeyWentDown(notPad);
     // With nothing focused yet, Return presses the screen's first control
     // (the menu's Play), as a player pressing Return at once expects.
     if (IndexOfFocus(Targets(*ui)) < 0) {
@@ -227,7 +230,7 @@ void FocusNavigator::Update() {
       returnFrame_ = GetTime().frameCount;
     }
   }
-  if (input->GetKeyDown(Key::Escape) || input->GetKeyDown(Key::PadB)) Back();
+  if (keys.SomeKeyWentDown(bound.back)) Back();
 }
 
 }  // namespace fc

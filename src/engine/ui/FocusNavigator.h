@@ -2,9 +2,10 @@
 // FocusNavigator: keyboard and controller use of a scene's screens. One
 // control at a time has the focus; the arrow keys (or a controller's D-pad)
 // move it to the nearest control in that direction, Tab and Shift+Tab to the
-// next and previous one in draw order, Return (or A) presses it as a tap at
-// its centre would, and Escape (or B) presses the topmost of `backButtons`
-// that can be tapped now.
+// next and previous one in draw order, the confirm keys (the game binds
+// Return and a controller's A) press it as a tap at its centre would, and the
+// back keys (Escape, B) press the topmost of `backButtons` that can be
+// tapped now (InputSystem::SetScreenKeys).
 //
 // Only controls a finger could tap now take the focus: running, interactable
 // buttons, sliders and input fields whose centre is not covered by anything

@@ -78,7 +78,10 @@ void ActionInput::Ready() {
       bindings_[i] = *bindings.Find(kNames[i]);
       keys_[i] = bindings_[i].AllKeys();
     }
-    if (auto* input = GetWorld().System<fc::InputSystem>()) bindings.Install(*input);
+    if (auto* input = GetWorld().System<fc::InputSystem>()) {
+      bindings.Install(*input);
+      input->SetScreenKeys({keys_[Index(Action::Confirm)], keys_[Index(Action::Back)]});
+    }
   } catch (const std::exception& e) {
     // Nothing is bound: no key acts. The programs refuse such a file before
     // a world is made; this is for a world made without that check.

@@ -5,8 +5,9 @@
 // with the engine's ActionBindings: keyboard keys, controller buttons and
 // sticks, on-screen controls. One per world: on the world's first frame (or
 // the first question, whichever comes first) it reads the file and binds the
-// keyboard's stick and drag keys to it. The player, the tutorial, the bots
-// and the gameplay scene read actions through it, never keys.
+// keyboard's stick and drag keys and the screens' confirm and back keys to
+// it. The player, the tutorial, the bots and the gameplay scene read actions
+// through it, never keys.
 #include <array>
 #include <cstdint>
 #include <string>
