@@ -146,6 +146,25 @@ TEST(Headless, AContentFileThatCannotBeReadIsOneLineNamingIt) {
 
 // The documented line of a played quest: whole numbers, and the simulated
 // time with one decimal.
+// A broken action map is refused before a world is made or a save opened:
+// one line naming the file and the binding, exit 1, the data folder untouched.
+TEST(Headless, ABrokenActionMapIsOneLineNamingTheBindingAndPlaysNothing) {
+  fctest::TempDir tmp;
+  const std::string dir = (tmp / "data").string();
+  fctest::TempContent content;
+  content.Write("actions.json", R"({"bite": {"keys": ["Lx"]}})");
+  for (const char* mode : {"--headless", "--screenshot"}) {
+    SCOPED_TRACE(mode);
+    std::vector<std::string> args = {mode, "--data-dir", dir, "--content-dir", content.Root()};
+    if (std::string(mode) == "--screenshot") args.insert(args.begin() + 1, (tmp / "shot.png").string());
+    auto r = Fernclaw(args);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "fernclaw: " + content.Root() + "/actions.json: bite.keys[0]: unknown key \"Lx\"\n");
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir));
+}
+
 TEST(Headless, EachPlayedQuestPrintsOneLineInTheDocumentedFormat) {
   fctest::TempDir tmp;
   const std::string dir = (tmp / "data").string();
