@@ -39,7 +39,7 @@ using fc::consent::Region;
 
 namespace {
 
-class GDPRTest : public ::testing::Test {
+class AdConsentTest : public ::testing::Test {
  protected:
   void SetUp() override {
     fc::Prefs::Use(&store);
@@ -91,7 +91,7 @@ class GDPRTest : public ::testing::Test {
   std::vector<std::string> errors;
 };
 
-TEST_F(GDPRTest, WhereConsentIsNotRequiredAFormIsLoadedButNeverShown) {
+TEST_F(AdConsentTest, WhereConsentIsNotRequiredAFormIsLoadedButNeverShown) {
   Start({"a-phone", Region::Other});
   Seconds(3);
   EXPECT_EQ(Platform().GetConsentStatus(), ConsentStatus::NotRequired);
@@ -101,7 +101,7 @@ TEST_F(GDPRTest, WhereConsentIsNotRequiredAFormIsLoadedButNeverShown) {
   EXPECT_EQ(errors, std::vector<std::string>{});
 }
 
-TEST_F(GDPRTest, WhileRequiredTheFormShowsAndAfterTheAnswerAFreshOneIsLoadedButNotShown) {
+TEST_F(AdConsentTest, WhileRequiredTheFormShowsAndAfterTheAnswerAFreshOneIsLoadedButNotShown) {
   Start({"a-phone", Region::EEA});
   Seconds(0.2);
   EXPECT_FALSE(FormShown()) << "the update takes its time";
@@ -136,7 +136,7 @@ TEST_F(GDPRTest, WhileRequiredTheFormShowsAndAfterTheAnswerAFreshOneIsLoadedButN
 
 // With no ad network (--ads off) the consent platform cannot be reached: its
 // error reaches stderr once, though the ad manager has switched the log off.
-TEST_F(GDPRTest, WithNoNetworkTheFlowsErrorIsSeenOnceWithTheLogSwitchedOff) {
+TEST_F(AdConsentTest, WithNoNetworkTheFlowsErrorIsSeenOnceWithTheLogSwitchedOff) {
   content.Write("scenes/Start.json", R"({"objects": [
       {"name": "Ads", "components": [{"type": "AdsManager", "testAds": true}]},
       {"name": "GDPR", "components": [{"type": "AdConsent"}]}]})");
@@ -148,7 +148,7 @@ TEST_F(GDPRTest, WithNoNetworkTheFlowsErrorIsSeenOnceWithTheLogSwitchedOff) {
   EXPECT_FALSE(FormShown());
 }
 
-TEST_F(GDPRTest, AFailedUpdateIsLoggedAndTheAdManagerStillAsksForAds) {
+TEST_F(AdConsentTest, AFailedUpdateIsLoggedAndTheAdManagerStillAsksForAds) {
   content.Write("scenes/Start.json", R"({"objects": [
       {"name": "Ads", "components": [{"type": "AdsManager", "testAds": true}]},
       {"name": "GDPR", "components": [{"type": "AdConsent"}]}]})");
@@ -169,7 +169,7 @@ TEST_F(GDPRTest, AFailedUpdateIsLoggedAndTheAdManagerStillAsksForAds) {
   EXPECT_TRUE(nonPersonalised) << "without consent the requests are non-personalised";
 }
 
-TEST_F(GDPRTest, ASecondStartOfTheSceneRunsTheWholeFlowAgain) {
+TEST_F(AdConsentTest, ASecondStartOfTheSceneRunsTheWholeFlowAgain) {
   Start({"a-phone", Region::EEA});
   Seconds(1.5);
   ASSERT_TRUE(FormShown());
@@ -192,7 +192,7 @@ TEST_F(GDPRTest, ASecondStartOfTheSceneRunsTheWholeFlowAgain) {
   EXPECT_EQ(Platform().FormsShown(), 2);
 }
 
-TEST_F(GDPRTest, TheDebugGeographyAppliesToTheTestDeviceOnly) {
+TEST_F(AdConsentTest, TheDebugGeographyAppliesToTheTestDeviceOnly) {
   EXPECT_EQ(fc::consent::HashedDeviceId("fernclaw-test-device"), AdConsent::kTestDeviceHashedId);
   Start({"fernclaw-test-device", Region::Other});
   Seconds(2);
@@ -204,7 +204,7 @@ TEST_F(GDPRTest, TheDebugGeographyAppliesToTheTestDeviceOnly) {
   EXPECT_FALSE(FormShown());
 }
 
-TEST_F(GDPRTest, AFlowWhoseSceneHasGoneEndsQuietly) {
+TEST_F(AdConsentTest, AFlowWhoseSceneHasGoneEndsQuietly) {
   Start({"a-phone", Region::EEA});
   Seconds(1.5);
   ASSERT_TRUE(FormShown());
@@ -218,7 +218,7 @@ TEST_F(GDPRTest, AFlowWhoseSceneHasGoneEndsQuietly) {
   EXPECT_EQ(store.GetString("ConsentAnswer", ""), "consent");
 }
 
-TEST_F(GDPRTest, TheFormTakesTheKeysFromTheScreenUnderIt) {
+TEST_F(AdConsentTest, TheFormTakesTheKeysFromTheScreenUnderIt) {
   content.Write("scenes/Start.json", R"({"objects": [
       {"name": "Screen", "components": [{"type": "Canvas"}, {"type": "FocusNavigator", "first": "Screen/Play"}],
        "children": [{"name": "Play", "components": [{"type": "RectTransform", "sizeDelta": [300, 100]},

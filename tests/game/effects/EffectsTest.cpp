@@ -191,7 +191,7 @@ TEST_F(EffectsTest, RotatorSpinsBackwardsAboutItsOwnZ) {
 
 // ---- the follow camera ----
 
-TEST(SmoothFollowOrbit, TheShorterArc) {
+TEST(GameplayCameraOrbit, TheShorterArc) {
   struct Case {
     float current, wanted, f, orbit;
   } cases[] = {
@@ -208,7 +208,7 @@ TEST(SmoothFollowOrbit, TheShorterArc) {
         << c.current << " -> " << c.wanted << " f " << c.f;
 }
 
-class SmoothFollowScene : public QuestScene {};
+class GameplayCameraScene : public QuestScene {};
 
 // The touch controls' camera drag, held at a value.
 struct DragSource : fc::InputSource {
@@ -216,7 +216,7 @@ struct DragSource : fc::InputSource {
   void Sample(fc::InputSample& out) override { out.Axis(fc::InputAxis::CameraDrag) = drag; }
 };
 
-TEST_F(SmoothFollowScene, PlacementBehindTheDinosaurAtADampedHeight) {
+TEST_F(GameplayCameraScene, PlacementBehindTheDinosaurAtADampedHeight) {
   Load(0, QuestTemplate({"A"}));
   fc::Object* cam = Find("Camera");
   fc::Object* dino = gm().currentPlayer.Get();
@@ -242,7 +242,7 @@ TEST_F(SmoothFollowScene, PlacementBehindTheDinosaurAtADampedHeight) {
   }
 }
 
-TEST_F(SmoothFollowScene, TheDragAxisTurnsTheHeadingAndAGoneTargetStopsThePlacement) {
+TEST_F(GameplayCameraScene, TheDragAxisTurnsTheHeadingAndAGoneTargetStopsThePlacement) {
   Load(0, QuestTemplate({"A"}));
   fc::Object* cam = Find("Camera");
   auto* input = world.System<fc::InputSystem>();
@@ -263,7 +263,7 @@ TEST_F(SmoothFollowScene, TheDragAxisTurnsTheHeadingAndAGoneTargetStopsThePlacem
 
 // After a drag the view stays where it was put while the dinosaur stands,
 // and eases back behind it once it walks on.
-TEST_F(SmoothFollowScene, AfterADragTheViewEasesBackBehindAWalkingDinosaur) {
+TEST_F(GameplayCameraScene, AfterADragTheViewEasesBackBehindAWalkingDinosaur) {
   Load(0, QuestTemplate({"A"}));
   fc::Object* cam = Find("Camera");
   fc::Object* dino = gm().currentPlayer.Get();

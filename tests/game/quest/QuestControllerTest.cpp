@@ -15,9 +15,9 @@ namespace {
 using questtest::QuestScene;
 using questtest::QuestTemplate;
 
-class GameManagerTest : public QuestScene {};
+class QuestControllerTest : public QuestScene {};
 
-TEST_F(GameManagerTest, SetUpPlacesTheSavedQuestAndTheSelectedDinosaur) {
+TEST_F(QuestControllerTest, SetUpPlacesTheSavedQuestAndTheSelectedDinosaur) {
   SavedState::SetQuestId(7);
   Load(7, QuestTemplate({"A"}));
   EXPECT_EQ(gm().LoadedQuestId(), 7);
@@ -29,7 +29,7 @@ TEST_F(GameManagerTest, SetUpPlacesTheSavedQuestAndTheSelectedDinosaur) {
   EXPECT_EQ(&quest().GetObject(), Find("Q"));
 }
 
-TEST_F(GameManagerTest, TheTestSwitchLoadsItsQuestButAWinAdvancesTheSavedNumber) {
+TEST_F(QuestControllerTest, TheTestSwitchLoadsItsQuestButAWinAdvancesTheSavedNumber) {
   SavedState::SetQuestId(2);
   content.Write("templates/Quests/Quest2.json", QuestTemplate({"A"}));
   content.Write("templates/Quests/Quest5.json", QuestTemplate({"B", "B"}));
@@ -41,7 +41,7 @@ TEST_F(GameManagerTest, TheTestSwitchLoadsItsQuestButAWinAdvancesTheSavedNumber)
   EXPECT_EQ(SavedState::QuestId(), 3);
 }
 
-TEST_F(GameManagerTest, TheTestDinosaurIsPlacedButReadsTheSelectedDinosaursStats) {
+TEST_F(QuestControllerTest, TheTestDinosaurIsPlacedButReadsTheSelectedDinosaursStats) {
   content.Write("templates/Dinos/Other.json", R"({"object": {"name": "Other", "tag": "Player"}})");
   content.Write("templates/Quests/Quest0.json", QuestTemplate({"A"}));
   content.Write("scenes/Gameplay.json", questtest::GameplayScene(false, R"(, "isTestPlayer": true, "testPlayer": 1)",
@@ -54,7 +54,7 @@ TEST_F(GameManagerTest, TheTestDinosaurIsPlacedButReadsTheSelectedDinosaursStats
   EXPECT_EQ(SavedState::Health(), 90) << "the stats stay the selected dinosaur's (Health0)";
 }
 
-TEST_F(GameManagerTest, QuestAdvanceAfterAWin) {
+TEST_F(QuestControllerTest, QuestAdvanceAfterAWin) {
   struct Case {
     int saved, next;
   } cases[] = {{0, 1}, {14, 15}, {47, 48}, {48, 15}, {60, 15}};
@@ -74,7 +74,7 @@ TEST_F(GameManagerTest, QuestAdvanceAfterAWin) {
   EXPECT_EQ(SavedState::TaskWinStreak(), 2);
 }
 
-TEST_F(GameManagerTest, PayoutRangesAndTheSavedValuesTheyMove) {
+TEST_F(QuestControllerTest, PayoutRangesAndTheSavedValuesTheyMove) {
   // k kills: gold 100k + 900..1199 (saved twice), silver 50k + 300..499 (shown
   // only), experience k + 10 (saved).
   struct Case {
@@ -110,7 +110,7 @@ TEST_F(GameManagerTest, PayoutRangesAndTheSavedValuesTheyMove) {
   }
 }
 
-TEST_F(GameManagerTest, AWinAtTheTopOfEveryCounterHoldsThereInsteadOfWrapping) {
+TEST_F(QuestControllerTest, AWinAtTheTopOfEveryCounterHoldsThereInsteadOfWrapping) {
   constexpr int kTop = 2147483647;
   SavedState::SetCoins(2147483000);
   SavedState::SetQuestCoins(kTop - 10);
@@ -142,7 +142,7 @@ uint32_t SeedWhoseDrawIs(int draw, int value) {
   return 0;
 }
 
-TEST_F(GameManagerTest, PayoutReachesBothEndsOfItsRanges) {
+TEST_F(QuestControllerTest, PayoutReachesBothEndsOfItsRanges) {
   struct Case {
     const char* what;
     int draw, value;
@@ -172,7 +172,7 @@ TEST_F(GameManagerTest, PayoutReachesBothEndsOfItsRanges) {
   }
 }
 
-TEST_F(GameManagerTest, ALostQuestResetsTheStreaksAndKeepsTheQuestAndCredits) {
+TEST_F(QuestControllerTest, ALostQuestResetsTheStreaksAndKeepsTheQuestAndCredits) {
   SavedState::SetQuestId(9);
   SavedState::SetWinStreak(4);
   SavedState::SetTaskWinStreak(4);
@@ -189,7 +189,7 @@ TEST_F(GameManagerTest, ALostQuestResetsTheStreaksAndKeepsTheQuestAndCredits) {
   EXPECT_FALSE(Active("HUD/Controls"));
 }
 
-TEST_F(GameManagerTest, AnEndedQuestIgnoresFurtherEnds) {
+TEST_F(QuestControllerTest, AnEndedQuestIgnoresFurtherEnds) {
   // A bonus coin arriving after the total, or a hit after death, must not pay
   // or advance a second time.
   struct Case {
@@ -216,7 +216,7 @@ TEST_F(GameManagerTest, AnEndedQuestIgnoresFurtherEnds) {
   }
 }
 
-TEST_F(GameManagerTest, PauseAndResumeAdCallsAndTimeScale) {
+TEST_F(QuestControllerTest, PauseAndResumeAdCallsAndTimeScale) {
   Load(0, QuestTemplate({"A"}), /*withAds=*/true);
   Frames(1);
   adCalls.clear();
@@ -243,7 +243,7 @@ TEST_F(GameManagerTest, PauseAndResumeAdCallsAndTimeScale) {
 // The result is read first: a quest's end asks for no interstitial until the
 // player leaves its panel; leaving the pause panel asks for none (the pause
 // itself did).
-TEST_F(GameManagerTest, TheEndOfQuestInterstitialIsAskedForWhenThePlayerLeavesThePanel) {
+TEST_F(QuestControllerTest, TheEndOfQuestInterstitialIsAskedForWhenThePlayerLeavesThePanel) {
   struct Case {
     const char* what;
     void (QuestController::*end)();  // null: the pause panel
@@ -270,7 +270,7 @@ TEST_F(GameManagerTest, TheEndOfQuestInterstitialIsAskedForWhenThePlayerLeavesTh
   }
 }
 
-TEST_F(GameManagerTest, StartUpAdCallsTimeScaleAndHiddenControls) {
+TEST_F(QuestControllerTest, StartUpAdCallsTimeScaleAndHiddenControls) {
   Load(0, QuestTemplate({"A"}), /*withAds=*/true);
   // Set-up: the roster's briefing shows both banners.
   EXPECT_EQ(adCalls, (std::vector<std::string>{"ShowSimpleOrMedRecBanner(Banner, TopRight)",
@@ -286,7 +286,7 @@ TEST_F(GameManagerTest, StartUpAdCallsTimeScaleAndHiddenControls) {
   EXPECT_FALSE(Active("HUD/Controls"));
 }
 
-TEST_F(GameManagerTest, HomeLoadsTheMenuAndNextReloadsTheGameplayScene) {
+TEST_F(QuestControllerTest, HomeLoadsTheMenuAndNextReloadsTheGameplayScene) {
   SavedState::SetQuestId(1);
   content.Write("templates/Quests/Quest2.json", QuestTemplate({"C"}));
   Load(1, QuestTemplate({"A"}));
@@ -310,7 +310,7 @@ TEST_F(GameManagerTest, HomeLoadsTheMenuAndNextReloadsTheGameplayScene) {
   EXPECT_EQ(world.time.timeScale, 0.0f) << "the menu sets the time scale itself";
 }
 
-TEST_F(GameManagerTest, AMissingQuestTemplateIsReportedAndTouchesNothing) {
+TEST_F(QuestControllerTest, AMissingQuestTemplateIsReportedAndTouchesNothing) {
   SavedState::SetQuestId(33);
   content.Write("scenes/Gameplay.json", questtest::GameplayScene(false));
   ASSERT_EQ(world.LoadSceneNow("Gameplay"), "");
