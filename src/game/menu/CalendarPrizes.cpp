@@ -20,7 +20,7 @@ static_assert(SavedState::Keys::DailyRewardNextDay == std::string_view(DailyRewa
 static_assert(SavedState::Keys::DailyRewardLastClaim == std::string_view(DailyRewards::kLastClaimKey));
 
 void CalendarPrizes::Declare(fc::TypeBuilder& t) {
-  t.Field("ownedDinoCoins", &CalendarPrizes::ownedDinoCoins)
+  t.Field("ownedDinoCoins", &CalendarPrizes::ownedDinoCoins, fc::AtLeast(0))
       .Method("OnClaimPrizeDailyRewards", &CalendarPrizes::OnClaimPrizeDailyRewards);
 }
 FC_COMPONENT(CalendarPrizes)

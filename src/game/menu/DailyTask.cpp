@@ -32,7 +32,7 @@ void DailyTask::Tasks::Declare(fc::RecordBuilder<Tasks>& r) {
   r.Field("type", &Tasks::type)
       .Field("targetName", &Tasks::targetName)
       .Field("targetCount", &Tasks::targetCount, fc::AtLeast(1))
-      .Field("rewardAmount", &Tasks::rewardAmount)
+      .Field("rewardAmount", &Tasks::rewardAmount, fc::AtLeast(0))
       .Field("rewardSprite", &Tasks::rewardSprite);
 }
 

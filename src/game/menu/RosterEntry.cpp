@@ -12,9 +12,9 @@ namespace fc::game {
 void RosterEntry::Declare(fc::TypeBuilder& t) {
   t.Field("name", &RosterEntry::name)
       .Field("playerID", &RosterEntry::playerID)
-      .Field("coinPrice", &RosterEntry::coinPrice)
-      .Field("videoPrice", &RosterEntry::videoPrice)
-      .Field("upgradePrice", &RosterEntry::upgradePrice)
+      .Field("coinPrice", &RosterEntry::coinPrice, fc::AtLeast(0))
+      .Field("videoPrice", &RosterEntry::videoPrice, fc::AtLeast(0))
+      .Field("upgradePrice", &RosterEntry::upgradePrice, fc::AtLeast(0))
       .Field("minSpecs", &RosterEntry::minSpecs)
       .Field("maxSpecs", &RosterEntry::maxSpecs)
       .Method("UpdateStats", &RosterEntry::UpdateStats)

@@ -24,7 +24,7 @@ constexpr int kNeverClaimed = -2147483647;
 }  // namespace
 
 void DailyRewards::Reward::Declare(fc::RecordBuilder<Reward>& r) {
-  r.Field("reward", &Reward::reward).Field("unit", &Reward::unit).Field("sprite", &Reward::sprite);
+  r.Field("reward", &Reward::reward, fc::AtLeast(0)).Field("unit", &Reward::unit).Field("sprite", &Reward::sprite);
 }
 
 void DailyRewards::Declare(fc::TypeBuilder& t) {

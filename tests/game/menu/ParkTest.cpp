@@ -5,6 +5,7 @@
 #include "game/ads/VideoReward.h"
 #include "game/menu/Album.h"
 #include "game/menu/NoticeBadge.h"
+#include "support/TempContent.h"
 
 using namespace fc::game;
 
@@ -12,6 +13,35 @@ namespace {
 
 using menutest::MenuScene;
 using ParkTest = MenuScene;
+
+// A price or a reward below zero would turn a purchase into a payment or a
+// reward into a price: the content that says so does not load, and its
+// message names the setting.
+TEST(MenuContent, NegativePricesAndRewardsAreRefusedAtLoad) {
+  struct Case {
+    const char* component;  // one component's JSON, its value at -5
+    const char* setting;
+  };
+  const Case cases[] = {
+      {R"({"type": "RosterEntry", "coinPrice": -5})", "coinPrice"},
+      {R"({"type": "RosterEntry", "videoPrice": -5})", "videoPrice"},
+      {R"({"type": "RosterEntry", "upgradePrice": -5})", "upgradePrice"},
+      {R"({"type": "CalendarPrizes", "ownedDinoCoins": -5})", "ownedDinoCoins"},
+      {R"({"type": "DailyTask", "tasks": [{"type": "killAny", "targetCount": 1, "rewardAmount": -5}]})",
+       "rewardAmount"},
+      {R"({"type": "DailyRewards", "rewards": [{"reward": -5, "unit": "Coins"}]})", "reward"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.setting);
+    fctest::TempContent content;
+    content.Write("scenes/build.json", R"({"scenes": ["Shop"]})");
+    content.Write("scenes/Shop.json",
+                  std::string(R"({"objects": [{"name": "Shop", "components": [)") + c.component + "]}]}");
+    fc::World world({content.Root(), 1, true});
+    const std::string error = world.LoadSceneNow("Shop");
+    EXPECT_NE(error.find(std::string(c.setting) + ": must be at least 0, got -5"), std::string::npos) << error;
+  }
+}
 
 TEST_F(ParkTest, AFreshSaveShowsTheFreeDinosaurOwnedAndEveryOtherLocked) {
   Load();
