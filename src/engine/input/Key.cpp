@@ -96,6 +96,12 @@ std::string_view KeyName(Key key) {
   return i < kKeyCount ? kNames[i] : kNames[0];
 }
 
+KeySet PadKeys() {
+  KeySet pad;
+  for (size_t i = KeyIndex(Key::PadA); i <= KeyIndex(Key::PadRight); ++i) pad.set(i);
+  return pad;
+}
+
 Key KeyFromName(std::string_view name) {
   for (size_t i = 1; i < kKeyCount; ++i)
     if (kNames[i] == name) return static_cast<Key>(i);

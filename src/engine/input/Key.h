@@ -104,6 +104,8 @@ using KeySet = std::bitset<kKeyCount>;
 constexpr size_t KeyIndex(Key k) { return static_cast<size_t>(k); }
 // A game controller's button (PadA .. PadRight).
 constexpr bool IsPadKey(Key k) { return k >= Key::PadA && k <= Key::PadRight; }
+// Every game controller's button.
+KeySet PadKeys();
 
 // "LeftShift", "L", "Alpha1", "MouseMiddle"...: the names used in replay
 // files and settings. Names contain no spaces.

@@ -218,9 +218,7 @@ void FocusNavigator::Update() {
   if (input->GetKeyDown(Key::Tab)) MoveFocus(shift ? Move::Previous : Move::Next);
   if (keys.SomeKeyWentDown(bound.confirm)) {
     // Pressed by a controller's button alone (see PressFocused).
-    KeySet notPad = bound.confirm;
-    for (size_t k = KeyIndex(Key::PadA); k <= KeyIndex(Key::PadRight); ++k) notPad.reset(k);
-    const bool pad = !keys.SomeKeyWentDown(notPad);
+    const bool pad = !keys.SomeKeyWentDown(bound.confirm & ~PadKeys());
     // With nothing focused yet, Return presses the screen's first control
     // (the menu's Play), as a player pressing Return at once expects.
     if (IndexOfFocus(Targets(*ui)) < 0) {

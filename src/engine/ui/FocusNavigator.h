@@ -59,8 +59,9 @@ class FocusNavigator : public Component {
   const Component* Focused() const;
   // The navigator that takes the world's keys now, if any is running.
   static FocusNavigator* Of(World& world);
-  // A navigator of `world` pressed its focused control by Return in this
-  // frame (a Return key button then leaves the key to it).
+  // A navigator of `world` pressed its focused control by the keyboard's
+  // confirm key (Return) in this frame (a button of that key then leaves the
+  // key to it).
   static bool ReturnPressedNow(World& world);
 
   // What the keys do, callable from tests and scripts.

@@ -40,9 +40,9 @@ void KeyButton::Update() {
   const KeySet keys = Keys();
   Button* button = GetObject().GetComponent<Button>();
   if (!pressed_ && input->State().AnyWentDown(keys)) {
-    // Return presses what has the keyboard's focus: a Return key button
-    // gives way while the focus is on another control.
-    if (input->GetKeyDown(Key::Return) && keys.test(KeyIndex(Key::Return))) {
+    // The keyboard's confirm key (Return) presses what has the keys' focus:
+    // a button of that key gives way while the focus is on another control.
+    if (input->State().SomeKeyWentDown(keys & input->GetScreenKeys().confirm & ~PadKeys())) {
       const FocusNavigator* nav = FocusNavigator::Of(GetWorld());
       const Component* focused = nav ? nav->Focused() : nullptr;
       if ((focused && focused != button) || FocusNavigator::ReturnPressedNow(GetWorld())) return;

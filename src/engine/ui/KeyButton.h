@@ -6,8 +6,9 @@
 // controller's button): the button is down while any of them is. The window
 // frontend feeds a touch on such a button as its `key`, so touch, keyboard,
 // controller, replays and the bot all press it the same way, through the
-// frame's input. While the keys' focus is on another control, a Return key
-// button leaves Return to it.
+// frame's input. While the keys' focus is on another control, a button of
+// the keyboard's confirm key (Return; InputSystem::SetScreenKeys) leaves the
+// key to it.
 //
 // In data: {"type": "KeyButton", "key": "Escape", "alsoKeys": ["PadStart"]}
 // beside the Button (key names as in the replay files).
