@@ -103,7 +103,7 @@ void PersonBot::TakeIn(Percept& p) {
       else if (c.path == "HUD/BonusBg/Count") p.bonus = true;
     }
   }
-  p.playing = Button(p, "HUD/Controls/Pause") != nullptr;
+  p.playing = Control(p, fc::game::Action::Pause) != nullptr;
 
   seenNow_.clear();
   QuestController* gm = TheQuest();
@@ -187,6 +187,14 @@ void PersonBot::Remember(const Percept& p) {
 const PersonBot::Shown* PersonBot::Button(const Percept& p, const std::string& path) const {
   for (const Shown& b : p.buttons)
     if (b.path == path) return &b;
+  return nullptr;
+}
+
+const PersonBot::Shown* PersonBot::Control(const Percept& p, fc::game::Action action) const {
+  const fc::game::ActionInput* actions = fc::game::ActionInput::Of(world_);
+  if (!actions) return nullptr;
+  for (const std::string& path : actions->Binding(action).onScreen)
+    if (const Shown* shown = Button(p, path)) return shown;
   return nullptr;
 }
 
@@ -387,7 +395,7 @@ void PersonBot::GoTo(const Percept& p, const fc::Vec3& where, bool hurry) {
     if (sprinting_ && staminaRiseFrames_ > 30) sprinting_ = false;  // it is not on after all
     lastStamina_ = p.stamina;
   }
-  const Shown* run = Button(p, "HUD/Controls/Sprint");
+  const Shown* run = Control(p, fc::game::Action::Sprint);
   if (run && frame_ >= nextSprint_ && frame_ >= unstickUntil_) {
     const bool wantRun = hurry && dist > 12.0f && p.stamina > 40.0f;
     const bool stopRun = dist < 6.0f || p.stamina < 15.0f;
@@ -404,8 +412,8 @@ void PersonBot::Fight(const Percept& p, const Sighting& enemy) {
   fc::Object* player = gm ? gm->currentPlayer.Get() : nullptr;
   const float dist = FlatDistance(p.body, enemy.at);
   const float gap = dist - enemy.radius - (player ? RadiusOf(*player) : 0.5f);
-  const Shown* fire = Button(p, "HUD/Controls/Fire");
-  const Shown* bite = Button(p, "HUD/Controls/Bite");
+  const Shown* fire = Control(p, fc::game::Action::Fire);
+  const Shown* bite = Control(p, fc::game::Action::Bite);
   const float reach = fire ? 4.0f : 1.6f;
   const bool inSight = enemy.frame == p.frame;
   activity_ = inSight ? "fighting" : "fighting one out of sight";
@@ -423,7 +431,7 @@ void PersonBot::Fight(const Percept& p, const Sighting& enemy) {
       nextTap_ = frame_ + Frames(random_.Range(0.3f, 0.55f));
     }
   }
-  const Shown* spit = Button(p, "HUD/Controls/Spit");
+  const Shown* spit = Control(p, fc::game::Action::Throw);
   if (spit && inSight && player && dist < 20.0f && frame_ >= nextThrow_) {
     const fc::Vec3 fwd = fc::NormalizedOrZero(Flat(player->Forward()));
     const fc::Vec3 to = fc::NormalizedOrZero(Flat(enemy.at - p.body));
@@ -449,8 +457,8 @@ void PersonBot::Decide(const Percept& p) {
   if (!p.haveView) return;
   const Sighting* enemy = NearestEnemy(p);
   const bool threat = enemy && FlatDistance(p.body, enemy->at) < kThreatMetres;
-  const Shown* eat = Button(p, "HUD/Controls/FoodButton");
-  const Shown* drink = Button(p, "HUD/Controls/WaterButton");
+  const Shown* eat = Control(p, fc::game::Action::Eat);
+  const Shown* drink = Control(p, fc::game::Action::Drink);
 
   // ---- a meal or a drink in progress: stand still, the finger on the button ----
   if (meal_.down) {

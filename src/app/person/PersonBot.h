@@ -30,6 +30,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Ref.h"
 #include "engine/input/InputSource.h"
+#include "game/input/ActionInput.h"
 
 namespace fc {
 class World;
@@ -107,6 +108,9 @@ class PersonBot : public fc::InputSource {
   void GoTo(const Percept& p, const fc::Vec3& where, bool hurry);
   void LookAround(const Percept& p, float direction, float speed);
   const Shown* Button(const Percept& p, const std::string& pathEnd) const;
+  // The shown on-screen control that stands for a game action (the action
+  // map's), or null.
+  const Shown* Control(const Percept& p, fc::game::Action action) const;
   const Shown* Labelled(const Percept& p, const std::string& label) const;
   void Tap(Finger& f, const Shown& b);
   void Hold(Finger& f, const Shown& b);
