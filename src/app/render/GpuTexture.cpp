@@ -27,6 +27,13 @@ void GpuTexture::UploadRgba(int width, int height, const std::vector<uint8_t>& t
   glBindTexture(GL_TEXTURE_2D, 0);
 }
 
+void GpuTexture::AllocateRgba(int width, int height) {
+  if (width <= 0 || height <= 0) return;
+  Create();
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glBindTexture(GL_TEXTURE_2D, 0);
+}
+
 void GpuTexture::UploadFloat(int width, int height, const std::vector<float>& texels) {
   if (width <= 0 || height <= 0 || texels.size() < static_cast<std::size_t>(width) * height) return;
   Create();

@@ -16,6 +16,9 @@ class GpuTexture {
 
   void UploadRgba(int width, int height, const std::vector<uint8_t>& texels);
   void UploadFloat(int width, int height, const std::vector<float>& texels);
+  // RGBA bytes to be drawn into (a framebuffer's colour), not yet filled.
+  void AllocateRgba(int width, int height);
+  unsigned Id() const { return id_; }
   // Binds it to texture unit `unit`.
   void Bind(int unit) const;
   bool Ready() const { return id_ != 0; }

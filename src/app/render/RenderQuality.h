@@ -17,6 +17,10 @@ struct RenderQuality {
   float detailDistance = 35.0f;  // metres (times a big creature's size) within which a creature is near:
                                  // the finer skin, teeth, pupils and claws
   int groundDetail = 2;          // octaves of the ground's detail noise (dry patches, bare slopes)
+  // The ground's soil (its material and detail noise, which depend only on
+  // where a point of the ground lies) shaded once into a picture and looked
+  // up, instead of worked out on every pixel of every frame.
+  bool bakedGround = false;
   // The sun's shadows of creatures and props from a depth picture of this
   // many texels squared (0: blob shadows only), over the view's first
   // `shadowReach` metres.

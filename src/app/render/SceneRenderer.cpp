@@ -49,20 +49,26 @@ SceneRenderer::SceneRenderer() = default;
 
 SceneRenderer::~SceneRenderer() {
   if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
+  if (bakeFramebuffer_) glDeleteFramebuffers(1, &bakeFramebuffer_);
 }
 
-bool SceneRenderer::BuildLit(int groundDetail, std::string& error) {
-  ModeShader built;
+bool SceneRenderer::BuildLit(int groundDetail, bool groundBaked, std::string& error) {
+  ModeShader built, bake;
   if (!built.Build(shaders::kLitVertex, shaders::kLitFragment, 6, {"uSeeThrough", "uShadows"}, error,
-                   {{"uGroundDetail", groundDetail}}))
+                   {{"uGroundDetail", groundDetail}, {"uGroundBaked", groundBaked ? 1 : 0}, {"uGroundBake", 0}}))
+    return false;
+  if (groundBaked && !bake.Build(shaders::kLitVertex, shaders::kLitFragment, 1, {}, error,
+                                 {{"uGroundDetail", groundDetail}, {"uGroundBaked", 0}, {"uGroundBake", 1}}))
     return false;
   lit_ = std::move(built);
+  soilBake_ = std::move(bake);
   litGroundDetail_ = groundDetail;
+  litGroundBaked_ = groundBaked;
   return true;
 }
 
 bool SceneRenderer::Init(std::string& error) {
-  if (!BuildLit(RenderQuality::ForLevel(0).groundDetail, error)) return false;
+  if (!BuildLit(RenderQuality::ForLevel(0).groundDetail, RenderQuality::ForLevel(0).bakedGround, error)) return false;
   if (!sky_.Build(shaders::kSkyVertex, shaders::kSkyFragment, 1, {"uNight"}, error)) return false;
   if (!depth_.Build(shaders::kShadowVertex, shaders::kShadowFragment, error)) return false;
   glGenVertexArrays(1, &skyVao_);
@@ -179,12 +185,14 @@ void SceneRenderer::CollectTerrains(World& world, const RenderFrame& frame) {
     sig = sig * 1000003u + look->paths.size() * 131u + std::hash<float>()(look->grassDensity + look->grass.x * 7.0f);
     if (!e.mesh || e.signature != sig || e.step != step) {
       e.mesh = std::make_unique<GpuMesh>(BuildTerrainMesh(e.grid, step, waterPatches_));
+      e.soilDetail = -1;  // its picture is taken again, of this mesh
       if (e.signature != sig || !e.material.Ready()) {
         GroundMaterial material(e.grid, waterPatches_, look->paths, look->pathWidth);
         // About half a metre per texel, enough for a path's edge.
         glm::vec2 extent = material.Extent();
         int size = std::clamp(static_cast<int>(std::max(extent.x, extent.y) * 2.0f), 16, 512);
         e.material.UploadRgba(size, size, material.Map(size));
+        e.materialSize = size;
         e.materialRect = {material.Corner().x, material.Corner().y, 1.0f / extent.x, 1.0f / extent.y};
         e.heights.UploadFloat(e.grid.columns, e.grid.rows, DrawnHeights(e.grid, waterPatches_));
         auto rgb = [](const Vec4& c) { return glm::vec3(c.x, c.y, c.z); };
@@ -644,12 +652,14 @@ bool SceneRenderer::InShadowReach(const glm::vec3& p) const {
 // and last what blends over them (blob shadows, water, glowing particles).
 void SceneRenderer::Render(World& world, const RenderFrame& frame) {
   ++frameIndex_;
-  if (frame.quality.groundDetail != litGroundDetail_) {
-    // A change of quality: the lit programs are built for its ground detail.
+  const bool groundBaked = frame.quality.bakedGround && !soilBakeFailed_;
+  if (frame.quality.groundDetail != litGroundDetail_ || groundBaked != litGroundBaked_) {
+    // A change of quality: the lit programs are built for its ground.
     std::string error;
-    if (!BuildLit(frame.quality.groundDetail, error)) {
+    if (!BuildLit(frame.quality.groundDetail, groundBaked, error)) {
       Log::Error("renderer: the ground's detail stays as it was: " + error);
       litGroundDetail_ = frame.quality.groundDetail;  // not tried again every frame
+      litGroundBaked_ = groundBaked;
     }
   }
   stats_ = {};
@@ -669,6 +679,7 @@ void SceneRenderer::Render(World& world, const RenderFrame& frame) {
     shadowLight_ = frame.sky.lightDirection;
   }
   Collect(world, frame);
+  BakeSoil(frame);
   skinnedUploaded_ = false;
   if (shadowFresh_) DrawShadowPass();
   // With multisampling the view is drawn into the renderer's own buffer and
@@ -868,8 +879,10 @@ void SceneRenderer::DrawOpaque() {
   lit_.Set("uMode", 4);
   SetCulling(true);
   lit_.Set("uGroundMap", 2);
+  lit_.Set("uGroundSoil", 4);
   for (auto& [id, t] : terrains_) {
     t.material.Bind(2);
+    if (litGroundBaked_) t.soil.Bind(4);
     lit_.Set("uGroundRect", t.materialRect);
     lit_.Set("uGrass", t.colours.grass);
     lit_.Set("uLush", t.colours.lush);
@@ -881,6 +894,63 @@ void SceneRenderer::DrawOpaque() {
     ++stats_.drawCalls;
   }
   lit_.Set("uMode", 2);
+}
+
+// The soil's picture: the ground drawn from straight above over its material
+// map's rectangle, by the lit program's own soil (the same noise, map and
+// slope), at twice the map's texels so the paths' edges stay as sharp.
+void SceneRenderer::BakeSoil(const RenderFrame& frame) {
+  if (!litGroundBaked_) return;
+  GLint target = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+  bool baked = false;
+  for (auto& [id, t] : terrains_) {
+    if (t.soilDetail == litGroundDetail_ || t.materialSize <= 0 || !t.mesh) continue;
+    const int size = t.materialSize * 2;
+    t.soil.AllocateRgba(size, size);
+    if (!bakeFramebuffer_) glGenFramebuffers(1, &bakeFramebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, bakeFramebuffer_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.soil.Id(), 0);
+    baked = true;
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+      // The ground is then shaded on every pixel, as at the other levels.
+      Log::Error("renderer: the ground's soil cannot be drawn into a picture here; it is shaded every frame");
+      soilBakeFailed_ = true;
+      break;
+    }
+    glViewport(0, 0, size, size);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    SetCulling(false);
+    glClearColor(t.colours.grass.r, t.colours.grass.g, t.colours.grass.b, 0.5f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    // World x, z over the map's rectangle to the picture's -1..1.
+    const glm::vec4& r = t.materialRect;
+    glm::mat4 above(0.0f);
+    above[0][0] = 2.0f * r.z;
+    above[2][1] = 2.0f * r.w;
+    above[3] = glm::vec4(-2.0f * r.x * r.z - 1.0f, -2.0f * r.y * r.w - 1.0f, 0.0f, 1.0f);
+    soilBake_.Set("uViewProj", above);
+    soilBake_.Set("uGroundMap", 2);
+    soilBake_.Set("uGroundRect", t.materialRect);
+    soilBake_.Set("uGrass", t.colours.grass);
+    soilBake_.Set("uLush", t.colours.lush);
+    soilBake_.Set("uDry", t.colours.dry);
+    soilBake_.Set("uEarth", t.colours.earth);
+    soilBake_.Set("uSand", t.colours.sand);
+    soilBake_.Use();
+    t.material.Bind(2);
+    t.mesh->Draw(Instance{glm::mat4(1.0f), glm::vec4(1.0f)});
+    ++stats_.drawCalls;
+    t.soilDetail = litGroundDetail_;
+  }
+  if (!baked) return;
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+  glViewport(0, 0, width_, height_);
+  if (soilBakeFailed_) {
+    std::string error;
+    if (!BuildLit(frame.quality.groundDetail, false, error)) Log::Error("renderer: " + error);
+  }
 }
 
 // The sky after the ground and models, at the far plane: only the pixels

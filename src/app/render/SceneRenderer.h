@@ -107,6 +107,11 @@ class SceneRenderer {
     // The ground's material map, what grows on it and its heights (for the water).
     GpuTexture material, heights;
     glm::vec4 materialRect{0.0f, 0.0f, 1.0f, 1.0f};  // corner x, z and 1 / extent x, z
+    int materialSize = 0;                            // texels along each side of the map
+    // The soil's picture (quality levels with bakedGround), over materialRect;
+    // soilDetail: the ground detail it was taken with (-1: none yet).
+    GpuTexture soil;
+    int soilDetail = -1;
     GroundColours colours;
     GroundCover cover;
   };
@@ -147,10 +152,16 @@ class SceneRenderer {
   void DrawBatch(GpuMesh& mesh, const std::vector<Instance>& list);
   void DrawLit(GpuMesh& mesh, const std::vector<Instance>& list);
 
-  ModeShader lit_;            // the lit models, one program per mode (see Shaders.h)
-  int litGroundDetail_ = -1;  // the ground detail lit_ was built for
-  bool BuildLit(int groundDetail, std::string& error);
-  ModeShader sky_;  // the sky, by day and by night
+  ModeShader lit_;               // the lit models, one program per mode (see Shaders.h)
+  int litGroundDetail_ = -1;     // the ground detail lit_ was built for
+  bool litGroundBaked_ = false;  // and whether it reads the ground's soil from its picture
+  ModeShader soilBake_;          // takes that picture (the lit program's ground, seen from above)
+  bool BuildLit(int groundDetail, bool groundBaked, std::string& error);
+  // Takes the soil's picture of each ground that has none for this detail.
+  void BakeSoil(const RenderFrame& frame);
+  unsigned bakeFramebuffer_ = 0;
+  bool soilBakeFailed_ = false;  // no picture can be drawn: the soil is shaded every frame
+  ModeShader sky_;               // the sky, by day and by night
   ShaderProgram depth_;
   ShadowMap shadowMap_;
   MultisampleTarget multisample_;

@@ -7,6 +7,11 @@ namespace fc::app::shaders {
 // material map: grass, lush and dry grass, paths, sand; earth and rock by
 // slope, with detail noise), 5 grass and small plants (swaying in the wind,
 // light shining through).
+// The ground's soil (its colour before the rock and the light, and its detail
+// noise) may come from a picture of it taken once (uGroundBaked 1, the
+// cheapest quality level: a texture look-up instead of the material's work
+// on every pixel); the program that takes that picture (uGroundBake 1) draws
+// the ground seen from above and writes the soil and the noise.
 inline const char* kLitVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -66,6 +71,9 @@ uniform vec2 uWaterOffset;
 // renderer would otherwise run a loop whose bound is a uniform on every
 // pixel of the ground.
 uniform int uGroundDetail;
+uniform int uGroundBaked;  // 1: the soil from uGroundSoil, the picture below
+uniform int uGroundBake;   // 1: this program takes that picture
+uniform sampler2D uGroundSoil;  // the soil's colour (rgb) and its detail noise (a), over uGroundRect
 // The light's depth picture (quality levels with shadows; false: off).
 uniform bool uShadows;
 uniform sampler2DShadow uShadowMap;
@@ -118,7 +126,39 @@ float noise(vec2 p) {
   return mix(mix(hash(i), hash(i + vec2(1.0, 0.0)), f.x), mix(hash(i + vec2(0.0, 1.0)), hash(i + vec2(1.0, 1.0)), f.x), f.y);
 }
 
+// The ground's soil at p: grass, damp and dry grass, worn paths and sand from
+// the material map, earth where it steepens (slope: 1 - the normal's height);
+// `grain` is the detail noise, 0..1 (more octaves at higher quality).
+vec3 GroundSoil(vec2 p, float slope, out float grain) {
+  vec4 m = texture(uGroundMap, (p - uGroundRect.xy) * uGroundRect.zw);
+  grain = 0.5;
+  if (uGroundDetail > 0) {
+    grain = 0.0;
+    float amp = 0.5, freq = 0.5;
+    for (int i = 0; i < 4; ++i) {
+      if (i >= uGroundDetail) break;
+      grain += amp * noise(p * freq);
+      amp *= 0.5;
+      freq *= 2.7;
+    }
+    grain /= 1.0 - exp2(-float(min(uGroundDetail, 4)));  // 0..1 whatever the octaves
+  }
+  vec3 albedo = mix(uGrass, uLush, m.a);
+  albedo = mix(albedo, uDry, m.b);
+  float bare = smoothstep(0.16, 0.34, slope + (grain - 0.5) * 0.3);
+  float path = smoothstep(0.2, 0.7, m.r + (grain - 0.5) * 0.5);
+  albedo = mix(albedo, uEarth * (0.82 + 0.36 * grain), max(bare, path));
+  albedo = mix(albedo, uSand * (0.9 + 0.2 * grain), smoothstep(0.15, 0.6, m.g));
+  return albedo;
+}
+
 void main() {
+  if (uGroundBake == 1) {
+    float grain;
+    vec3 soil = GroundSoil(vWorld.xz, 1.0 - normalize(vNormal).y, grain);
+    fragColour = vec4(soil, grain);
+    return;
+  }
   vec3 n = normalize(vNormal);
   vec3 toEye = uCameraPos - vWorld;
   float dist = length(toEye);
@@ -178,30 +218,17 @@ void main() {
     vec3 ambient = mix(uGroundAmbient, uSkyAmbient, hemi);
     vec3 albedo = base.rgb;
     if (uMode == 4) {
-      // The ground's material: grass, damp and dry grass, worn paths and sand
-      // from the map; earth where it steepens and rock on the cliffs; a grain
-      // of detail noise over all of it (more octaves at higher quality).
-      vec2 p = vWorld.xz;
-      vec4 m = texture(uGroundMap, (p - uGroundRect.xy) * uGroundRect.zw);
-      float grain = 0.5;
-      if (uGroundDetail > 0) {
-        grain = 0.0;
-        float amp = 0.5, freq = 0.5;
-        for (int i = 0; i < 4; ++i) {
-          if (i >= uGroundDetail) break;
-          grain += amp * noise(p * freq);
-          amp *= 0.5;
-          freq *= 2.7;
-        }
-        grain /= 1.0 - exp2(-float(min(uGroundDetail, 4)));  // 0..1 whatever the octaves
-      }
+      // The ground's material: its soil (below), rock in layers on the
+      // cliffs, and the grain of detail noise over all of it.
       float slope = 1.0 - n.y;
-      albedo = mix(uGrass, uLush, m.a);
-      albedo = mix(albedo, uDry, m.b);
-      float bare = smoothstep(0.16, 0.34, slope + (grain - 0.5) * 0.3);
-      float path = smoothstep(0.2, 0.7, m.r + (grain - 0.5) * 0.5);
-      albedo = mix(albedo, uEarth * (0.82 + 0.36 * grain), max(bare, path));
-      albedo = mix(albedo, uSand * (0.9 + 0.2 * grain), smoothstep(0.15, 0.6, m.g));
+      float grain;
+      if (uGroundBaked == 1) {
+        vec4 soil = texture(uGroundSoil, (vWorld.xz - uGroundRect.xy) * uGroundRect.zw);
+        albedo = soil.rgb;
+        grain = soil.a;
+      } else {
+        albedo = GroundSoil(vWorld.xz, slope, grain);
+      }
       // Rock in layers on the steep faces.
       float rock = smoothstep(0.3, 0.46, slope + (grain - 0.5) * 0.25);
       if (rock > 0.0) {
