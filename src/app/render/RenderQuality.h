@@ -21,6 +21,10 @@ struct RenderQuality {
   // where a point of the ground lies) shaded once into a picture and looked
   // up, instead of worked out on every pixel of every frame.
   bool bakedGround = false;
+  // The fog (how much, and its colour towards the sun) worked out at the
+  // corners of each triangle and blended across it, not on every pixel:
+  // it changes slowly with distance, so it looks the same.
+  bool vertexFog = false;
   // The sun's shadows of creatures and props from a depth picture of this
   // many texels squared (0: blob shadows only), over the view's first
   // `shadowReach` metres.

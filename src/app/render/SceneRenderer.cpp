@@ -52,23 +52,30 @@ SceneRenderer::~SceneRenderer() {
   if (bakeFramebuffer_) glDeleteFramebuffers(1, &bakeFramebuffer_);
 }
 
-bool SceneRenderer::BuildLit(int groundDetail, bool groundBaked, std::string& error) {
+bool SceneRenderer::BuildLit(const LitBuild& build, std::string& error) {
   ModeShader built, bake;
   if (!built.Build(shaders::kLitVertex, shaders::kLitFragment, 6, {"uSeeThrough", "uShadows"}, error,
-                   {{"uGroundDetail", groundDetail}, {"uGroundBaked", groundBaked ? 1 : 0}, {"uGroundBake", 0}}))
+                   {{"uGroundDetail", build.groundDetail},
+                    {"uGroundBaked", build.groundBaked ? 1 : 0},
+                    {"uGroundBake", 0},
+                    {"uVertexFog", build.vertexFog ? 1 : 0}}))
     return false;
-  if (groundBaked && !bake.Build(shaders::kLitVertex, shaders::kLitFragment, 1, {}, error,
-                                 {{"uGroundDetail", groundDetail}, {"uGroundBaked", 0}, {"uGroundBake", 1}}))
+  if (build.groundBaked &&
+      !bake.Build(shaders::kLitVertex, shaders::kLitFragment, 1, {}, error,
+                  {{"uGroundDetail", build.groundDetail}, {"uGroundBaked", 0}, {"uGroundBake", 1}, {"uVertexFog", 0}}))
     return false;
   lit_ = std::move(built);
   soilBake_ = std::move(bake);
-  litGroundDetail_ = groundDetail;
-  litGroundBaked_ = groundBaked;
+  litBuild_ = build;
   return true;
 }
 
+SceneRenderer::LitBuild SceneRenderer::LitBuildFor(const RenderQuality& quality) const {
+  return {quality.groundDetail, quality.bakedGround && !soilBakeFailed_, quality.vertexFog};
+}
+
 bool SceneRenderer::Init(std::string& error) {
-  if (!BuildLit(RenderQuality::ForLevel(0).groundDetail, RenderQuality::ForLevel(0).bakedGround, error)) return false;
+  if (!BuildLit(LitBuildFor(RenderQuality::ForLevel(0)), error)) return false;
   if (!sky_.Build(shaders::kSkyVertex, shaders::kSkyFragment, 1, {"uNight"}, error)) return false;
   if (!depth_.Build(shaders::kShadowVertex, shaders::kShadowFragment, error)) return false;
   glGenVertexArrays(1, &skyVao_);
@@ -652,14 +659,12 @@ bool SceneRenderer::InShadowReach(const glm::vec3& p) const {
 // and last what blends over them (blob shadows, water, glowing particles).
 void SceneRenderer::Render(World& world, const RenderFrame& frame) {
   ++frameIndex_;
-  const bool groundBaked = frame.quality.bakedGround && !soilBakeFailed_;
-  if (frame.quality.groundDetail != litGroundDetail_ || groundBaked != litGroundBaked_) {
-    // A change of quality: the lit programs are built for its ground.
+  if (const LitBuild wanted = LitBuildFor(frame.quality); wanted != litBuild_) {
+    // A change of quality: the lit programs are built for its ground and fog.
     std::string error;
-    if (!BuildLit(frame.quality.groundDetail, groundBaked, error)) {
+    if (!BuildLit(wanted, error)) {
       Log::Error("renderer: the ground's detail stays as it was: " + error);
-      litGroundDetail_ = frame.quality.groundDetail;  // not tried again every frame
-      litGroundBaked_ = groundBaked;
+      litBuild_ = wanted;  // not tried again every frame
     }
   }
   stats_ = {};
@@ -882,7 +887,7 @@ void SceneRenderer::DrawOpaque() {
   lit_.Set("uGroundSoil", 4);
   for (auto& [id, t] : terrains_) {
     t.material.Bind(2);
-    if (litGroundBaked_) t.soil.Bind(4);
+    if (litBuild_.groundBaked) t.soil.Bind(4);
     lit_.Set("uGroundRect", t.materialRect);
     lit_.Set("uGrass", t.colours.grass);
     lit_.Set("uLush", t.colours.lush);
@@ -900,12 +905,12 @@ void SceneRenderer::DrawOpaque() {
 // map's rectangle, by the lit program's own soil (the same noise, map and
 // slope), at twice the map's texels so the paths' edges stay as sharp.
 void SceneRenderer::BakeSoil(const RenderFrame& frame) {
-  if (!litGroundBaked_) return;
+  if (!litBuild_.groundBaked) return;
   GLint target = 0;
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
   bool baked = false;
   for (auto& [id, t] : terrains_) {
-    if (t.soilDetail == litGroundDetail_ || t.materialSize <= 0 || !t.mesh) continue;
+    if (t.soilDetail == litBuild_.groundDetail || t.materialSize <= 0 || !t.mesh) continue;
     const int size = t.materialSize * 2;
     t.soil.AllocateRgba(size, size);
     if (!bakeFramebuffer_) glGenFramebuffers(1, &bakeFramebuffer_);
@@ -942,14 +947,14 @@ void SceneRenderer::BakeSoil(const RenderFrame& frame) {
     t.material.Bind(2);
     t.mesh->Draw(Instance{glm::mat4(1.0f), glm::vec4(1.0f)});
     ++stats_.drawCalls;
-    t.soilDetail = litGroundDetail_;
+    t.soilDetail = litBuild_.groundDetail;
   }
   if (!baked) return;
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
   glViewport(0, 0, width_, height_);
   if (soilBakeFailed_) {
     std::string error;
-    if (!BuildLit(frame.quality.groundDetail, false, error)) Log::Error("renderer: " + error);
+    if (!BuildLit(LitBuildFor(frame.quality), error)) Log::Error("renderer: " + error);
   }
 }
 

@@ -152,11 +152,18 @@ class SceneRenderer {
   void DrawBatch(GpuMesh& mesh, const std::vector<Instance>& list);
   void DrawLit(GpuMesh& mesh, const std::vector<Instance>& list);
 
-  ModeShader lit_;               // the lit models, one program per mode (see Shaders.h)
-  int litGroundDetail_ = -1;     // the ground detail lit_ was built for
-  bool litGroundBaked_ = false;  // and whether it reads the ground's soil from its picture
-  ModeShader soilBake_;          // takes that picture (the lit program's ground, seen from above)
-  bool BuildLit(int groundDetail, bool groundBaked, std::string& error);
+  ModeShader lit_;  // the lit models, one program per mode (see Shaders.h)
+  // What the lit programs are built for (their constants, see Shaders.h).
+  struct LitBuild {
+    int groundDetail = -1;     // octaves of the ground's detail noise
+    bool groundBaked = false;  // the ground's soil read from its picture
+    bool vertexFog = false;    // the fog worked out at the corners
+    bool operator==(const LitBuild&) const = default;
+  };
+  LitBuild litBuild_;
+  ModeShader soilBake_;  // takes the soil's picture (the lit program's ground, seen from above)
+  bool BuildLit(const LitBuild& build, std::string& error);
+  LitBuild LitBuildFor(const RenderQuality& quality) const;
   // Takes the soil's picture of each ground that has none for this detail.
   void BakeSoil(const RenderFrame& frame);
   unsigned bakeFramebuffer_ = 0;

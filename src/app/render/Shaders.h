@@ -24,10 +24,20 @@ layout(location = 7) in vec4 iColour;
 uniform mat4 uViewProj;
 uniform int uMode;
 uniform float uTime;
+// 1: the fog at this corner (the cheapest quality level), blended across the
+// triangle; 0: the fragment shader works it out on every pixel.
+uniform int uVertexFog;
+uniform vec3 uCameraPos;
+uniform float uFogDensity;
+uniform vec3 uFogColour;
+uniform vec3 uLightDir;
+uniform vec3 uLightColour;
+uniform float uSunGlow;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColour;
 out vec2 vLocal;  // the model's own x, z (the water's edge)
+out vec4 vFog;    // uVertexFog 1: the fog's colour and how much of it
 void main() {
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
   vLocal = aPos.xz;
@@ -46,6 +56,16 @@ void main() {
   vec3 s2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
   vNormal = m * (aNormal / max(s2, vec3(1e-8)));
   vColour = aColour * iColour;
+  vFog = vec4(0.0);
+  if (uVertexFog == 1) {
+    // As the fragment shader's fog below: squared-exponential, its colour
+    // brighter towards the sun.
+    vec3 toEye = uCameraPos - w.xyz;
+    float dist = length(toEye);
+    float fd = dist * uFogDensity;
+    float s = max(dot(-toEye / max(dist, 1e-4), uLightDir), 0.0);
+    vFog = vec4(uFogColour + uLightColour * uSunGlow * (s * s * s * s * s * s), clamp(1.0 - exp(-fd * fd), 0.0, 1.0));
+  }
   gl_Position = uViewProj * w;
 }
 )";
@@ -55,7 +75,9 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColour;
 in vec2 vLocal;
+in vec4 vFog;
 uniform int uMode;
+uniform int uVertexFog;  // 1: the fog comes from the corners (vFog)
 uniform bool uSeeThrough;    // the models drawn may fade (the dither below); false: all solid
 uniform vec3 uLightDir;      // towards the sun or moon
 uniform vec3 uLightColour;
@@ -251,9 +273,13 @@ void main() {
       colour += uLightColour * pow(max(dot(n, h), 0.0), 24.0) * 0.12 * sun;
     }
   }
-  float fd = dist * uFogDensity;
-  float fog = 1.0 - exp(-fd * fd);
-  colour = mix(colour, FogTowards(-v), clamp(fog, 0.0, 1.0));
+  if (uVertexFog == 1) {
+    colour = mix(colour, vFog.rgb, vFog.a);
+  } else {
+    float fd = dist * uFogDensity;
+    float fog = 1.0 - exp(-fd * fd);
+    colour = mix(colour, FogTowards(-v), clamp(fog, 0.0, 1.0));
+  }
   fragColour = vec4(colour, base.a);
 }
 )";

@@ -1,8 +1,9 @@
 // The cheapest quality level looks its ground's soil up in a picture taken
-// once instead of working it out on every pixel: the quest's ground must look
-// the same either way (the picture lies where the ground does, the right way
-// round, with the same paths, grass and bare slopes). Rendered by Mesa's
-// llvmpipe under the X server that scripts/test starts.
+// once, and blends the fog from the corners of each triangle, instead of
+// working both out on every pixel: the quest must look the same either way
+// (the picture lies where the ground does, the right way round, with the same
+// paths, grass and bare slopes; the fog as thick and of the same colour).
+// Rendered by Mesa's llvmpipe under the X server that scripts/test starts.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -34,7 +35,7 @@ std::vector<unsigned char> Draw(fc::app::SceneRenderer& renderer, fc::World& wor
   return rgb;
 }
 
-TEST(GroundSoil, ThePictureOfTheSoilShowsTheGroundAsShadingEveryPixelDoes) {
+TEST(CheapestQuality, TheSoilsPictureAndTheCornersFogLookAsShadingEveryPixelDoes) {
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display) GTEST_SKIP() << "no X display (scripts/test runs the tests under Xvfb)";
   ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
@@ -66,40 +67,48 @@ TEST(GroundSoil, ThePictureOfTheSoilShowsTheGroundAsShadingEveryPixelDoes) {
     frame.deltaTime = 0.0f;  // the same moment in both pictures
     frame.sky = fc::app::SceneRenderer::SkyOf(world);
     frame.quality = fc::app::RenderQuality::ForLevel(0);
-    ASSERT_TRUE(frame.quality.bakedGround);
-    const std::vector<unsigned char> looked = Draw(renderer, world, frame, target);
-    frame.quality.bakedGround = false;
+    ASSERT_TRUE(frame.quality.bakedGround && frame.quality.vertexFog);
+    // What every pixel shaded on its own shows (as the higher levels shade).
+    frame.quality.bakedGround = frame.quality.vertexFog = false;
     const std::vector<unsigned char> shaded = Draw(renderer, world, frame, target);
-
-    double sum = 0.0, lum = 0.0, lum2 = 0.0;
-    size_t apart = 0;
-    for (size_t i = 0; i < looked.size(); i += 3) {
-      int most = 0;
-      for (int c = 0; c < 3; ++c) {
-        const int d = std::abs(looked[i + c] - shaded[i + c]);
-        sum += d;
-        most = std::max(most, d);
-      }
-      if (most > 12) ++apart;
+    double lum = 0.0, lum2 = 0.0;
+    for (size_t i = 0; i < shaded.size(); i += 3) {
       const double l = 0.3 * shaded[i] + 0.59 * shaded[i + 1] + 0.11 * shaded[i + 2];
       lum += l, lum2 += l * l;
     }
-    const double pixels = static_cast<double>(looked.size() / 3);
-    if (const char* keep = std::getenv("FERNCLAW_KEEP_SHOTS")) {
-      for (int k = 0; k < 2; ++k) {
-        FILE* f = std::fopen((std::string(keep) + (k ? "/shaded.ppm" : "/looked.ppm")).c_str(), "wb");
-        std::fprintf(f, "P6 %d %d 255\n", kWidth, kHeight);
-        std::fwrite((k ? shaded : looked).data(), 1, looked.size(), f);
-        std::fclose(f);
-      }
-    }
+    const double pixels = static_cast<double>(shaded.size() / 3);
     const double spread = std::sqrt(std::max(0.0, lum2 / pixels - (lum / pixels) * (lum / pixels)));
     EXPECT_GT(spread, 15.0) << "a nearly uniform picture: nothing to compare";
-    // Shading every pixel and looking the soil up differ in rounding and
-    // along the sharpest edges only (a path's rim, a half texel softer:
-    // under 1% of this picture).
-    EXPECT_LT(sum / looked.size(), 1.0) << "the soil's picture is not where the ground is";
-    EXPECT_LT(static_cast<double>(apart) / pixels, 0.02) << "pixels that differ plainly";
+
+    struct Case {
+      const char* what;
+      bool bakedGround, vertexFog;
+    };
+    const Case cases[] = {
+        {"the soil looked up in its picture", true, false},
+        {"the fog blended from the corners", false, true},
+        {"both, as the cheapest level draws", true, true},
+    };
+    for (const Case& c : cases) {
+      frame.quality.bakedGround = c.bakedGround;
+      frame.quality.vertexFog = c.vertexFog;
+      const std::vector<unsigned char> cheap = Draw(renderer, world, frame, target);
+      double sum = 0.0;
+      size_t apart = 0;
+      for (size_t i = 0; i < cheap.size(); i += 3) {
+        int most = 0;
+        for (int k = 0; k < 3; ++k) {
+          const int d = std::abs(cheap[i + k] - shaded[i + k]);
+          sum += d;
+          most = std::max(most, d);
+        }
+        if (most > 12) ++apart;
+      }
+      // They differ in rounding, and along the sharpest edges (a path's rim,
+      // half a texel softer: under 1% of this picture).
+      EXPECT_LT(sum / cheap.size(), 1.0) << c.what << ": not the same picture";
+      EXPECT_LT(static_cast<double>(apart) / pixels, 0.02) << c.what << ": pixels that differ plainly";
+    }
   }
   fc::Prefs::Use(nullptr);
   SDL_GL_DeleteContext(gl);
