@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
@@ -135,7 +136,9 @@ void BM_WindowFrame(benchmark::State& state) {
     renderer.Render(world, frame);
     glFinish();
     double cpuStart = ProcessCpuSeconds();
+    double submitted = 0.0;  // seconds of the game's thread before it waits for the renderer's
     for (auto _ : state) {
+      const auto start = std::chrono::steady_clock::now();
       world.RunFrame(1.0f / 60.0f);
       frame.time += frame.deltaTime;
       frame.sky = fc::app::SceneRenderer::SkyOf(world);
@@ -149,6 +152,7 @@ void BM_WindowFrame(benchmark::State& state) {
       drawer.Draw(world, *ui, renderer, ImGui::GetBackgroundDrawList(), {0, 0}, false, frame.time);
       ImGui::Render();
       ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+      submitted += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
       glFinish();
     }
     // The CPU time of every thread of the process per frame (the game's and
@@ -156,6 +160,10 @@ void BM_WindowFrame(benchmark::State& state) {
     // other work on the machine stretches the wall-clock time.
     state.counters["cpu_all_ms"] =
         (ProcessCpuSeconds() - cpuStart) * 1000.0 / static_cast<double>(std::max<int64_t>(1, state.iterations()));
+    // The game's own thread up to the wait: the part of the frame the
+    // software renderer's threads cannot share.
+    state.counters["game_thread_ms"] =
+        submitted * 1000.0 / static_cast<double>(std::max<int64_t>(1, state.iterations()));
     state.counters["enemies"] = static_cast<double>(world.FindObjectsWithTag("Enemy").size());
     state.counters["drawn_dinos"] = renderer.Stats().dinosaurs;
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
