@@ -30,12 +30,12 @@ void BM_QuestFrame(benchmark::State& state) {
   fc::Prefs::SetInt("Health0", 1000000);  // the dinosaur outlives the chase
   {
     fc::World world({FERNCLAW_SOURCE_CONTENT_DIR, 1, true});
-    if (!world.LoadSceneNow("Gameplay").empty() || !QuestController::instance ||
-        !QuestController::instance->currentQuest) {
+    if (!world.LoadSceneNow("Gameplay").empty() || !QuestController::In(world) ||
+        !QuestController::In(world)->currentQuest) {
       state.SkipWithError("the gameplay scene did not set up");
       return;
     }
-    QuestController& gm = *QuestController::instance;
+    QuestController& gm = *QuestController::In(world);
     fc::Object* container = gm.currentQuest->enemiesTransform.Get();
     const fc::Template* raptor = world.LoadTemplate("Enemy/Raptor");
     for (int i = 0; i < n; ++i) {

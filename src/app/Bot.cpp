@@ -222,7 +222,7 @@ void Bot::AsAPerson(fc::InputSample& out) {
 void Bot::Decide(fc::InputSample& out) {
   out = fc::InputSample{};
   ++frame_;
-  QuestController* gm = QuestController::instance.Get();
+  QuestController* gm = QuestController::In(world_);
   if (!gm || gm->QuestEnded()) {
     if (meal_ != Meal::None) ReleaseButton();
     activity_ = gm ? "done" : "waiting";
@@ -242,7 +242,9 @@ void Bot::Decide(fc::InputSample& out) {
   }
   fc::Object* player = gm->currentPlayer.Get();
   auto* pc = player ? player->GetComponent<PlayerController>() : nullptr;
-  QuestHud* hud = QuestHud::instance.Get();
+  // The scene's HUD, found once a quest.
+  if (!hud_) hud_ = world_.FindObjectOfType<QuestHud>();
+  QuestHud* hud = hud_.Get();
   if (!pc || pc->isDead || !pc->IsEnabled() || !hud) return;
   const fc::Vec3 body = player->Position();
   Quest* quest = gm->currentQuest.Get();

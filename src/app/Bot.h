@@ -36,6 +36,8 @@ class PointerRouter;
 }
 namespace fc::game {
 class PlayerController;
+class QuestHud;
+
 }  // namespace fc::game
 
 class Bot : public fc::InputSource {
@@ -73,6 +75,7 @@ class Bot : public fc::InputSource {
   void AsAPerson(fc::InputSample& out);
 
   fc::World& world_;
+  fc::Ref<fc::game::QuestHud> hud_;
   fc::Random random_;
   // The finger of the start tap: the same routing as a player's touch.
   std::unique_ptr<fc::app::PointerRouter> finger_;

@@ -157,10 +157,10 @@ class Campaign {
   // ---- a quest ----
   QuestRunResult PlayQuest(int played) {
     WaitFor("the quest", [&] {
-      QuestController* gm = QuestController::instance.Get();
+      QuestController* gm = QuestController::In(world_);
       return gm && world_.ActiveScene().Name() == "Gameplay";
     });
-    QuestController* gm = QuestController::instance.Get();
+    QuestController* gm = QuestController::In(world_);
     QuestRunResult r;
     if (!gm->SetupError().empty()) throw Stop{"campaign: cannot play the quest: " + gm->SetupError()};
     const uint32_t seed = seed_ + static_cast<uint32_t>(played);
@@ -174,7 +174,7 @@ class Campaign {
     while (gm && !gm->QuestEnded() && world_.time.time - start < QuestRun::kTimeLimitSeconds) {
       world_.RunFrame(kFrame);
       bites.AfterFrame(world_);
-      gm = QuestController::instance.Get();
+      gm = QuestController::In(world_);
     }
     const bool timedOut = gm && !gm->QuestEnded();
     if (timedOut) gm->QuestFail();

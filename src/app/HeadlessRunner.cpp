@@ -78,10 +78,10 @@ int RunReplay(const Options& options) {
   for (int after = 0; after < 3; after += replay->Finished() ? 1 : 0, ++frames) {
     if (auto* ui = world.System<fc::UiSystem>()) ui->SetScreenSize({kReplayWidth, kReplayHeight});
     if (auto* screen = world.System<fc::Screen>()) screen->SetSize(kReplayWidth, kReplayHeight);
-    QuestController* before = QuestController::instance.Get();
+    QuestController* before = QuestController::In(world);
     world.RunFrame(QuestRun::kFrameSeconds);
     bites.AfterFrame(world);
-    QuestController* gm = QuestController::instance.Get();
+    QuestController* gm = QuestController::In(world);
     if (gm != before) questStart = world.time.time;  // a new quest began this frame
     if (gm && gm->QuestEnded() && !(reported == gm)) {
       QuestRunResult r;

@@ -90,7 +90,7 @@ QuestRunResult QuestRun::Play(fc::World& world, uint32_t seed, double timeLimitS
     r.error = e;
     return r;
   }
-  QuestController* gm = QuestController::instance.Get();
+  QuestController* gm = QuestController::In(world);
   if (!gm) {
     r.error = std::string("scene ") + kGameplayScene + " has no quest controller";
     return r;
@@ -115,7 +115,7 @@ QuestRunResult QuestRun::Play(fc::World& world, uint32_t seed, double timeLimitS
   while (gm && !gm->QuestEnded() && world.time.time - start < timeLimitSeconds) {
     world.RunFrame(kFrameSeconds);
     bites.AfterFrame(world);
-    gm = QuestController::instance.Get();
+    gm = QuestController::In(world);
     if (trace && ++frames % 300 == 0) {
       fc::Object* p = gm ? gm->currentPlayer.Get() : nullptr;
       auto* c = p ? p->GetComponent<PlayerController>() : nullptr;
@@ -124,8 +124,9 @@ QuestRunResult QuestRun::Play(fc::World& world, uint32_t seed, double timeLimitS
       if (c)
         std::fprintf(stderr, " at (%.1f %.1f %.1f) health %.0f stamina %.0f hunger %.0f thirst %.0f", p->Position().x,
                      p->Position().y, p->Position().z, c->health, c->stamina, c->hunger, c->thirst);
-      if (QuestHud* hud = QuestHud::instance.Get())
-        std::fprintf(stderr, " coins %d bonus %d controls %d", SavedState::Coins(), hud->bonusCurrentCoins,
+      if (QuestHud* hud = world.FindObjectOfType<QuestHud>())
+        std::fprintf(stderr, " coins %d bonus %d controls %d", SavedState::Coins(),
+                     fc::game::QuestSession::Of(world).BonusCoins(),
                      hud->mainControls && hud->mainControls->ActiveInHierarchy() ? 1 : 0);
       std::fprintf(stderr, "\n");
     }
@@ -139,7 +140,7 @@ QuestRunResult QuestRun::Play(fc::World& world, uint32_t seed, double timeLimitS
   for (int i = 0; i < kSettleFrames; ++i) world.RunFrame(kFrameSeconds);
   if (input) input->RemoveSource(source);
   // Counted in play, so a save that failed cannot change them.
-  if (QuestController* ended = QuestController::instance.Get()) {
+  if (QuestController* ended = QuestController::In(world)) {
     r.kills = ended->KillsThisQuest();
     r.coins = ended->CoinsThisQuest();
   }

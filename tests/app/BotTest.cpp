@@ -71,7 +71,7 @@ TEST(BotStart, TapsTheStartButtonThroughTheTouchControls) {
     EXPECT_TRUE(bot->StartedQuest());
     EXPECT_EQ(heldFrames, 1);
     for (int i = 0; i < 5; ++i) world.RunFrame(1.0f / 60.0f);
-    QuestHud* hud = QuestHud::instance.Get();
+    QuestHud* hud = world.FindObjectOfType<QuestHud>();
     ASSERT_NE(hud, nullptr);
     EXPECT_TRUE(hud->mainControls->ActiveInHierarchy()) << "the quest has started";
     input->RemoveSource(bot);
@@ -88,7 +88,7 @@ TEST(BotSurvival, DrinksAndEatsWhenLow) {
   {
     fc::World world(fc::WorldOptions{"", 4, true});
     ASSERT_EQ(world.LoadSceneNow("Gameplay"), "");
-    QuestController* gm = QuestController::instance.Get();
+    QuestController* gm = QuestController::In(world);
     ASSERT_NE(gm, nullptr);
     auto bot = std::make_shared<Bot>(world, 4);
     world.System<fc::InputSystem>()->AddSource(bot);
@@ -118,7 +118,7 @@ TEST(BotSurvival, NoTopUpWithAnEnemyClose) {
   {
     fc::World world(fc::WorldOptions{"", 4, true});
     ASSERT_EQ(world.LoadSceneNow("Gameplay"), "");
-    QuestController* gm = QuestController::instance.Get();
+    QuestController* gm = QuestController::In(world);
     ASSERT_NE(gm, nullptr);
     auto bot = std::make_shared<Bot>(world, 4);
     world.System<fc::InputSystem>()->AddSource(bot);
@@ -146,7 +146,7 @@ TEST(BotSurvival, NoTopUpWithAnEnemyClose) {
         world.RunFrame(1.0f / 60.0f);
         drank |= bot->Activity() == "drinking";
       }
-      EXPECT_TRUE(QuestHud::instance->waterButton->ActiveSelf()) << "standing in the water";
+      EXPECT_TRUE(world.FindObjectOfType<QuestHud>()->waterButton->ActiveSelf()) << "standing in the water";
       EXPECT_EQ(drank, c.drinks) << bot->Activity();
     }
   }
@@ -180,7 +180,7 @@ TEST(BotHuman, TapsAndDragsTheViewAndStillWinsTheFirstQuest) {
   {
     fc::World world(fc::WorldOptions{"", 4, true});
     ASSERT_EQ(world.LoadSceneNow("Gameplay"), "");
-    QuestController* gm = QuestController::instance.Get();
+    QuestController* gm = QuestController::In(world);
     auto watch = std::make_shared<Watched>(std::make_shared<Bot>(world, 4, BotSkill::Human));
     world.System<fc::InputSystem>()->AddSource(watch);
     for (int i = 0; i < 60 * 180 && !gm->QuestEnded(); ++i) world.RunFrame(1.0f / 60.0f);

@@ -151,7 +151,7 @@ TEST_F(Determinism, TheReplayGivesTheRecordedFrames) {
       for (const fc::Object* o : s->Roots()) AddObject(h, *o);
     if (replay->Finished()) ++after;
   }
-  QuestController* gm = QuestController::instance.Get();
+  QuestController* gm = QuestController::In(world);
   EXPECT_TRUE(gm && gm->GetOutcome() == QuestController::Outcome::Won) << "the replay no longer wins quest 0";
   EXPECT_EQ(h.Value(), kReplayHash) << HowToUpdate("kReplayHash", kReplayHashLine, h.Value(), kReplayHash,
                                                    "Frames played: " + std::to_string(frames) + "\n");

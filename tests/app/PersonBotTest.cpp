@@ -124,7 +124,7 @@ TEST_F(PerceptionTest, BitesFromOutOfSightAreCountedApart) {
   {
     fc::World quest(fc::WorldOptions{"", 4, true});
     ASSERT_EQ(quest.LoadSceneNow("Gameplay"), "");
-    QuestController* gm = QuestController::instance.Get();
+    QuestController* gm = QuestController::In(quest);
     ASSERT_NE(gm, nullptr);
     for (int i = 0; i < 30; ++i) quest.RunFrame(1.0f / 60.0f);
     fc::Object* dino = gm->currentPlayer.Get();
@@ -176,8 +176,8 @@ TEST(PersonBotHud, AHiddenEatButtonIsNeverPressed) {
   {
     fc::World world(fc::WorldOptions{"", 4, true});
     ASSERT_EQ(world.LoadSceneNow("Gameplay"), "");
-    QuestController* gm = QuestController::instance.Get();
-    QuestHud* hud = QuestHud::instance.Get();
+    QuestController* gm = QuestController::In(world);
+    QuestHud* hud = world.FindObjectOfType<QuestHud>();
     ASSERT_TRUE(gm && hud);
     auto bot = std::make_shared<PersonBot>(world, 4);
     world.System<fc::InputSystem>()->AddSource(bot);

@@ -33,7 +33,7 @@ TEST(SaveNotice, AFailedSaveIsShownAndPlayGoesOn) {
   EXPECT_EQ(dump().find("SaveNotice"), std::string::npos) << "nothing to tell yet";
 
   store.RefuseSets([](std::string_view) { return true; });  // the disk is full
-  QuestController* gm = QuestController::instance.Get();
+  QuestController* gm = QuestController::In(world);
   ASSERT_NE(gm, nullptr);
   gm->QuestComplete();
   frames(2);

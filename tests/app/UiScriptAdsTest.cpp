@@ -185,8 +185,8 @@ TEST_F(AdsScript, TheEndOfQuestInterstitialOpensWhenThePlayerLeavesThePanel) {
   PastTheGrace();
   StartGame();
   ASSERT_EQ(Run("scene Menu\nwait 1\ntap \"Play\"\nscene Gameplay\nwait 1\ntap \"Start\"\nwait 3\n"), "");
-  ASSERT_NE(QuestController::instance.Get(), nullptr);
-  QuestController::instance->QuestComplete();
+  ASSERT_NE(QuestController::In(*world), nullptr);
+  QuestController::In(*world)->QuestComplete();
   ASSERT_EQ(Run(R"ui(
     wait 2
     expect-active HUD/Complete 1
@@ -226,9 +226,9 @@ TEST_F(AdsScript, ATestModeRunAsksForTestUnitsOnly) {
     tap "Start"
   )ui"),
             "");
-  ASSERT_NE(QuestController::instance.Get(), nullptr);
+  ASSERT_NE(QuestController::In(*world), nullptr);
   ASSERT_EQ(Run("wait 1\ntap HUD/Controls/Pause\nwait 0.5\ntap \"Resume\"\nwait 1\n"), "");
-  QuestController::instance->QuestComplete();
+  QuestController::In(*world)->QuestComplete();
   ASSERT_EQ(Run("wait 2\ntap HUD/Complete/Home\nscene Menu\nwait 1\n"), "");
   std::set<fc::ads::AdFormat> formats;
   for (const auto& [request, count] : world->System<fc::ads::MobileAds>()->Network().RequestsByUnit()) {

@@ -110,8 +110,8 @@ TEST_F(FlowScript, FromTheLoadingScreenThroughTheMenuToAQuestAndBack) {
   EXPECT_TRUE(MusicPlaying(&SoundPlayer::clipMenu));
   // Next plays the next quest.
   ASSERT_EQ(Run("tap \"Play\"\nscene Gameplay\nwait 0.2\n"), "");
-  ASSERT_NE(QuestController::instance.Get(), nullptr);
-  QuestController::instance->QuestComplete();
+  ASSERT_NE(QuestController::In(world), nullptr);
+  QuestController::In(world)->QuestComplete();
   // The result shows with no full-screen ad over it (and a fresh install is in
   // the network's new-user grace).
   ASSERT_EQ(Run("wait 1.5\nexpect-active HUD/Complete 1\nexpect-active AdOverlay/FullScreen 0\ntap HUD/Complete/Next\n"
@@ -153,8 +153,8 @@ TEST_F(FlowScript, AFreshSavesFirstQuestTeachesTheFourMovesAndThenStarts) {
     expect-active HUD/Controls/Pause 1
   )"),
             "");
-  ASSERT_NE(QuestController::instance.Get(), nullptr);
-  EXPECT_FALSE(QuestController::instance->QuestEnded());
+  ASSERT_NE(QuestController::In(world), nullptr);
+  EXPECT_FALSE(QuestController::In(world)->QuestEnded());
 }
 
 }  // namespace

@@ -68,7 +68,7 @@ TEST_F(GameplayScript, BriefingPauseResumeAndTheCompletionPanel) {
     expect-active HUD/Controls 1
   )"),
             "");
-  QuestController* gm = QuestController::instance.Get();
+  QuestController* gm = QuestController::In(world);
   ASSERT_NE(gm, nullptr);
   gm->QuestComplete();  // as the last kill of the roster would
   const int gold = gm->PaidGold();
@@ -157,7 +157,7 @@ TEST_F(GameplayScript, AKillsBodyIsEatenThroughTheEatButton) {
   SavedState::SetQuestId(0);
   ASSERT_EQ(world.LoadSceneNow("Gameplay"), "");
   ASSERT_EQ(Run("frames 2\ntap \"Start\"\nwait 0.5\n"), "");
-  QuestController* gm = QuestController::instance.Get();
+  QuestController* gm = QuestController::In(world);
   ASSERT_NE(gm, nullptr);
   auto steer = std::make_shared<Steering>();
   steer->world = &world;
@@ -238,7 +238,7 @@ TEST_F(GameplayScript, TheSameDragTurnsTheViewAlikeAtAnyFrameRateAndSpeed) {
       ASSERT_EQ(world.LoadSceneNow("Gameplay"), "");
       ASSERT_EQ(Run("frames 2\ntap \"Start\"\nwait 0.3\n"), "");
       // Nothing to chase: the view is the drag's alone.
-      for (const fc::Ref<fc::Object>& e : QuestController::instance->currentQuest->enemiesGo)
+      for (const fc::Ref<fc::Object>& e : QuestController::In(world)->currentQuest->enemiesGo)
         if (e) e->SetActive(false);
       fc::Object* cam = world.FindWithTag("MainCamera");
       ASSERT_NE(cam, nullptr);

@@ -45,8 +45,8 @@ class MenuScript : public ::testing::Test {
   // From the menu: plays a quest, wins it the way the last kill would, and goes Home.
   void WinAndGoHome() {
     ASSERT_EQ(Run("tap Menu/Main/Play\nscene Gameplay\ntap \"Start\"\nwait 0.3\n"), "");
-    ASSERT_NE(QuestController::instance.Get(), nullptr);
-    QuestController::instance->QuestComplete();
+    ASSERT_NE(QuestController::In(world), nullptr);
+    QuestController::In(world)->QuestComplete();
     ASSERT_EQ(Run("wait 1.5\nexpect-active HUD/Complete 1\ntap HUD/Complete/Home\nscene Menu\nframes 2\n"), "");
   }
   fc::MemorySettingsStore store;
@@ -96,7 +96,7 @@ TEST_F(MenuScript, WinUnlockUpgradeAndPlayWithTheNewDinosaur) {
     expect-pref Damage1 70
   )"),
             "");
-  QuestController* gm = QuestController::instance.Get();
+  QuestController* gm = QuestController::In(world);
   ASSERT_NE(gm, nullptr);
   ASSERT_TRUE(gm->currentPlayer);
   EXPECT_EQ(gm->currentPlayer->Name(), "Dilopho") << "the quest brings the dinosaur bought";
@@ -109,8 +109,8 @@ TEST_F(MenuScript, AnUpgradeBoughtInAQuestShowsOnTheProfile) {
   SavedState::SetCoins(500);
   ASSERT_EQ(world.LoadSceneNow("Menu"), "");
   ASSERT_EQ(Run("tap Menu/Main/Play\nscene Gameplay\ntap \"Start\"\nwait 0.3\n"), "");
-  ASSERT_NE(QuestController::instance.Get(), nullptr);
-  QuestController::instance->QuestFail();
+  ASSERT_NE(QuestController::In(world), nullptr);
+  QuestController::In(world)->QuestFail();
   EXPECT_EQ(Run(R"(
     wait 1.5
     expect-active HUD/Fail 1

@@ -99,7 +99,7 @@ TEST(WinReplay, DISABLED_WriteTheReplay) {
       world.System<fc::UiSystem>()->SetScreenSize({1280, 720});
       world.System<fc::Screen>()->SetSize(1280, 720);
       world.RunFrame(1.0f / 60.0f);
-      QuestController* gm = QuestController::instance.Get();
+      QuestController* gm = QuestController::In(world);
       won = gm && gm->GetOutcome() == QuestController::Outcome::Won;
       ASSERT_FALSE(gm && gm->GetOutcome() == QuestController::Outcome::Lost) << "the pilot lost at frame " << f;
     }

@@ -13,7 +13,7 @@ using namespace fc::game;
 namespace person {
 
 void BiteWatch::AfterFrame(fc::World& world) {
-  QuestController* gm = QuestController::instance.Get();
+  QuestController* gm = QuestController::In(world);
   fc::Object* player = gm ? gm->currentPlayer.Get() : nullptr;
   auto* pc = player ? player->GetComponent<PlayerController>() : nullptr;
   if (!pc) return;

@@ -59,7 +59,7 @@ float BarPercent(const std::string& text) {
   return 100.0f * value / most;
 }
 
-QuestController* TheQuest() { return QuestController::instance.Get(); }
+QuestController* TheQuest(fc::World& world) { return QuestController::In(world); }
 
 uint64_t Key(const fc::Object& o) { return (static_cast<uint64_t>(o.Id().index) << 32) | o.Id().generation; }
 
@@ -106,7 +106,7 @@ void PersonBot::TakeIn(Percept& p) {
   p.playing = Control(p, fc::game::Action::Pause) != nullptr;
 
   seenNow_.clear();
-  QuestController* gm = TheQuest();
+  QuestController* gm = TheQuest(world_);
   fc::Object* player = gm ? gm->currentPlayer.Get() : nullptr;
   if (player) p.body = player->Position();
   const std::optional<person::View> view = person::MainView(world_);
@@ -408,7 +408,7 @@ void PersonBot::GoTo(const Percept& p, const fc::Vec3& where, bool hurry) {
 }
 
 void PersonBot::Fight(const Percept& p, const Sighting& enemy) {
-  QuestController* gm = TheQuest();
+  QuestController* gm = TheQuest(world_);
   fc::Object* player = gm ? gm->currentPlayer.Get() : nullptr;
   const float dist = FlatDistance(p.body, enemy.at);
   const float gap = dist - enemy.radius - (player ? RadiusOf(*player) : 0.5f);
@@ -443,7 +443,7 @@ void PersonBot::Fight(const Percept& p, const Sighting& enemy) {
 }
 
 void PersonBot::Decide(const Percept& p) {
-  QuestController* gm = TheQuest();
+  QuestController* gm = TheQuest(world_);
   if (!gm || gm->QuestEnded()) {
     activity_ = gm ? "done" : "waiting";
     for (Finger* f : {&stick_, &attack_, &meal_, &camera_}) Lift(*f);

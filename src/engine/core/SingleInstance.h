@@ -1,6 +1,6 @@
 #pragma once
-// The one rule of the game's single instances (QuestController.instance,
-// QuestHud.instance, the `ins` fields): a new object claims the field when it
+// The one rule of the single instances that remain (the `ins` fields of the
+// services a scene file names): a new object claims the field when it
 // is empty or holds an object that is gone (removed, or of an unloaded scene);
 // a second live object does not replace it; the field is never cleared.
 #include "engine/core/Ref.h"

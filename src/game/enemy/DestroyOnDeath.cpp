@@ -2,9 +2,8 @@
 
 #include "engine/core/Declare.h"
 #include "engine/core/World.h"
+#include "game/core/QuestSession.h"
 #include "game/enemy/EnemyController.h"
-#include "game/quest/Quest.h"
-#include "game/quest/QuestController.h"
 
 namespace fc::game {
 
@@ -23,9 +22,7 @@ void DestroyOnDeath::Update() {
   if (timeEnabled) deathTime -= GetTime().deltaTime;
   if (deathTime > 0.0f) return;
   done_ = true;
-  QuestController* gm = QuestController::instance.Get();
-  Quest* quest = gm ? gm->currentQuest.Get() : nullptr;
-  if (quest && quest->isBossLevel && !lastBoss)
+  if (fc::game::QuestSession::Of(GetWorld()).IsBoss() && !lastBoss)
     if (auto* enemy = GetObject().GetComponent<EnemyController>()) enemy->TransformToBigger();
   GetWorld().Remove(&GetObject());
 }

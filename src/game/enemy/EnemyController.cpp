@@ -15,25 +15,14 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
-#include "game/core/QuestRules.h"
+#include "game/core/QuestSession.h"
 #include "game/core/Wallet.h"
 #include "game/enemy/DestroyOnDeath.h"
 #include "game/enemy/RemoveAfterSeconds.h"
 #include "game/player/PlayerController.h"
-#include "game/quest/Quest.h"
-#include "game/quest/QuestController.h"
 #include "platform/hudnav/HudNavigationElement.h"
 
 namespace fc::game {
-
-namespace {
-
-Quest* CurrentQuest() {
-  QuestController* gm = QuestController::instance.Get();
-  return gm ? gm->currentQuest.Get() : nullptr;
-}
-
-}  // namespace
 
 EnemyController::EnemyController() { UsePasses(fc::kPassUpdate | fc::kPassLateUpdate); }
 
@@ -82,7 +71,7 @@ void EnemyController::Created() {
 }
 
 void EnemyController::Start() {
-  if (QuestController* gm = QuestController::instance.Get()) player = gm->currentPlayer;
+  player = fc::game::QuestSession::Of(GetWorld()).Player();
   totalHealth = health;
   SetMapIcon();
 }
@@ -251,13 +240,12 @@ void EnemyController::Dead() {
   // The kill counters, and the won quest the death may complete, are saved together.
   fc::SaveScope save("kill");
   CancelInvoke("ResetAttack");
-  Quest* quest = CurrentQuest();
-  if (!quest || !quest->isBossLevel) SimpleDeadAction();
+  if (!fc::game::QuestSession::Of(GetWorld()).IsBoss()) SimpleDeadAction();
   else if (lastInBoss) LastBossDeath();
   else SimpleBossDeath();
   // After the death action, so after a completion it caused.
   fc::game::Wallet::CountKill();
-  if (QuestController* gm = QuestController::instance.Get()) gm->CountKill();
+  fc::game::QuestSession::Of(GetWorld()).KillCounted();
 }
 
 void EnemyController::StopWhereFallen() {
@@ -285,18 +273,10 @@ void EnemyController::SimpleDeadAction() {
   }
   if (auto* box = self.GetComponent<fc::BoxCollider>()) box->SetEnabled(true);
   if (fc::Object* food = foodItem.Get()) food->SetActive(true);
-  QuestController* gm = QuestController::instance.Get();
-  Quest* quest = CurrentQuest();
   const std::string name = self.Name();
-  if (gm && quest) {
-    auto it = std::find(quest->enemies.begin(), quest->enemies.end(), name);
-    if (it != quest->enemies.end()) quest->enemies.erase(it);
-  }
   fc::game::Wallet::Count(fc::game::Tally::KillsByName, 1, name);
-  if (gm && quest) {
-    quest->EliminateEnemyOnDeath(name);
-    if (!quest->isBonusLevel && quest->enemies.empty()) gm->QuestComplete();
-  }
+  // Off the roster and tallied; the last of an ordinary quest wins it.
+  fc::game::QuestSession::Of(GetWorld()).RosterEnemyDied(name);
   if (fc::Image* bar = healthImage.Get())
     if (fc::Object* whole = bar->GetObject().Parent()) GetWorld().Remove(whole);
   if (fc::Object* item = mapItem.Get()) GetWorld().Remove(item);
@@ -317,17 +297,10 @@ void EnemyController::SimpleBossDeath() {
 void EnemyController::LastBossDeath() {
   SimpleBossDeath();
   KillReward();
-  if (QuestController* gm = QuestController::instance.Get()) gm->QuestComplete();
+  fc::game::QuestSession::Of(GetWorld()).Win();
 }
 
-void EnemyController::KillReward() {
-  QuestController* gm = QuestController::instance.Get();
-  if (!gm || !gm->Rules()) return;
-  const fc::game::KillReward& reward = gm->Rules()->killReward;
-  gm->gameCoins += reward.gold;
-  gm->silverCoins += reward.silver;
-  gm->xp += reward.xp;
-}
+void EnemyController::KillReward() { fc::game::QuestSession::Of(GetWorld()).KillRewarded(); }
 
 void EnemyController::SpawnParticle(const fc::TemplateRef& effect) {
   if (!effect.IsSet()) return;

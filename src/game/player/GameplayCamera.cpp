@@ -5,7 +5,6 @@
 #include <limits>
 
 #include "engine/core/Declare.h"
-#include "engine/core/SingleInstance.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -23,8 +22,6 @@ float YawTowards(const fc::Vec3& from, const fc::Vec3& to) {
 }
 
 }  // namespace
-
-fc::Ref<GameplayCamera> GameplayCamera::instance;
 
 fc::Vec3 GameplayCamera::BodyPoint(const fc::Object& o) {
   if (const auto* capsule = o.GetComponent<fc::CapsuleCollider>()) return capsule->GetBounds().center;
@@ -63,10 +60,7 @@ void GameplayCamera::Declare(fc::TypeBuilder& t) {
 }
 FC_COMPONENT(GameplayCamera)
 
-void GameplayCamera::Created() {
-  UsePasses(fc::kPassUpdate | fc::kPassLateUpdate);
-  fc::ClaimSingleInstance(instance, this);
-}
+void GameplayCamera::Created() { UsePasses(fc::kPassUpdate | fc::kPassLateUpdate); }
 
 float GameplayCamera::OrbitAngle(float current, float wanted, float f) {
   float delta = wanted - current;

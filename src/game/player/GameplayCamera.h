@@ -27,8 +27,6 @@ namespace fc::game {
 
 class GameplayCamera : public fc::Component {
  public:
-  static fc::Ref<GameplayCamera> instance;
-
   fc::Ref<fc::Object> target;  // the dinosaur; set by the quest controller
   float distance = 10.0f;
   float height = 5.0f;

@@ -13,15 +13,13 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/core/QuestSession.h"
 #include "game/core/SavedState.h"
 #include "game/enemy/DestroyOnDeath.h"
 #include "game/enemy/EnemyController.h"
 #include "game/input/ActionInput.h"
 #include "game/player/PlayerAttack.h"
 #include "game/player/ProjectileHit.h"
-#include "game/quest/Quest.h"
-#include "game/quest/QuestController.h"
-#include "game/quest/QuestHud.h"
 #include "platform/hudnav/HudNavigationSystem.h"
 
 namespace fc::game {
@@ -153,7 +151,7 @@ void PlayerController::FixedUpdate() {
   HealthHeal();
   StaminaConsumeAndHeal();
   ActionOnGettingNear();
-  QuestHud::instance->SetPlayerStats(health, stamina, thirst, hunger);
+  fc::game::QuestSession::Of(GetWorld()).PlayerVitals(health, stamina, thirst, hunger);
   fc::OnScreenJoystick* stick = fc::OnScreenJoystick::Instance();
   if (!stick || stick->Pressed()) {
     Move();
@@ -241,10 +239,7 @@ void PlayerController::Rotate() {
 }
 
 void PlayerController::HealthHeal() {
-  QuestController* gm = QuestController::instance.Get();
-  if (!gm) return;
-  Quest* quest = gm->currentQuest.Get();
-  if (!quest || !quest->isBossLevel) return;
+  if (!fc::game::QuestSession::Of(GetWorld()).IsBoss()) return;
   // No upper clamp: the last step may end slightly above the maximum.
   if (health < static_cast<float>(SavedState::Health())) health += 10.0f * GetTime().fixedDeltaTime;
 }
@@ -260,7 +255,7 @@ void PlayerController::StaminaConsumeAndHeal() {
   if (stamina < 100.0f && (movementSpeed == walkSpeed || s < 0.2f)) stamina += 0.1f;
   if (stamina <= 0.0f) isRunning = false;
   if (hunger <= 0.0f || thirst <= 0.0f) {
-    if (QuestController* gm = QuestController::instance.Get()) gm->QuestFail();
+    fc::game::QuestSession::Of(GetWorld()).Lose();  // starved or parched
     SetEnabled(false);
   }
 }
@@ -271,35 +266,35 @@ void PlayerController::TriggerEnter(fc::Collider& other) {
   fc::Object& o = other.GetObject();
   if (!o.CompareTag(COIN)) return;
   GetWorld().Remove(&o);
-  QuestHud::instance->CoinCollect();
+  fc::game::QuestSession::Of(GetWorld()).CoinPicked();
   PlayOnce(audioSource, coinCollect);
 }
 
 void PlayerController::TriggerStay(fc::Collider& other) {
   fc::Object& o = other.GetObject();
-  QuestHud* hud = QuestHud::instance.Get();
+  fc::game::QuestSession& session = fc::game::QuestSession::Of(GetWorld());
   if (o.CompareTag(FOOD)) {
-    if (hud && hud->foodButton) hud->foodButton->SetActive(true);
+    session.FoodInReach(true);
     // Standing at a body pauses its removal countdown.
     if (auto* d = o.GetComponent<DestroyOnDeath>()) d->SetEnabled(false);
     foodcol = &other;
   } else if (o.CompareTag(WATER) && thirst < 70.0f) {
-    if (hud && hud->waterButton) hud->waterButton->SetActive(true);
+    session.WaterInReach(true);
     thirstcol = &other;
   }
 }
 
 void PlayerController::TriggerExit(fc::Collider& other) {
   fc::Object& o = other.GetObject();
-  QuestHud* hud = QuestHud::instance.Get();
+  fc::game::QuestSession& session = fc::game::QuestSession::Of(GetWorld());
   if (o.CompareTag(FOOD)) {
     // Leaving one body while standing at another keeps the meal going.
     const bool atAnother = foodcol && foodcol.Get() != &other;
-    if (hud && hud->foodButton && !atAnother) hud->foodButton->SetActive(false);
+    if (!atAnother) session.FoodInReach(false);
     if (auto* d = o.GetComponent<DestroyOnDeath>()) d->SetEnabled(true);
     if (!atAnother) foodcol = &other;
   } else if (o.CompareTag(WATER)) {
-    if (hud && hud->waterButton) hud->waterButton->SetActive(false);
+    session.WaterInReach(false);
     thirstcol = &other;
   }
 }
@@ -316,9 +311,10 @@ void PlayerController::Damage(int _damage, fc::Object* biter) {
   health -= static_cast<float>(_damage);
   damageTaken += _damage;
   biters.emplace_back(biter);
-  if (QuestHud* hud = QuestHud::instance.Get()) hud->ShowDamage(_damage, biter);
+  fc::game::QuestSession& session = fc::game::QuestSession::Of(GetWorld());
+  session.PlayerHurt(_damage, biter);
   if (health <= 0.0f) {
-    if (QuestController* gm = QuestController::instance.Get()) gm->QuestFail();
+    session.Lose();
     if (animator) animator->Play("Dead");
     isDead = true;
     PlayOnce(audioSource, dead);

@@ -13,8 +13,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/core/QuestSession.h"
 #include "game/enemy/EnemyController.h"
-#include "game/quest/QuestController.h"
 #include "game/quest/QuestHud.h"
 
 namespace fc::game {
@@ -115,7 +115,7 @@ std::string Quest::CheckSettings() const {
       return "\"bonusLevelTotalCoins\" is " + std::to_string(bonusLevelTotalCoins) +
              ": a bonus quest needs a coin total more than 0";
     const int coins = CountTagged(GetObject(), "Coin");
-    constexpr int kBonusCoinValue = QuestHud::kBonusCoinValue;
+    constexpr int kBonusCoinValue = fc::game::QuestSession::kBonusCoinValue;
     if (static_cast<long long>(coins) * kBonusCoinValue < bonusLevelTotalCoins)
       return "\"bonusLevelTotalCoins\" " + std::to_string(bonusLevelTotalCoins) + " cannot be reached: the quest's " +
              std::to_string(coins) + " coins count " + std::to_string(coins * kBonusCoinValue);
@@ -169,39 +169,40 @@ const fc::Sprite* KindSprite(const fc::Template* tmpl) {
 }  // namespace
 
 void Quest::Created() {
-  QuestController::instance->currentQuest = this;
+  fc::game::QuestSession& session = fc::game::QuestSession::Of(GetWorld());
+  session.SetKind(isBossLevel, isBonusLevel, bonusLevelTotalCoins);
+  session.Watch(*this);
+  QuestHud* hud = GetWorld().FindObjectOfType<QuestHud>();
   if (isBonusLevel) {
-    QuestHud::instance->ShowForBonusLevel();
+    if (hud) hud->ShowForBonusLevel();
     return;
   }
   InstructionSetting();
 }
 
 void Quest::InstructionSetting() {
-  QuestHud& hud = *QuestHud::instance;
+  QuestHud* found = GetWorld().FindObjectOfType<QuestHud>();
+  if (!found) return;
+  QuestHud& hud = *found;
   hud.SetInstructions();
+  std::vector<std::string> names;
   if (enemiesTransform) {
     for (fc::Object* child : enemiesTransform->Children()) {
-      enemies.push_back(child->Name());
+      names.push_back(child->Name());
       enemiesGo.emplace_back(child);
     }
   }
-  for (const std::string& name : enemies) {
-    bool seen = false;
-    for (const std::string& kind : uniqueEnemies) seen = seen || kind == name;
-    if (!seen) uniqueEnemies.push_back(name);
-  }
-  for (size_t i = 0; i < uniqueEnemies.size(); ++i) {
-    int count = 0;
-    for (const std::string& name : enemies) count += name == uniqueEnemies[i] ? 1 : 0;
-    enemiesPerKind.push_back(count);
-    killedPerKind.push_back(0);
+  fc::game::QuestSession& session = fc::game::QuestSession::Of(GetWorld());
+  session.SetRoster(names);
+  const std::vector<std::string>& kinds = session.Kinds();
+  for (size_t i = 0; i < kinds.size(); ++i) {
+    const int count = session.KindCounts()[i];
     fc::Object* avatar = ChildOf(hud.enemyAvatarsContainer, static_cast<int>(i));
-    SetLabel(avatar ? avatar->Child(0) : nullptr, uniqueEnemies[i] + "\n(" + std::to_string(count) + "x)");
+    SetLabel(avatar ? avatar->Child(0) : nullptr, kinds[i] + "\n(" + std::to_string(count) + "x)");
   }
   fc::World& world = GetWorld();
-  for (size_t i = 0; i < uniqueEnemies.size(); ++i) {
-    const std::string path = "Enemy/" + uniqueEnemies[i];
+  for (size_t i = 0; i < kinds.size(); ++i) {
+    const std::string path = "Enemy/" + kinds[i];
     const fc::Template* tmpl = world.GetContent().TemplateExists(path) ? world.LoadTemplate(path) : nullptr;
     uniqueEnemiesGo.push_back(tmpl);
     if (!tmpl) continue;  // its avatars stay hidden
@@ -214,21 +215,10 @@ void Quest::InstructionSetting() {
       tally->SetActive(true);
       tally->SetLocalScale(fc::Vec3(1.0f));
       SetPicture(tally->Child(0), sprite);
-      SetLabel(tally->Child(1), "0/" + std::to_string(enemiesPerKind[i]));
+      SetLabel(tally->Child(1), "0/" + std::to_string(session.KindCounts()[i]));
     }
   }
   CentreRow(hud.enemyAvatarsContainer, static_cast<int>(uniqueEnemiesGo.size()), false);
-}
-
-void Quest::EliminateEnemyOnDeath(const std::string& name) {
-  for (size_t i = 0; i < uniqueEnemies.size(); ++i) {
-    if (uniqueEnemies[i].find(name) == std::string::npos) continue;
-    killedPerKind[i] += 1;
-    fc::Object* tally = ChildOf(QuestHud::instance->avatarContainerForGame, static_cast<int>(i));
-    SetLabel(tally ? tally->Child(1) : nullptr,
-             std::to_string(killedPerKind[i]) + "/" + std::to_string(enemiesPerKind[i]));
-    return;
-  }
 }
 
 void Quest::ActivateEnemies() {
@@ -238,8 +228,15 @@ void Quest::ActivateEnemies() {
   }
 }
 
+void Quest::ResultShown(bool won) {
+  if (won) EnemiesOnComplete();
+  else EnemiesOnFail();
+}
+
 void Quest::EnemiesOnComplete() {
-  QuestHud& hud = *QuestHud::instance;
+  QuestHud* found = GetWorld().FindObjectOfType<QuestHud>();
+  if (!found) return;
+  QuestHud& hud = *found;
   for (size_t i = 0; i < uniqueEnemiesGo.size(); ++i) {
     if (!uniqueEnemiesGo[i]) continue;
     fc::Object* avatar = ChildOf(hud.avatarContainerForComplete, static_cast<int>(i));
@@ -251,7 +248,10 @@ void Quest::EnemiesOnComplete() {
 }
 
 void Quest::EnemiesOnFail() {
-  QuestHud& hud = *QuestHud::instance;
+  QuestHud* found = GetWorld().FindObjectOfType<QuestHud>();
+  if (!found) return;
+  QuestHud& hud = *found;
+  const fc::game::QuestSession& session = fc::game::QuestSession::Of(GetWorld());
   for (size_t i = 0; i < uniqueEnemiesGo.size(); ++i) {
     if (!uniqueEnemiesGo[i]) continue;
     fc::Object* avatar = ChildOf(hud.avatarContainerForFail, static_cast<int>(i));
@@ -260,7 +260,7 @@ void Quest::EnemiesOnFail() {
     // The failure avatars are drawn mirrored on both screen axes.
     avatar->SetLocalScale(fc::Vec3(-1.0f));
     SetPicture(avatar, KindSprite(uniqueEnemiesGo[i]));
-    const bool wipedOut = killedPerKind[i] == enemiesPerKind[i];
+    const bool wipedOut = i < session.KindKills().size() && session.KindKills()[i] == session.KindCounts()[i];
     SetPicture(avatar->Child(0), wipedOut ? hud.yes : hud.no);
   }
   CentreRow(hud.avatarContainerForFail, static_cast<int>(uniqueEnemiesGo.size()), true);

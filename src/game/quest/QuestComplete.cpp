@@ -1,11 +1,19 @@
 #include "game/quest/QuestComplete.h"
 
+#include "engine/animation/Animator.h"
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
 #include "game/quest/QuestHud.h"
 
 namespace fc::game {
 
 FC_STATE_HOOK(QuestComplete)
 
-void QuestComplete::StateExited(fc::Animator&, const std::string&) { QuestHud::instance->OnQuestComplete(); }
+// The fade ends on the HUD that holds it (or the scene's HUD).
+void QuestComplete::StateExited(fc::Animator& animator, const std::string&) {
+  auto* hud = animator.GetObject().GetComponentInParent<QuestHud>();
+  if (!hud) hud = animator.GetWorld().FindObjectOfType<QuestHud>();
+  if (hud) hud->OnQuestComplete();
+}
 
 }  // namespace fc::game

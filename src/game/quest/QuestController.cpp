@@ -2,7 +2,6 @@
 
 #include "engine/core/Declare.h"
 #include "engine/core/Log.h"
-#include "engine/core/SingleInstance.h"
 #include "engine/core/World.h"
 #include "engine/navigation/NavigationSystem.h"
 #include "engine/store/SettingsStore.h"
@@ -10,14 +9,11 @@
 #include "game/ads/AnalyticsLog.h"
 #include "game/core/QuestRules.h"
 #include "game/core/SavedState.h"
-#include "game/core/Wallet.h"
 #include "game/player/GameplayCamera.h"
 #include "game/quest/Quest.h"
 #include "game/quest/QuestHud.h"
 
 namespace fc::game {
-
-fc::Ref<QuestController> QuestController::instance;
 
 void QuestController::Declare(fc::TypeBuilder& t) {
   t.Field("players", &QuestController::players)
@@ -39,8 +35,17 @@ void QuestController::Declare(fc::TypeBuilder& t) {
 }
 FC_COMPONENT(QuestController)
 
+QuestController* QuestController::In(fc::World& world) {
+  return dynamic_cast<QuestController*>(fc::game::QuestSession::Of(world).Controller());
+}
+
+fc::game::QuestSession& QuestController::Session() const { return fc::game::QuestSession::Of(GetWorld()); }
+
 void QuestController::Created() {
-  fc::ClaimSingleInstance(instance, this);
+  fc::game::QuestSession& session = Session();
+  session.SetController(*this);
+  session.Watch(*this);
+  hud_ = GetWorld().FindObjectOfType<QuestHud>();
   Init();
 }
 
@@ -49,9 +54,7 @@ void QuestController::GetQuestId() { questId = isTestLevel ? testId : SavedState
 void QuestController::Init() {
   GetQuestId();
   std::string error;
-  rulesObject_ = fc::game::QuestRules::Load(GetWorld(), error);
-  rules_ = rulesObject_ ? rulesObject_->GetComponent<fc::game::QuestRules>() : nullptr;
-  if (!rules_) {
+  if (!Session().Begin(error)) {
     setupError_ = error;
     fc::Log::Error(setupError_);
     return;
@@ -74,6 +77,7 @@ void QuestController::LoadQuest() {
   fc::World& world = GetWorld();
   const fc::Template* tmpl = world.LoadTemplate(path);
   fc::Object* made = tmpl ? world.Instantiate(*tmpl, fc::Vec3(0.0f), fc::IdentityQuat()) : nullptr;
+  if (made) currentQuest = made->GetComponent<Quest>();
   if (!made) {
     setupError_ = "cannot load quest " + std::to_string(questId) + " (template \"" + path +
                   "\"): " + (tmpl ? world.LastError() : world.GetContent().LastError());
@@ -105,7 +109,8 @@ void QuestController::LoadPlayer() {
     return;
   }
   currentPlayer = dino;
-  GameplayCamera::instance->target = dino;
+  Session().SetPlayer(dino);
+  if (auto* follow = GetWorld().FindObjectOfType<GameplayCamera>()) follow->target = dino;
 }
 
 void QuestController::Start() {
@@ -114,42 +119,20 @@ void QuestController::Start() {
 
 void QuestController::EnableEnemies() {
   if (currentQuest) currentQuest->ActivateEnemies();
-  QuestHud::instance->EnableControls(true);
+  if (hud_) hud_->EnableControls(true);
   if (AdsManager::ins) AdsManager::ins->ShowSimpleOrMedRecBanner(AdSize::Banner, AdPosition::TopRight);
 }
 
-void QuestController::QuestComplete() {
-  if (QuestEnded() || !rules_) return;  // a quest pays out and advances once
-  // The advance, the streaks and the payout are saved together or not at all.
-  fc::SaveScope save("won quest");
-  outcome_ = Outcome::Won;
-  if (AdsManager::ins) AdsManager::ins->HideSimpleOrMedRecBanner(AdSize::Banner);
-  if (AnalyticsLog::ins) AnalyticsLog::ins->LevelUpEvent(SavedState::QuestId());
-  SavedState::SetQuestId(rules_->NextQuest(SavedState::QuestId()));
-  SavedState::AddQuestsCompleted(1);
-  fc::game::Wallet::CountWin();
-  const fc::game::PayoutRule& pay = rules_->payout;
-  silverCoins += pay.winSilver;
-  xp += pay.winXp;
-  fc::Random& random = GetWorld().GetRandom();
-  const int gold = gameCoins + random.Range(pay.gold.from, pay.gold.below);
-  const int silver = silverCoins + random.Range(pay.silver.from, pay.silver.below);
-  paidGold_ = gold;
-  paidSilver_ = silver;
-  paidXp_ = xp;
-  fc::game::Wallet::PayQuest(gold, xp);
-  QuestHud::instance->SetTextsOnQuestComplete(gold, silver, xp);
-  QuestHud::instance->PreQuestComplete();
-}
+void QuestController::QuestComplete() { Session().Win(); }
 
-void QuestController::QuestFail() {
-  if (QuestEnded()) return;  // a hit after death, or a second starvation, changes nothing
-  fc::SaveScope save("lost quest");
-  outcome_ = Outcome::Lost;
+void QuestController::QuestFail() { Session().Lose(); }
+
+void QuestController::QuestEnding(bool won, int quest) {
   if (AdsManager::ins) AdsManager::ins->HideSimpleOrMedRecBanner(AdSize::Banner);
-  if (AnalyticsLog::ins) AnalyticsLog::ins->LevelFailEvent(SavedState::QuestId());
-  fc::game::Wallet::EndStreak();
-  QuestHud::instance->PreQuestFail();
+  if (AnalyticsLog::ins) {
+    if (won) AnalyticsLog::ins->LevelUpEvent(quest);
+    else AnalyticsLog::ins->LevelFailEvent(quest);
+  }
 }
 
 void QuestController::QuestPause() {
@@ -158,13 +141,13 @@ void QuestController::QuestPause() {
     AdsManager::ins->ShowSimpleOrMedRecBanner(AdSize::MediumRectangle, AdPosition::BottomLeft);
   }
   GetWorld().time.timeScale = 0.0f;
-  QuestHud::instance->OnQuestPause();
+  if (hud_) hud_->OnQuestPause();
 }
 
 void QuestController::QuestResume() {
   if (AdsManager::ins) AdsManager::ins->HideSimpleOrMedRecBanner(AdSize::MediumRectangle);
   GetWorld().time.timeScale = 1.0f;
-  QuestHud::instance->OnQuestResume();
+  if (hud_) hud_->OnQuestResume();
 }
 
 // Leaving an ended quest's panel is the quest's break for an interstitial:

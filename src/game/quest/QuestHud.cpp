@@ -9,7 +9,6 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/AddressOpener.h"
 #include "engine/core/Declare.h"
-#include "engine/core/SingleInstance.h"
 #include "engine/core/Version.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
@@ -23,19 +22,16 @@
 #include "game/core/QuestRules.h"
 #include "game/core/SavedState.h"
 #include "game/core/Wallet.h"
+#include "game/effects/FlyingCoin.h"
 #include "game/effects/HideAfterDelay.h"
 #include "game/effects/SoundPlayer.h"
 #include "game/enemy/DestroyOnDeath.h"
 #include "game/enemy/EnemyController.h"
 #include "game/player/GameplayCamera.h"
 #include "game/player/PlayerController.h"
-#include "game/quest/Quest.h"
-#include "game/quest/QuestController.h"
 #include "game/quest/TutorialLessons.h"
 
 namespace fc::game {
-
-fc::Ref<QuestHud> QuestHud::instance;
 
 void QuestHud::Declare(fc::TypeBuilder& t) {
   t.Field("tutorialPanel", &QuestHud::tutorialPanel)
@@ -144,17 +140,21 @@ void PlayOnce(fc::AudioSource* source, const fc::AudioClipRef& clip) {
   if (source && clip) source->PlayOneShot(clip);
 }
 
-PlayerController* Player() {
-  QuestController* gm = QuestController::instance.Get();
-  fc::Object* dino = gm ? gm->currentPlayer.Get() : nullptr;
+}  // namespace
+
+PlayerController* QuestHud::Player() const {
+  fc::Object* dino = Session().Player();
   return dino ? dino->GetComponent<PlayerController>() : nullptr;
 }
 
-}  // namespace
-
 void QuestHud::Created() {
   UsePasses(fc::kPassUpdate);
-  fc::ClaimSingleInstance(instance, this);
+  Session().Watch(*this);
+}
+
+const GameplayCamera* QuestHud::View() {
+  if (!view_) view_ = GetWorld().FindObjectOfType<GameplayCamera>();
+  return view_.Get();
 }
 
 void QuestHud::Start() {
@@ -175,18 +175,14 @@ void QuestHud::SetInstructions() {
     Ads()->ShowSimpleOrMedRecBanner(AdSize::MediumRectangle, AdPosition::BottomLeft);
   }
   SetActive(instructionPanel, true);
-  QuestController* gm = QuestController::instance.Get();
-  if (gm && gm->currentQuest && gm->currentQuest->isBossLevel) SetActive(instructionBossText, true);
+  if (Session().IsBoss()) SetActive(instructionBossText, true);
 }
 
 void QuestHud::ShowForBonusLevel() {
   SetActive(bonusInstructionPanel, true);
   SetActive(bonusBg, true);
   // The goal shows from the briefing on, before the first coin lands.
-  QuestController* gm = QuestController::instance.Get();
-  if (gm && gm->currentQuest)
-    SetText(bonusCurrentCoinsText,
-            std::to_string(bonusCurrentCoins) + "/" + std::to_string(gm->currentQuest->bonusLevelTotalCoins));
+  ShowBonusCoins();
 }
 
 namespace {
@@ -205,7 +201,7 @@ void QuestHud::ShowDamage(int damage, const fc::Object* biter) {
   if (!flash) return;
   // The edge on the biter's side, seen from the player's dinosaur on the screen.
   int side = -1;
-  const GameplayCamera* view = GameplayCamera::instance.Get();
+  const GameplayCamera* view = View();
   const PlayerController* player = Player();
   if (biter && view && player)
     side = EdgeTowards(view->ScreenOffset(biter->Position()) - view->ScreenOffset(player->GetObject().Position()));
@@ -237,18 +233,45 @@ void QuestHud::ShowWinStreak() {
   SetText(winStreakTxt, "Win Streak : " + std::to_string(s));
 }
 
+// The bonus counter as the session holds it, out of the quest's total.
 void QuestHud::ShowBonusCoins() {
-  bonusCurrentCoins += kBonusCoinValue;
-  Quest* quest = QuestController::instance->currentQuest.Get();
-  const int total = quest ? quest->bonusLevelTotalCoins : 0;
-  SetText(bonusCurrentCoinsText, std::to_string(bonusCurrentCoins) + "/" + std::to_string(total));
-  if (bonusCurrentCoins >= total) QuestController::instance->QuestComplete();
+  const fc::game::QuestSession& session = Session();
+  SetText(bonusCurrentCoinsText, std::to_string(session.BonusCoins()) + "/" + std::to_string(session.BonusTotal()));
 }
+
+void QuestHud::CoinCredited(int) {
+  ShowGameCoins();
+  if (Session().IsBonus()) ShowBonusCoins();
+}
+
+void QuestHud::KindTallied(int kind, int killed, int count) {
+  fc::Object* tally = avatarContainerForGame ? avatarContainerForGame->Child(kind) : nullptr;
+  if (tally && tally->Child(1))
+    if (auto* label = tally->Child(1)->GetComponent<fc::Text>())
+      label->SetText(std::to_string(killed) + "/" + std::to_string(count));
+}
+
+void QuestHud::PlayerVitals(float health, float stamina, float thirst, float hunger) {
+  SetPlayerStats(health, stamina, thirst, hunger);
+}
+
+void QuestHud::FoodInReach(bool inReach) { SetActive(foodButton, inReach); }
+
+void QuestHud::WaterInReach(bool inReach) { SetActive(waterButton, inReach); }
+
+void QuestHud::QuestWon(const fc::game::QuestPayout& payout) {
+  SetTextsOnQuestComplete(payout.gold, payout.silver, payout.xp);
+  PreQuestComplete();
+}
+
+void QuestHud::QuestLost() { PreQuestFail(); }
 
 void QuestHud::CoinCollect() {
   if (SoundPlayer* sound = SoundPlayer::ins.Get()) sound->PlaySFX(sound->collectClip);
   fc::Object* coin = GetWorld().Instantiate(coinPrefab, fc::Vec3(0.0f), fc::IdentityQuat(), mainControls.Get());
-  if (coin) coin->SetLocalPosition(fc::Vec3(0.0f));
+  if (!coin) return;
+  coin->SetLocalPosition(fc::Vec3(0.0f));
+  if (auto* mover = coin->GetComponent<FlyingCoin>()) mover->target = coinTarget;
 }
 
 void QuestHud::EnableFoodOrWaterButton(fc::Object* go, bool n) {
@@ -310,7 +333,7 @@ void QuestHud::Update() {
 void QuestHud::ShowThreatArrow() {
   fc::Object* arrow = threatArrow.Get();
   if (!arrow) return;
-  const GameplayCamera* view = GameplayCamera::instance.Get();
+  const GameplayCamera* view = View();
   fc::Object* threat = view ? view->Threat() : nullptr;
   int way = -1;
   if (threat && !view->InFrame(GameplayCamera::BodyPoint(*threat))) {
@@ -407,7 +430,7 @@ void QuestHud::OnQuestComplete() {
   }
   SetActive(fadeQuestCompletePanel, false);
   SetActive(questCompletePanel, true);
-  if (Quest* quest = QuestController::instance->currentQuest.Get()) quest->EnemiesOnComplete();
+  Session().ResultShown(true);
 }
 
 void QuestHud::OnQuestFail() {
@@ -417,7 +440,7 @@ void QuestHud::OnQuestFail() {
   }
   SetActive(fadeQuestFailPanel, false);
   SetActive(questFailPanel, true);
-  if (Quest* quest = QuestController::instance->currentQuest.Get()) quest->EnemiesOnFail();
+  Session().ResultShown(false);
   ShowPlayerUpgradeStats();
 }
 
@@ -440,8 +463,7 @@ void QuestHud::ShowPlayerUpgradeStats() {
 }
 
 void QuestHud::UpgradePlayer() {
-  QuestController* gm = QuestController::instance.Get();
-  const fc::game::QuestRules* rules = gm ? gm->Rules() : nullptr;
+  const fc::game::QuestRules* rules = Session().Rules();
   if (!rules) return;
   const fc::game::UpgradeRule& upgrade = rules->upgrade;
   if (SavedState::Coins() <= upgrade.price) {

@@ -7,14 +7,18 @@
 // and failure panels with the payout and the in-quest upgrade, and it has the
 // pause and rating panels.
 //
-// Everything but the single instance, the bonus counter and the meal/drink
-// flags is scene data: references to the HUD's objects, labels and bars.
+// It holds none of the quest's state: it watches the world's quest session
+// (roster tally, coins, payout, outcome, the player's vitals and bites) and
+// draws what the session settled. Everything but the meal/drink flags is
+// scene data: references to the HUD's objects, labels and bars.
 #include <string>
 #include <vector>
 
 #include "engine/content/TemplateRef.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/core/QuestSession.h"
+#include "game/core/QuestWatcher.h"
 
 namespace fc {
 class Image;
@@ -26,13 +30,14 @@ struct Sprite;
 
 namespace fc::game {
 
+class PlayerController;
+class GameplayCamera;
 class TutorialLessons;
 
-class QuestHud : public fc::Component {
+class QuestHud : public fc::Component, public fc::game::QuestWatcher {
  public:
   // How far one arriving coin moves the bonus counter, whatever it credits.
-  static constexpr int kBonusCoinValue = 10;
-  static fc::Ref<QuestHud> instance;
+  static constexpr int kBonusCoinValue = fc::game::QuestSession::kBonusCoinValue;
 
   fc::Ref<fc::Object> tutorialPanel;  // declared; no operation uses it
   fc::Ref<fc::Object> instructionPanel;
@@ -72,7 +77,6 @@ class QuestHud : public fc::Component {
   fc::Ref<fc::Text> goldenCoinsTxt, silverCoinsTxt, xpTxt;
   fc::Ref<fc::Object> winStreak;
   fc::Ref<fc::Text> winStreakTxt;
-  int bonusCurrentCoins = 0;
   int bonusTotalCoins = 0;  // declared; the goal is the quest's bonusLevelTotalCoins
   fc::Ref<fc::Object> bonusBg;
   fc::Ref<fc::Text> bonusCurrentCoinsText;
@@ -139,6 +143,17 @@ class QuestHud : public fc::Component {
   // store's in that store's build (StoreSelector).
   static std::string StorePageAddress();
 
+  // ---- what the quest session tells ----
+  void QuestWon(const fc::game::QuestPayout& payout) override;
+  void QuestLost() override;
+  void KindTallied(int kind, int killed, int count) override;
+  void CoinCredited(int bonusCoins) override;
+  void PlayerVitals(float health, float stamina, float thirst, float hunger) override;
+  void CoinPicked() override { CoinCollect(); }
+  void PlayerHurt(int damage, const fc::Object* biter) override { ShowDamage(damage, biter); }
+  void FoodInReach(bool inReach) override;
+  void WaterInReach(bool inReach) override;
+
   static void Declare(fc::TypeBuilder& t);
 
  protected:
@@ -148,6 +163,11 @@ class QuestHud : public fc::Component {
 
  private:
   fc::Ref<TutorialLessons> tutorial_;  // the first quest's lessons, when the scene has them
+  fc::Ref<GameplayCamera> view_;       // the follow camera, found at first use
+  const GameplayCamera* View();
+  // The player's dinosaur's controller, as the quest session knows it.
+  PlayerController* Player() const;
+  fc::game::QuestSession& Session() const { return fc::game::QuestSession::Of(GetWorld()); }
   // The vitals' texts, the health's out of fullHealth.
   void ShowPlayerTexts(int _health, int _stamina, int _hunger, int _thirst, int fullHealth);
   void ShowAttackButtons();

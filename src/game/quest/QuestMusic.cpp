@@ -2,8 +2,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Declare.h"
-#include "game/quest/Quest.h"
-#include "game/quest/QuestController.h"
+#include "game/core/QuestSession.h"
 
 namespace fc::game {
 
@@ -17,8 +16,7 @@ FC_COMPONENT(QuestMusic)
 void QuestMusic::Start() {
   auto* source = GetObject().GetComponent<fc::AudioSource>();
   if (!source) return;
-  QuestController* gm = QuestController::instance.Get();
-  const bool boss = gm && gm->currentQuest && gm->currentQuest->isBossLevel;
+  const bool boss = fc::game::QuestSession::Of(GetWorld()).IsBoss();
   const fc::AudioClipRef& theme = boss && bossClip ? bossClip : gameplayClip;
   if (!theme) return;
   source->followsGameTime = false;

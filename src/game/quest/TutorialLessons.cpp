@@ -10,9 +10,9 @@
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/core/QuestSession.h"
 #include "game/core/SavedState.h"
 #include "game/input/ActionInput.h"
-#include "game/quest/QuestController.h"
 
 namespace fc::game {
 
@@ -145,7 +145,7 @@ void TutorialLessons::NextStep() {
     SavedState::SetTutorialLevel(1);
   }
   TutorialEnd();
-  QuestController::instance->EnableEnemies();
+  fc::game::QuestSession::Of(GetWorld()).LessonsEnded();
 }
 
 void TutorialLessons::WithoutTryTutorial(int adder) {

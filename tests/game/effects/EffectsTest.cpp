@@ -51,7 +51,7 @@ TEST_F(EffectsTest, AFlyingCoinCreditsThirtyWhenItArrives) {
     EXPECT_EQ(SavedState::Coins(), 130);
     EXPECT_EQ(TextAt("HUD/CoinsBg/Coins"), "130");
     EXPECT_FALSE(coin) << "removed on arrival";
-    EXPECT_EQ(hud().bonusCurrentCoins, c.bonus ? 10 : 0);
+    EXPECT_EQ(fc::game::QuestSession::Of(world).BonusCoins(), c.bonus ? 10 : 0);
     if (c.bonus) {
       EXPECT_EQ(TextAt("HUD/BonusBg/Count"), "10/100");
     }

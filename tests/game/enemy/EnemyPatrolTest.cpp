@@ -33,11 +33,12 @@ class EnemyOnLandscape : public ::testing::Test {
     SavedState::SetQuestId(q);
     EXPECT_EQ(world.LoadSceneNow("Gameplay"), "");
     world.RunFrame(0.02f);
-    fc::Object* start = world.ActiveScene().Find(
-        QuestController::instance->currentQuest->isBonusLevel ? "HUD/BonusInstruction/Start" : "HUD/Instruction/Start");
+    fc::Object* start =
+        world.ActiveScene().Find(QuestController::In(world)->currentQuest->isBonusLevel ? "HUD/BonusInstruction/Start"
+                                                                                        : "HUD/Instruction/Start");
     EXPECT_TRUE(start && start->GetComponent<fc::Button>()->Click());
     std::vector<EnemyController*> out;
-    for (const fc::Ref<fc::Object>& e : QuestController::instance->currentQuest->enemiesGo) {
+    for (const fc::Ref<fc::Object>& e : QuestController::In(world)->currentQuest->enemiesGo) {
       auto* ai = e->GetComponent<EnemyController>();
       ai->sightRange = 0.0f;
       ai->attackRange = 0.0f;

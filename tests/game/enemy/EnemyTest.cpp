@@ -155,7 +155,7 @@ TEST_F(EnemyTest, ABiteOnAFallenPlayerDoesNothing) {
 TEST_F(EnemyTest, DeathHalfASecondAfterSeveralHitsPaysOnce) {
   QuestController* gm = WithQuest({}, R"([{"template": "Test/Enemy", "name": "Raptor", "position": [20, 0, 0]},
                                       {"template": "Test/Enemy", "name": "Raptor", "position": [30, 0, 0]}])");
-  gm->currentQuest->enemies = {"Raptor", "Raptor"};  // the roster of the two
+  gm->Session().SetRoster({"Raptor", "Raptor"});  // the roster of the two
   Steps(1);
   EnemyController* e = EnemyNamed(gm, 0);
   e->TakeDamage(10);
@@ -170,17 +170,17 @@ TEST_F(EnemyTest, DeathHalfASecondAfterSeveralHitsPaysOnce) {
   Seconds(0.2f);
   EXPECT_TRUE(e->IsDead());
   EXPECT_EQ(e->GetObject().Tag(), "Food");
-  EXPECT_EQ(gm->gameCoins, 100);
-  EXPECT_EQ(gm->silverCoins, 50);
-  EXPECT_EQ(gm->xp, 1);
+  EXPECT_EQ(gm->Session().KillPayout().gold, 100);
+  EXPECT_EQ(gm->Session().KillPayout().silver, 50);
+  EXPECT_EQ(gm->Session().KillPayout().xp, 1);
   EXPECT_EQ(SavedState::KillCount(), 1);
   EXPECT_EQ(SavedState::TaskKillCount(), 1);
   EXPECT_EQ(SavedState::GetKillByName("Raptor"), 1);
-  EXPECT_EQ(gm->currentQuest->enemies.size(), 1u);  // one of the two names left
+  EXPECT_EQ(gm->Session().Living().size(), 1u);  // one of the two names left
   EXPECT_EQ(gm->GetOutcome(), QuestController::Outcome::None);
   e->TakeDamage(10);  // a dead enemy takes no more
   Seconds(1.0f);
-  EXPECT_EQ(gm->gameCoins, 100);
+  EXPECT_EQ(gm->Session().KillPayout().gold, 100);
 
   EnemyNamed(gm, 1)->TakeDamage(50);
   Seconds(0.6f);
@@ -191,7 +191,7 @@ TEST_F(EnemyTest, DeathHalfASecondAfterSeveralHitsPaysOnce) {
 TEST_F(EnemyTest, FoodCountdownPausesWhilePlayerStandsInIt) {
   QuestController* gm = WithQuest({}, R"([{"template": "Test/Enemy", "name": "Raptor", "position": [2, 0, 0]},
                                       {"template": "Test/Enemy", "name": "Raptor", "position": [30, 0, 0]}])");
-  gm->currentQuest->enemies = {"Raptor", "Raptor"};
+  gm->Session().SetRoster({"Raptor", "Raptor"});
   fc::Object* dino = gm->currentPlayer.Get();
   dino->SetPosition({-5, 0, 0});
   Steps(1);
@@ -225,7 +225,7 @@ TEST_F(EnemyTest, BossGrowsIntoItsSuccessorAndTheLastBossPaysTwice) {
   QuestController* gm =
       WithQuest({true, false}, R"([{"template": "Test/Enemy", "name": "Raptor", "position": [20, 0, 0],
       "components": [{"type": "EnemyController", "biggerEnemy": "Test/Grown", "spawnParticle": "Test/Burst"}]}])");
-  gm->currentQuest->enemies = {"Raptor"};
+  gm->Session().SetRoster({"Raptor"});
   Steps(1);
   EnemyController* boss = EnemyNamed(gm, 0);
   fc::Ref<fc::Object> first = &boss->GetObject();
@@ -233,8 +233,8 @@ TEST_F(EnemyTest, BossGrowsIntoItsSuccessorAndTheLastBossPaysTwice) {
   Seconds(0.6f);
   ASSERT_TRUE(boss->IsDead());
   EXPECT_EQ(first->Tag(), "Enemy");  // a dead boss is no food
-  EXPECT_EQ(gm->gameCoins, 100);
-  EXPECT_EQ(gm->currentQuest->enemies.size(), 1u);
+  EXPECT_EQ(gm->Session().KillPayout().gold, 100);
+  EXPECT_EQ(gm->Session().Living().size(), 1u);
   EXPECT_EQ(SavedState::GetKillByName("Raptor"), 0);
   EXPECT_EQ(gm->GetOutcome(), QuestController::Outcome::None);
   Seconds(4.8f);
@@ -256,9 +256,9 @@ TEST_F(EnemyTest, BossGrowsIntoItsSuccessorAndTheLastBossPaysTwice) {
   last->TakeDamage(25);
   Seconds(0.6f);
   EXPECT_EQ(gm->GetOutcome(), QuestController::Outcome::Won);
-  EXPECT_EQ(gm->gameCoins, 300);
-  EXPECT_EQ(gm->silverCoins, 150 + 100);  // with the completion bonus
-  EXPECT_EQ(gm->xp, 3 + 10);
+  EXPECT_EQ(gm->Session().KillPayout().gold, 300);
+  EXPECT_EQ(gm->Session().KillPayout().silver, 150 + 100);  // with the completion bonus
+  EXPECT_EQ(gm->Session().KillPayout().xp, 3 + 10);
   EXPECT_EQ(SavedState::KillCount(), 2);
 }
 

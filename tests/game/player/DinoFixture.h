@@ -175,7 +175,7 @@ class DinoFixture : public ::testing::Test {
     const fc::Template* t = world->LoadTemplate("Test/Control");
     EXPECT_NE(t, nullptr) << world->GetContent().LastError();
     world->Instantiate(*t);
-    QuestController* gm = QuestController::instance.Get();
+    QuestController* gm = QuestController::In(*world);
     EXPECT_NE(gm, nullptr);
     EXPECT_EQ(gm->SetupError(), "");
     return gm;

@@ -81,19 +81,20 @@ TEST_F(GameplayScene, EveryQuestSetsUpWithEveryDinosaur) {
     SavedState::SetQuestId(q);
     SavedState::SetSelectedDino(q % 6);
     ASSERT_EQ(world.LoadSceneNow("Gameplay"), "");
-    QuestController* gm = QuestController::instance.Get();
+    QuestController* gm = QuestController::In(world);
     ASSERT_NE(gm, nullptr);
     EXPECT_EQ(gm->SetupError(), "");
     ASSERT_TRUE(gm->currentQuest);
     ASSERT_TRUE(gm->currentPlayer);
     EXPECT_EQ(gm->currentPlayer->Tag(), "Player");
-    EXPECT_EQ(GameplayCamera::instance->target.Get(), gm->currentPlayer.Get());
+    EXPECT_EQ(world.FindObjectOfType<GameplayCamera>()->target.Get(), gm->currentPlayer.Get());
     Quest& quest = *gm->currentQuest;
     // Every kind has its template and its own picture.
-    ASSERT_EQ(quest.uniqueEnemiesGo.size(), quest.uniqueEnemies.size());
-    for (size_t i = 0; i < quest.uniqueEnemies.size(); ++i) {
-      EXPECT_NE(quest.uniqueEnemiesGo[i], nullptr) << quest.uniqueEnemies[i];
-      fc::Object* avatar = QuestHud::instance->enemyAvatarsContainer->Child(static_cast<int>(i));
+    const std::vector<std::string>& kinds = fc::game::QuestSession::Of(world).Kinds();
+    ASSERT_EQ(quest.uniqueEnemiesGo.size(), kinds.size());
+    for (size_t i = 0; i < kinds.size(); ++i) {
+      EXPECT_NE(quest.uniqueEnemiesGo[i], nullptr) << kinds[i];
+      fc::Object* avatar = world.FindObjectOfType<QuestHud>()->enemyAvatarsContainer->Child(static_cast<int>(i));
       ASSERT_NE(avatar, nullptr);
       EXPECT_TRUE(avatar->ActiveSelf());
       EXPECT_NE(avatar->GetComponent<fc::Image>()->GetSprite(), nullptr);
@@ -110,7 +111,7 @@ TEST_F(GameplayScene, EveryQuestSetsUpWithEveryDinosaur) {
 TEST_F(GameplayScene, TheHudIsFullyWiredAndTheControlsAreBound) {
   SavedState::SetQuestId(0);
   ASSERT_EQ(world.LoadSceneNow("Gameplay"), "");
-  QuestHud& hud = *QuestHud::instance;
+  QuestHud& hud = *world.FindObjectOfType<QuestHud>();
   for (const fc::Ref<fc::Object>* r : {&hud.instructionPanel,
                                        &hud.bonusInstructionPanel,
                                        &hud.mainControls,
@@ -163,7 +164,7 @@ TEST_F(GameplayScene, TheHudIsFullyWiredAndTheControlsAreBound) {
   ASSERT_TRUE(ButtonAt("HUD/Instruction/Start")->Click());
   EXPECT_TRUE(hud.mainControls->ActiveSelf());
   EXPECT_FALSE(hud.instructionPanel->ActiveSelf()) << "Start closes the briefing";
-  for (const fc::Ref<fc::Object>& e : QuestController::instance->currentQuest->enemiesGo)
+  for (const fc::Ref<fc::Object>& e : QuestController::In(world)->currentQuest->enemiesGo)
     EXPECT_TRUE(e->GetComponent<EnemyController>()->isActive);
 }
 
@@ -182,12 +183,12 @@ TEST_F(GameplayScene, TheControlsFollowTheSelectedDinosaur) {
     world.RunFrame(0.02f);
     ASSERT_TRUE(ButtonAt("HUD/Instruction/Start")->Click());
     world.RunFrame(0.02f);
-    QuestHud& hud = *QuestHud::instance;
+    QuestHud& hud = *world.FindObjectOfType<QuestHud>();
     ASSERT_TRUE(hud.fireButton && hud.spitButton && hud.sprintButton);
     EXPECT_EQ(hud.fireButton->ActiveSelf(), c.fire);
     EXPECT_EQ(hud.spitButton->ActiveSelf(), c.spit);
     const float dim = hud.sprintButton->color.r;
-    auto* pc = QuestController::instance->currentPlayer->GetComponent<PlayerController>();
+    auto* pc = QuestController::In(world)->currentPlayer->GetComponent<PlayerController>();
     EXPECT_FALSE(pc->IsRunning());
     auto keys = std::make_shared<fctest::HeldInput>();
     world.System<fc::InputSystem>()->AddSource(keys);
@@ -206,8 +207,8 @@ TEST_F(GameplayScene, TheHudSaysWhatIsGoingOn) {
   SavedState::SetQuestId(3);  // a bonus quest of 60 coins
   ASSERT_EQ(world.LoadSceneNow("Gameplay"), "");
   world.RunFrame(0.02f);
-  QuestHud& hud = *QuestHud::instance;
-  ASSERT_TRUE(QuestController::instance->currentQuest->isBonusLevel);
+  QuestHud& hud = *world.FindObjectOfType<QuestHud>();
+  ASSERT_TRUE(QuestController::In(world)->currentQuest->isBonusLevel);
   EXPECT_EQ(hud.bonusCurrentCoinsText->GetText(), "0/60");
   for (int i = 0; i < 300; ++i) world.RunFrame(0.2f);
   EXPECT_TRUE(hud.bonusInstructionPanel->ActiveSelf()) << "the briefing waits for Start";
@@ -215,9 +216,9 @@ TEST_F(GameplayScene, TheHudSaysWhatIsGoingOn) {
   SavedState::SetQuestId(0);
   ASSERT_EQ(world.LoadSceneNow("Gameplay"), "");
   world.RunFrame(0.02f);
-  QuestHud& h = *QuestHud::instance;
+  QuestHud& h = *world.FindObjectOfType<QuestHud>();
   ASSERT_TRUE(ButtonAt("HUD/Instruction/Start")->Click());
-  auto* pc = QuestController::instance->currentPlayer->GetComponent<PlayerController>();
+  auto* pc = QuestController::In(world)->currentPlayer->GetComponent<PlayerController>();
   auto* glow = h.damagePanel->GetComponent<fc::Image>();
   pc->Damage(2);
   EXPECT_TRUE(h.damagePanel->ActiveSelf());
@@ -244,9 +245,9 @@ TEST_F(GameplayScene, TheFadesOpenTheEndPanels) {
     SavedState::SetQuestId(1);
     ASSERT_EQ(world.LoadSceneNow("Gameplay"), "");
     world.RunFrame(0.02f);
-    QuestHud& hud = *QuestHud::instance;
-    if (c.win) QuestController::instance->QuestComplete();
-    else QuestController::instance->QuestFail();
+    QuestHud& hud = *world.FindObjectOfType<QuestHud>();
+    if (c.win) QuestController::In(world)->QuestComplete();
+    else QuestController::In(world)->QuestFail();
     fc::Object* fade = (c.win ? hud.fadeQuestCompletePanel : hud.fadeQuestFailPanel).Get();
     fc::Object* panel = (c.win ? hud.questCompletePanel : hud.questFailPanel).Get();
     EXPECT_TRUE(fade->ActiveSelf());
@@ -284,8 +285,8 @@ TEST_F(GameplayScene, TheRefusalMessageShakesEveryTimeItIsShown) {
   SavedState::SetCoins(50);
   ASSERT_EQ(world.LoadSceneNow("Gameplay"), "");
   world.RunFrame(0.02f);
-  QuestHud& hud = *QuestHud::instance;
-  QuestController::instance->QuestFail();
+  QuestHud& hud = *world.FindObjectOfType<QuestHud>();
+  QuestController::In(world)->QuestFail();
   for (int i = 0; i < 120 && !hud.questFailPanel->ActiveSelf(); ++i) world.RunFrame(0.02f);
   fc::Object* refusal = hud.statUpgradeFailGO.Get();
   auto* rect = refusal->GetComponent<fc::RectTransform>();
@@ -310,7 +311,7 @@ TEST_F(GameplayScene, TheRefusalMessageShakesEveryTimeItIsShown) {
 TEST_F(GameplayScene, ACoinPickedUpInABonusQuestFliesAndCounts) {
   SavedState::SetQuestId(3);
   ASSERT_EQ(world.LoadSceneNow("Gameplay"), "");
-  QuestController& gm = *QuestController::instance;
+  QuestController& gm = *QuestController::In(world);
   ASSERT_TRUE(gm.currentQuest->isBonusLevel);
   world.RunFrame(0.02f);
   gm.EnableEnemies();
@@ -323,7 +324,7 @@ TEST_F(GameplayScene, ACoinPickedUpInABonusQuestFliesAndCounts) {
   EXPECT_FALSE(coinRef) << "the dinosaur picks the coin up";
   for (int i = 0; i < 100; ++i) world.RunFrame(0.02f);
   EXPECT_EQ(SavedState::Coins(), 30);
-  EXPECT_EQ(QuestHud::instance->bonusCurrentCoins, 10);
+  EXPECT_EQ(fc::game::QuestSession::Of(world).BonusCoins(), 10);
 }
 
 }  // namespace
@@ -384,10 +385,10 @@ TEST_F(GameplayScene, TheSmallBehavioursArePlacedWhereAPlayerMeetsThem) {
   EXPECT_GT(fc::AngleBetween(coin->Rotation(), coinBefore), 40.0f) << "half a second of turning";
 
   // The dinosaur's feet sound at each footfall as it walks.
-  QuestController::instance->EnableEnemies();
+  QuestController::In(world)->EnableEnemies();
   auto forward = std::make_shared<StickForward>();
   world.System<fc::InputSystem>()->AddSource(forward);
-  fc::Object* dino = QuestController::instance->currentPlayer.Get();
+  fc::Object* dino = QuestController::In(world)->currentPlayer.Get();
   auto* step = dino->GetComponentInChildren<Footstep>();
   ASSERT_NE(step, nullptr);
   auto* stepSound = step->GetObject().GetComponent<fc::AudioSource>();
@@ -411,7 +412,7 @@ TEST_F(GameplayScene, TheSmallBehavioursArePlacedWhereAPlayerMeetsThem) {
   }
 
   // A picked-up coin spins as it flies to the counter.
-  QuestHud::instance->CoinCollect();
+  world.FindObjectOfType<QuestHud>()->CoinCollect();
   auto* spinner = world.FindObjectOfType<LoadingSpinner>();
   ASSERT_NE(spinner, nullptr);
   EXPECT_NE(spinner->GetObject().GetComponent<FlyingCoin>(), nullptr);
@@ -480,7 +481,7 @@ TEST_F(GameplayScene, AQuestsAmbienceFollowsDayAndNight) {
     SavedState::SetIsDayTime(c.isDayTime);
     ASSERT_EQ(world.LoadSceneNow("Gameplay"), "");
     world.RunFrame(0.02f);
-    fc::Object* quest = QuestController::instance->currentQuest->GetObject().Find("Ambience");
+    fc::Object* quest = QuestController::In(world)->currentQuest->GetObject().Find("Ambience");
     ASSERT_NE(quest, nullptr);
     auto* source = quest->GetComponent<fc::AudioSource>();
     ASSERT_TRUE(source->clip);
@@ -498,10 +499,10 @@ namespace {
 TEST_F(GameplayScene, AnAttackerOutOfViewHasAnArrowAndABiteFlashesItsSide) {
   SavedState::SetQuestId(0);
   ASSERT_EQ(world.LoadSceneNow("Gameplay"), "");
-  QuestController& gm = *QuestController::instance;
+  QuestController& gm = *QuestController::In(world);
   world.RunFrame(0.02f);
   gm.EnableEnemies();
-  GameplayCamera& view = *GameplayCamera::instance;
+  GameplayCamera& view = *world.FindObjectOfType<GameplayCamera>();
   view.framingTurnRate = 1e-3f;  // the view holds, so the arrow has to say where the enemy is
   fc::Object* dino = gm.currentPlayer.Get();
   fc::Object* cam = world.FindWithTag("MainCamera");
@@ -620,18 +621,18 @@ TEST_F(GameplayScene, TheQuestsPanelsAreWalkedByTheKeys) {
   key(fc::Key::Escape);
   EXPECT_FALSE(active("HUD/Pause")) << "Escape resumes";
 
-  QuestController::instance->QuestComplete();
+  QuestController::In(world)->QuestComplete();
   for (int i = 0; i < 150 && !active("HUD/Complete"); ++i) world.RunFrame(0.02f);
   ASSERT_TRUE(active("HUD/Complete"));
   key(fc::Key::LeftArrow);
   EXPECT_EQ(focused(), "HUD/Complete/Next");
   key(fc::Key::LeftArrow);
   EXPECT_EQ(focused(), "HUD/Complete/Rate");
-  const QuestController* quest = QuestController::instance.Get();
+  const QuestController* quest = QuestController::In(world);
   key(fc::Key::Return);
   for (int i = 0; i < 20; ++i) world.RunFrame(0.02f);
   EXPECT_TRUE(active("HUD/RateUs")) << "Return pressed the focused Rate us";
-  EXPECT_EQ(QuestController::instance.Get(), quest) << "and not Next, which would have started the quest again";
+  EXPECT_EQ(QuestController::In(world), quest) << "and not Next, which would have started the quest again";
   key(fc::Key::Tab);
   EXPECT_EQ(focused(), "HUD/RateUs/Rate") << "the open question takes the focus";
   key(fc::Key::Tab);

@@ -64,7 +64,7 @@ class HudLayout : public ::testing::TestWithParam<fc::Vec2> {
     world.System<fc::UiSystem>()->SetScreenSize(screen);
     if (auto* s = world.System<fc::Screen>()) s->SetSize(static_cast<int>(screen.x), static_cast<int>(screen.y));
     world.RunFrame(0.02f);
-    hud = QuestHud::instance.Get();
+    hud = world.FindObjectOfType<QuestHud>();
     ASSERT_NE(hud, nullptr);
   }
   void TearDown() override { fc::Prefs::Use(nullptr); }
@@ -179,7 +179,7 @@ TEST_P(HudLayout, EveryPanelFitsAndKeepsItsPartsApart) {
 // row centred under the panel's middle and inside it, the failure panel's
 // mirrored portraits too (they once hung off its left edge).
 TEST_P(HudLayout, TheQuestsPortraitsStandCentredInsideTheirPanels) {
-  Quest* quest = QuestController::instance->currentQuest.Get();
+  Quest* quest = QuestController::In(world)->currentQuest.Get();
   ASSERT_NE(quest, nullptr);
   hud->instructionPanel->SetActive(false);
   struct Case {
@@ -266,7 +266,7 @@ TEST_P(HudLayout, TheTutorialKeepsClearOfTheControlsAndRingsTheOneItTeaches) {
   SavedState::SetTutorialLevel(0);
   ASSERT_EQ(world.LoadSceneNow("Gameplay"), "");
   world.RunFrame(0.02f);
-  hud = QuestHud::instance.Get();
+  hud = world.FindObjectOfType<QuestHud>();
   ASSERT_NE(hud, nullptr);
   auto* tutorial = Find("Tutorial")->GetComponent<TutorialLessons>();
   ASSERT_NE(tutorial, nullptr);

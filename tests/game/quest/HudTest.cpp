@@ -76,14 +76,14 @@ TEST_F(HudTest, TheBonusCounterCompletesAtItsTotal) {
     SCOPED_TRACE(c.total);
     Load(n++, QuestTemplate({}, R"("isBonusLevel": true, "bonusLevelTotalCoins": )" + std::to_string(c.total)));
     for (int i = 1; i < c.coinsToWin; ++i) {
-      hud().ShowBonusCoins();
+      session().CoinReached();
       EXPECT_FALSE(gm().QuestEnded()) << "coin " << i;
     }
-    hud().ShowBonusCoins();
+    session().CoinReached();
     EXPECT_EQ(gm().GetOutcome(), QuestController::Outcome::Won);
     EXPECT_EQ(TextAt("HUD/BonusBg/Count"), c.finalLabel);
     const int quest = SavedState::QuestId();
-    hud().ShowBonusCoins();  // a coin arriving after the total
+    session().CoinReached();  // a coin arriving after the total
     EXPECT_EQ(SavedState::QuestId(), quest);
   }
 }

@@ -58,7 +58,7 @@ TEST_F(Landscape, NobodyWalksOffTheWorld) {
     world.System<fc::InputSystem>()->AddSource(input);
     fc::Object* start = world.ActiveScene().Find("HUD/Instruction/Start");
     ASSERT_TRUE(start && start->GetComponent<fc::Button>()->Click());
-    QuestController& gm = *QuestController::instance;
+    QuestController& gm = *QuestController::In(world);
     // An enemy sent far beyond the edge.
     EnemyController* enemy = gm.currentQuest->enemiesGo.front()->GetComponent<EnemyController>();
     enemy->isActive = false;

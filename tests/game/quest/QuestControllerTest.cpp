@@ -25,7 +25,7 @@ TEST_F(QuestControllerTest, SetUpPlacesTheSavedQuestAndTheSelectedDinosaur) {
   EXPECT_EQ(gm().currentPlayer->Name(), "Stand");
   EXPECT_NEAR(glm::distance(gm().currentPlayer->Position(), fc::Vec3(3, 0, 4)), 0.0f, 1e-5f);
   EXPECT_NEAR(gm().currentPlayer->EulerAngles().y, 90.0f, 1e-3f);
-  EXPECT_EQ(GameplayCamera::instance->target.Get(), gm().currentPlayer.Get());
+  EXPECT_EQ(world.FindObjectOfType<GameplayCamera>()->target.Get(), gm().currentPlayer.Get());
   EXPECT_EQ(&quest().GetObject(), Find("Q"));
 }
 
@@ -36,7 +36,7 @@ TEST_F(QuestControllerTest, TheTestSwitchLoadsItsQuestButAWinAdvancesTheSavedNum
   content.Write("scenes/Gameplay.json", questtest::GameplayScene(false, R"(, "isTestLevel": true, "testId": 5)"));
   ASSERT_EQ(world.LoadSceneNow("Gameplay"), "");
   EXPECT_EQ(gm().LoadedQuestId(), 5);
-  EXPECT_EQ(quest().enemies, (std::vector<std::string>{"B", "B"}));
+  EXPECT_EQ(session().Living(), (std::vector<std::string>{"B", "B"}));
   gm().QuestComplete();
   EXPECT_EQ(SavedState::QuestId(), 3);
 }
@@ -89,9 +89,7 @@ TEST_F(QuestControllerTest, PayoutRangesAndTheSavedValuesTheyMove) {
       SavedState::SetXp(7);
       world.GetRandom().Seed(seed);
       Load(0, QuestTemplate({"A"}));
-      gm().gameCoins = 100 * c.kills;
-      gm().silverCoins = 50 * c.kills;
-      gm().xp = c.kills;
+      for (int k = 0; k < c.kills; ++k) session().KillRewarded();
       gm().QuestComplete();
       const int gold = gm().PaidGold(), silver = gm().PaidSilver(), xp = gm().PaidXp();
       EXPECT_GE(gold, 100 * c.kills + 900);
@@ -119,7 +117,7 @@ TEST_F(QuestControllerTest, AWinAtTheTopOfEveryCounterHoldsThereInsteadOfWrappin
   SavedState::SetWinStreak(kTop);
   SavedState::SetTaskWinStreak(kTop);
   Load(3, QuestTemplate({"A"}));
-  gm().gameCoins = 400;
+  for (int k = 0; k < 4; ++k) session().KillRewarded();
   gm().QuestComplete();
   EXPECT_EQ(SavedState::Coins(), kTop);
   EXPECT_EQ(SavedState::QuestCoins(), kTop);
@@ -159,8 +157,8 @@ TEST_F(QuestControllerTest, PayoutReachesBothEndsOfItsRanges) {
     ASSERT_NE(seed, 0u);
     store.DeleteAll();
     Load(0, QuestTemplate({"A"}));
-    gm().gameCoins = 200;
-    gm().silverCoins = 100;
+    session().KillRewarded();
+    session().KillRewarded();
     world.GetRandom().Seed(seed);
     gm().QuestComplete();
     if (c.gold >= 0) {
@@ -178,7 +176,7 @@ TEST_F(QuestControllerTest, ALostQuestResetsTheStreaksAndKeepsTheQuestAndCredits
   SavedState::SetTaskWinStreak(4);
   SavedState::SetCoins(330);  // flying coins credited during the quest stay
   Load(9, QuestTemplate({"A"}));
-  gm().gameCoins = 300;
+  for (int k = 0; k < 3; ++k) session().KillRewarded();
   gm().QuestFail();
   EXPECT_EQ(SavedState::QuestId(), 9);
   EXPECT_EQ(SavedState::WinStreak(), 0);
@@ -296,7 +294,7 @@ TEST_F(QuestControllerTest, HomeLoadsTheMenuAndNextReloadsTheGameplayScene) {
   Frames(1);
   EXPECT_EQ(world.ActiveScene().Name(), "Gameplay");
   EXPECT_EQ(world.time.timeScale, 1.0f);
-  ASSERT_TRUE(QuestController::instance);
+  ASSERT_TRUE(QuestController::In(world));
   EXPECT_EQ(gm().LoadedQuestId(), 2) << "the next quest after a win";
   gm().QuestFail();
   gm().Next();
@@ -314,7 +312,7 @@ TEST_F(QuestControllerTest, AMissingQuestTemplateIsReportedAndTouchesNothing) {
   SavedState::SetQuestId(33);
   content.Write("scenes/Gameplay.json", questtest::GameplayScene(false));
   ASSERT_EQ(world.LoadSceneNow("Gameplay"), "");
-  ASSERT_TRUE(QuestController::instance);
+  ASSERT_TRUE(QuestController::In(world));
   EXPECT_NE(gm().SetupError().find("Quests/Quest33"), std::string::npos) << gm().SetupError();
   EXPECT_FALSE(gm().currentPlayer);
   EXPECT_EQ(SavedState::QuestId(), 33);

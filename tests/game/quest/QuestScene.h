@@ -135,13 +135,14 @@ class QuestScene : public ::testing::Test {
     content.Write("templates/Quests/Quest" + std::to_string(n) + ".json", questTemplate);
     content.Write("scenes/Gameplay.json", GameplayScene(withAds));
     ASSERT_EQ(world.LoadSceneNow("Gameplay"), "");
-    ASSERT_TRUE(QuestController::instance);
+    ASSERT_TRUE(QuestController::In(world));
     ASSERT_EQ(gm().SetupError(), "");
   }
 
-  QuestController& gm() { return *QuestController::instance; }
-  QuestHud& hud() { return *QuestHud::instance; }
+  QuestController& gm() { return *QuestController::In(world); }
+  QuestHud& hud() { return *world.FindObjectOfType<QuestHud>(); }
   Quest& quest() { return *gm().currentQuest; }
+  fc::game::QuestSession& session() { return fc::game::QuestSession::Of(world); }
   fc::Object* Find(const std::string& path) { return world.ActiveScene().Find(path); }
   std::string TextAt(const std::string& path) {
     fc::Object* o = Find(path);

@@ -20,10 +20,10 @@ class RosterTest : public QuestScene {
 
 TEST_F(RosterTest, KindsCountsAndLabels) {
   Load(0, QuestTemplate({"A", "B", "A", "C", "A"}));
-  EXPECT_EQ(quest().enemies, (std::vector<std::string>{"A", "B", "A", "C", "A"}));
-  EXPECT_EQ(quest().uniqueEnemies, (std::vector<std::string>{"A", "B", "C"}));
-  EXPECT_EQ(quest().enemiesPerKind, (std::vector<int>{3, 1, 1}));
-  EXPECT_EQ(quest().killedPerKind, (std::vector<int>{0, 0, 0}));
+  EXPECT_EQ(session().Living(), (std::vector<std::string>{"A", "B", "A", "C", "A"}));
+  EXPECT_EQ(session().Kinds(), (std::vector<std::string>{"A", "B", "C"}));
+  EXPECT_EQ(session().KindCounts(), (std::vector<int>{3, 1, 1}));
+  EXPECT_EQ(session().KindKills(), (std::vector<int>{0, 0, 0}));
   EXPECT_EQ(quest().enemiesGo.size(), 5u);
   EXPECT_TRUE(Active("HUD/Instruction"));
   EXPECT_FALSE(Active("HUD/Instruction/BossText"));
@@ -63,28 +63,30 @@ TEST_F(RosterTest, TheTallyCountsOnTheFirstKindContainingTheName) {
     std::vector<std::string> deaths;
     std::vector<int> killed;
     std::vector<std::string> labels;
+    std::vector<std::string> living;  // the roster leaves by the exact name
   } cases[] = {
-      {{"A", "B", "A", "C", "A"}, {"A", "A"}, {2, 0, 0}, {"2/3", "0/1", "0/1"}},
-      {{"XB", "B"}, {"B"}, {1, 0}, {"1/1", "0/1"}},  // XB contains B and comes first
-      {{"XB", "B"}, {"XB", "X"}, {2, 0}, {"2/1", "0/1"}},
-      {{"A", "B"}, {"Q", "AB", ""}, {1, 0}, {"1/1", "0/1"}},  // no match; "" is in every name
-      {{"A", "C"}, {"a", "c"}, {0, 0}, {"0/1", "0/1"}},       // case-sensitive
+      {{"A", "B", "A", "C", "A"}, {"A", "A"}, {2, 0, 0}, {"2/3", "0/1", "0/1"}, {"B", "C", "A"}},
+      {{"XB", "B"}, {"B"}, {1, 0}, {"1/1", "0/1"}, {"XB"}},  // XB contains B and comes first
+      {{"XB", "B"}, {"XB", "X"}, {2, 0}, {"2/1", "0/1"}, {"B"}},
+      {{"A", "B"}, {"Q", "AB", ""}, {1, 0}, {"1/1", "0/1"}, {"A", "B"}},  // no match; "" is in every name
+      {{"A", "C"}, {"a", "c"}, {0, 0}, {"0/1", "0/1"}, {"A", "C"}},       // case-sensitive
   };
   int n = 0;
   for (const Case& c : cases) {
     Load(n++, QuestTemplate(c.enemies));
-    for (const std::string& d : c.deaths) quest().EliminateEnemyOnDeath(d);
-    EXPECT_EQ(quest().killedPerKind, c.killed);
+    for (const std::string& d : c.deaths) session().RosterEnemyDied(d);
+    EXPECT_EQ(session().KindKills(), c.killed);
     for (size_t i = 0; i < c.labels.size(); ++i)
       EXPECT_EQ(TextAt("HUD/Controls/Tally/Kind" + std::to_string(i) + "/Txt"), c.labels[i]) << i;
-    EXPECT_EQ(quest().enemies, c.enemies) << "the tally only counts; the caller removes names";
+    EXPECT_EQ(session().Living(), c.living);
+    EXPECT_FALSE(gm().QuestEnded()) << "enemies are left";
   }
 }
 
 TEST_F(RosterTest, TheFailurePanelMarksWipedOutKindsAndIsMirrored) {
   Load(0, QuestTemplate({"A", "B", "A", "C", "A"}));
-  quest().EliminateEnemyOnDeath("B");
-  quest().EliminateEnemyOnDeath("A");
+  session().RosterEnemyDied("B");
+  session().RosterEnemyDied("A");
   hud().OnQuestFail();
   EXPECT_TRUE(Active("HUD/Fail"));
   struct Row {
@@ -119,8 +121,8 @@ TEST_F(RosterTest, ABossQuestShowsTheBossTextAndABonusQuestBuildsNoRoster) {
   EXPECT_TRUE(Active("HUD/BonusInstruction"));
   EXPECT_TRUE(Active("HUD/BonusBg"));
   EXPECT_FALSE(Active("HUD/Instruction"));
-  EXPECT_TRUE(quest().enemies.empty());
-  EXPECT_TRUE(quest().uniqueEnemies.empty());
+  EXPECT_TRUE(session().Living().empty());
+  EXPECT_TRUE(session().Kinds().empty());
   quest().ActivateEnemies();
   for (fc::Object* e : Find("Q/Enemies")->Children()) EXPECT_FALSE(e->GetComponent<EnemyController>()->isActive);
   hud().OnQuestFail();
@@ -145,7 +147,7 @@ TEST_F(RosterTest, AnEmptyContainerIsRefusedAndBuildsNoRoster) {
   content.Write("templates/Quests/Quest0.json", QuestTemplate({}));
   content.Write("scenes/Gameplay.json", questtest::GameplayScene(false));
   ASSERT_EQ(world.LoadSceneNow("Gameplay"), "");
-  ASSERT_TRUE(QuestController::instance);
+  ASSERT_TRUE(QuestController::In(world));
   EXPECT_EQ(gm().currentQuest.Get(), nullptr);
   EXPECT_NE(gm().SetupError().find("\"enemiesTransform\" holds no enemies"), std::string::npos) << gm().SetupError();
   EXPECT_FALSE(Active("HUD/Instruction/Avatars/Kind0"));

@@ -82,7 +82,7 @@ TEST_F(SaveEvents, AWonQuestIsKeptWholeOrNotAtAll) {
         SavedState::SetWinStreak(2);
       },
       [this] {
-        gm().gameCoins = 300;
+        for (int k = 0; k < 3; ++k) session().KillRewarded();
         gm().QuestComplete();
       },
       "QuestId");
