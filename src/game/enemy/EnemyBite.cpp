@@ -2,8 +2,8 @@
 
 #include "engine/core/Declare.h"
 #include "engine/physics/Collider.h"
+#include "game/core/BiteTarget.h"
 #include "game/enemy/EnemyController.h"
-#include "game/player/PlayerController.h"
 
 namespace fc::game {
 
@@ -14,7 +14,7 @@ void EnemyBite::TriggerEnter(fc::Collider& other) {
   if (!o.CompareTag(PLAYER)) return;
   // The bite is the enemy's whose volume this is.
   auto* enemy = GetObject().GetComponentInParent<EnemyController>();
-  if (auto* pc = o.GetComponent<PlayerController>()) pc->Damage(_damage, enemy ? &enemy->GetObject() : nullptr);
+  if (auto* bitten = o.GetComponent<BiteTarget>()) bitten->Damage(_damage, enemy ? &enemy->GetObject() : nullptr);
   // One hit per activation.
   GetObject().SetActive(false);
 }

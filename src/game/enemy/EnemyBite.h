@@ -2,7 +2,7 @@
 // EnemyBite: an enemy's bite volume. Switched on by the bite event of the
 // enemy's attack animation, it hurts the player at most once per activation
 // and switches itself off after that hit (or `offTime` after the activation).
-#include "game/player/HitVolume.h"
+#include "game/effects/HitVolume.h"
 
 namespace fc::game {
 

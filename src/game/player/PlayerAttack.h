@@ -6,7 +6,7 @@
 // takes one hit.
 #include <string>
 
-#include "game/player/HitVolume.h"
+#include "game/effects/HitVolume.h"
 
 namespace fc::game {
 

@@ -17,6 +17,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/physics/RaycastHit.h"
+#include "game/core/BiteTarget.h"
 
 namespace fc {
 class TypeBuilder;
@@ -29,7 +30,7 @@ class AudioSource;
 
 namespace fc::game {
 
-class PlayerController : public fc::Component {
+class PlayerController : public fc::Component, public fc::game::BiteTarget {
  public:
   PlayerController();
 
@@ -70,7 +71,8 @@ class PlayerController : public fc::Component {
   std::vector<fc::Ref<fc::Object>> biters;
 
   // ---- movement and vitals ----
-  void Damage(int _damage, fc::Object* biter = nullptr);
+  void Damage(int _damage, fc::Object* biter = nullptr) override;
+  bool Fallen() const override { return isDead; }
   void Eating();
   void StayGrounded();
   void StaminaConsumeAndHeal();

@@ -1,4 +1,4 @@
-#include "game/player/HitVolume.h"
+#include "game/effects/HitVolume.h"
 
 #include "engine/core/Declare.h"
 #include "engine/core/Object.h"
