@@ -7,7 +7,7 @@
 namespace fc::app {
 
 namespace {
-const char* kVertex = R"(#version 330 core
+const char* kVertex = R"(
 void main() {
   vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
   gl_Position = vec4(p, 0.0, 1.0);
@@ -17,7 +17,7 @@ void main() {
 // The four diagonal neighbours give the edge's direction (read unfiltered:
 // the cheap look-up); two or four filtered looks along the edge give the
 // blend, kept only while it stays within the brightness found round the pixel.
-const char* kFragment = R"(#version 330 core
+const char* kFragment = R"(
 uniform sampler2D uScene;
 uniform vec2 uTexel;
 out vec4 fragColour;
@@ -104,7 +104,7 @@ void EdgeSmoothing::ResolveTo(unsigned target) {
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
-  glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+  SetWireframe(false);
   program_.Use();
   program_.Set("uScene", 0);
   program_.Set("uTexel", glm::vec2(1.0f / static_cast<float>(width_), 1.0f / static_cast<float>(height_)));

@@ -762,7 +762,7 @@ void SceneRenderer::BeginPasses(const RenderFrame& frame) {
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_TRUE);
-  if (wireframe_) glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+  if (wireframe_) SetWireframe(true);
   SetCommonUniforms(frame);
 }
 
@@ -961,7 +961,7 @@ void SceneRenderer::BakeSoil(const RenderFrame& frame) {
 // The sky after the ground and models, at the far plane: only the pixels
 // nothing covers are shaded.
 void SceneRenderer::DrawSky(const RenderFrame& frame) {
-  if (wireframe_) glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+  if (wireframe_) SetWireframe(false);
   // The sky, shadow blobs, water and sparks are flat: both of their sides show.
   SetCulling(false);
   glDepthMask(GL_FALSE);
@@ -984,7 +984,7 @@ void SceneRenderer::DrawSky(const RenderFrame& frame) {
 }
 
 void SceneRenderer::DrawBlended() {
-  if (wireframe_) glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+  if (wireframe_) SetWireframe(true);
   lit_.Use();
   // Blob shadows and water blend over the ground without writing depth.
   glEnable(GL_BLEND);
@@ -1018,7 +1018,7 @@ void SceneRenderer::DrawBlended() {
 
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
-  if (wireframe_) glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+  if (wireframe_) SetWireframe(false);
 }
 
 }  // namespace fc::app

@@ -9,7 +9,8 @@ namespace fc::app {
 namespace {
 unsigned Compile(GLenum kind, const char* source, std::string& error) {
   unsigned s = glCreateShader(kind);
-  glShaderSource(s, 1, &source, nullptr);
+  const char* parts[2] = {kGlslPreamble, source};
+  glShaderSource(s, 2, parts, nullptr);
   glCompileShader(s);
   int ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);

@@ -1,5 +1,6 @@
 #pragma once
-// The GLSL sources of the renderer (GLSL 3.30 core).
+// The GLSL sources of the renderer, written once for GLSL 3.30 core and GLSL
+// ES 3.00 (the version and precision lines come from Gl.h: kGlslPreamble).
 namespace fc::app::shaders {
 
 // Lit, instanced geometry. Modes: 0 lit, 1 water, 2 unlit (shadows, particles,
@@ -12,7 +13,7 @@ namespace fc::app::shaders {
 // cheapest quality level: a texture look-up instead of the material's work
 // on every pixel); the program that takes that picture (uGroundBake 1) draws
 // the ground seen from above and writes the soil and the noise.
-inline const char* kLitVertex = R"(#version 330 core
+inline const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColour;
@@ -70,7 +71,7 @@ void main() {
 }
 )";
 
-inline const char* kLitFragment = R"(#version 330 core
+inline const char* kLitFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColour;
@@ -286,7 +287,7 @@ void main() {
 
 // The sky: a full-screen triangle behind everything, a gradient from the
 // horizon to the zenith with the sun (or the moon and stars at night).
-inline const char* kSkyVertex = R"(#version 330 core
+inline const char* kSkyVertex = R"(
 out vec2 vNdc;
 void main() {
   vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
@@ -295,7 +296,7 @@ void main() {
 }
 )";
 
-inline const char* kSkyFragment = R"(#version 330 core
+inline const char* kSkyFragment = R"(
 in vec2 vNdc;
 uniform mat4 uInvViewProj;
 uniform vec3 uZenith;
@@ -345,7 +346,7 @@ void main() {
 )";
 
 // The light's depth picture: only where casters stand, no colour.
-inline const char* kShadowVertex = R"(#version 330 core
+inline const char* kShadowVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 3) in vec4 iModel0;
 layout(location = 4) in vec4 iModel1;
@@ -357,7 +358,7 @@ void main() {
 }
 )";
 
-inline const char* kShadowFragment = R"(#version 330 core
+inline const char* kShadowFragment = R"(
 void main() {}
 )";
 

@@ -126,9 +126,15 @@ bool WindowApp::OpenWith(const WindowAppSettings& settings, std::string& error) 
     return false;
   }
   qualityLevel_ = Quality();
+#if FERNCLAW_GLES
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);  // WebGL2
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
@@ -160,7 +166,7 @@ bool WindowApp::OpenWith(const WindowAppSettings& settings, std::string& error) 
   io.LogFilename = nullptr;
   StyleImGui();
   ImGui_ImplSDL2_InitForOpenGL(window_, gl_);
-  ImGui_ImplOpenGL3_Init("#version 330 core");
+  ImGui_ImplOpenGL3_Init(kGlslVersion);
   imgui_ = true;
   if (std::filesystem::exists(kRegularFont)) regular_ = io.Fonts->AddFontFromFileTTF(kRegularFont, 17.0f);
   if (std::filesystem::exists(kBoldFont)) bold_ = io.Fonts->AddFontFromFileTTF(kBoldFont, 64.0f);
