@@ -1,6 +1,7 @@
 #include "app/WindowRunner.h"
 
 #include <cstdio>
+#include <memory>
 
 #include "app/HeadlessRunner.h"
 #include "app/window/WindowApp.h"
@@ -34,10 +35,12 @@ int RunWindow(const Options& options) {
   int code = kExitFailure;
   bool fallBack = false;
   {
-    fc::app::WindowApp app;
+    // On the heap: in the browser, Run() hands the frames to the page and
+    // this stack is reused under it, while the game plays on.
+    auto app = std::make_unique<fc::app::WindowApp>();
     std::string error;
-    if (app.Open(s, error)) {
-      code = app.Run();
+    if (app->Open(s, error)) {
+      code = app->Run();
     } else if (options.portraitsDir.empty() && (error.rfind("SDL video", 0) == 0 || error.rfind("no window", 0) == 0 ||
                                                 error.rfind("no OpenGL", 0) == 0)) {
       std::fprintf(stderr, "fernclaw: %s; playing headless instead\n", error.c_str());

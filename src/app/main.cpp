@@ -3,6 +3,9 @@
 
 #include <cstdio>
 #include <exception>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -121,9 +124,8 @@ int WithSettings(Options options, Run run) {
   return code;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+// The program, whatever mode the command line asks for; its exit code.
+int RunProgram(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   ParseResult parsed = ParseCommandLine(args);
   if (!parsed.options) {
@@ -163,4 +165,17 @@ int main(int argc, char** argv) {
     return kExitFailure;
   }
   return kExitFailure;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int code = RunProgram(argc, argv);
+#ifdef __EMSCRIPTEN__
+  // A page's program lives on after main unless it is ended: its threads
+  // (the watchdog's, the ad network's) stop here, and the page hears the
+  // code. The window's game never comes back here; it ends in its frame.
+  emscripten_force_exit(code);
+#endif
+  return code;
 }

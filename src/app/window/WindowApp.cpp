@@ -10,6 +10,9 @@
 #include <vector>
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
@@ -46,6 +49,7 @@
 #include "game/effects/DinoLook.h"
 #include "game/enemy/EnemyController.h"
 #include "game/input/ActionInput.h"
+#include "game/quest/QuestController.h"
 #include "platform/ads/MobileAds.h"
 
 using namespace fc::game;
@@ -93,6 +97,10 @@ WindowApp::~WindowApp() {
 }
 
 bool WindowApp::DisplayAvailable(std::string& why) {
+#ifdef __EMSCRIPTEN__
+  (void)why;
+  return true;  // the page's canvas
+#endif
   const char* x11 = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   if ((x11 && *x11) || (wayland && *wayland)) return true;
@@ -446,51 +454,92 @@ void WindowApp::DrawFrame(float dt) {
 
 int WindowApp::Run() {
   if (!settings_.portraitsDir.empty()) return RenderPortraits(*world_, *renderer_, *target_, settings_.portraitsDir);
-  auto* input = world_->System<InputSystem>();
-  SaveNotice saveNotice(*world_);  // a failed save is shown, and play goes on
-  uint64_t last = SDL_GetPerformanceCounter();
-  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-  while (!quit_) {
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) HandleEvent(e);
-    if (quit_) break;
-    uint64_t now = SDL_GetPerformanceCounter();
-    float real = static_cast<float>((now - last) / freq);
-    last = now;
-    // The engine caps a long frame (Time::maximumDeltaTime); the window's own
-    // clock (the renderer's and the UI's animations) counts it the same.
-    float dt = deterministic_ ? kFixedFrame : real;
-    time_ += std::min(dt, world_->time.maximumDeltaTime);
+  saveNotice_ = std::make_unique<SaveNotice>(*world_);  // a failed save is shown, and play goes on
+  lastCounter_ = SDL_GetPerformanceCounter();
+#ifdef __EMSCRIPTEN__
+  // A browser draws a page only between calls of it: the frames run as the
+  // page's per-frame callback instead of a loop, and this call never returns
+  // (the stack stays as it is for the callbacks). When the game ends (a
+  // replay or a script run out, the quit button) the program ends with its
+  // exit code, which the page hears.
+  emscripten_set_main_loop_arg(
+      [](void* app) {
+        auto* self = static_cast<WindowApp*>(app);
+        if (self->RunFrame()) return;
+        emscripten_cancel_main_loop();
+        emscripten_force_exit(self->Finish());
+      },
+      this, 0, 1);
+#endif
+  while (RunFrame()) {}
+  return Finish();
+}
 
-    // The window's size (points) is the UI's screen.
-    glm::vec2 points;
-    if (target_) {
-      points = {static_cast<float>(target_->Width()), static_cast<float>(target_->Height())};
-    } else {
-      int w, h;
-      SDL_GetWindowSize(window_, &w, &h);
-      points = {static_cast<float>(w), static_cast<float>(h)};
-    }
-    if (auto* ui = world_->System<UiSystem>(); ui && ui->ScreenSize() != points) ui->SetScreenSize(points);
-    if (auto* screen = world_->System<Screen>())
-      screen->SetSize(static_cast<int>(points.x), static_cast<int>(points.y));
+bool WindowApp::RunFrame() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) HandleEvent(e);
+  if (quit_) return false;
+  uint64_t now = SDL_GetPerformanceCounter();
+  float real = static_cast<float>((now - lastCounter_) / static_cast<double>(SDL_GetPerformanceFrequency()));
+  lastCounter_ = now;
+  // The engine caps a long frame (Time::maximumDeltaTime); the window's own
+  // clock (the renderer's and the UI's animations) counts it the same.
+  float dt = deterministic_ ? kFixedFrame : real;
+  time_ += std::min(dt, world_->time.maximumDeltaTime);
 
-    // A script runs its commands before the frame they act in; once it has
-    // ended, one more frame is drawn (the screenshot's) and the window closes.
-    if (script_ && !scriptEnded_ && !script_->BeforeFrame()) scriptEnded_ = true;
-    world_->RunFrame(dt);
-    saveNotice.Update();
-    if (world_->QuitRequested()) quit_ = true;
-    ApplyFullScreen();
-    DrawFrame(dt);
-    SDL_GL_SwapWindow(window_);
-    ++frameCount_;
-    if (screenshotDone_) break;
-    if (scriptEnded_ && settings_.screenshotFile.empty()) break;
-    if (replay_ && replay_->Finished() && settings_.screenshotFile.empty()) {
-      if (++replayDoneFrames_ > 2) break;  // let the last frames' effects land
-    }
+  // The window's size (points) is the UI's screen.
+  glm::vec2 points;
+  if (target_) {
+    points = {static_cast<float>(target_->Width()), static_cast<float>(target_->Height())};
+  } else {
+    int w, h;
+    SDL_GetWindowSize(window_, &w, &h);
+    points = {static_cast<float>(w), static_cast<float>(h)};
   }
+  if (auto* ui = world_->System<UiSystem>(); ui && ui->ScreenSize() != points) ui->SetScreenSize(points);
+  if (auto* screen = world_->System<Screen>())
+    screen->SetSize(static_cast<int>(points.x), static_cast<int>(points.y));
+
+  // A script runs its commands before the frame they act in; once it has
+  // ended, one more frame is drawn (the screenshot's) and the window closes.
+  if (script_ && !scriptEnded_ && !script_->BeforeFrame()) scriptEnded_ = true;
+  QuestController* questBefore = QuestController::In(*world_);
+  world_->RunFrame(dt);
+  saveNotice_->Update();
+  ReportQuestEnd(questBefore);
+  if (world_->QuitRequested()) quit_ = true;
+  ApplyFullScreen();
+  DrawFrame(dt);
+  SDL_GL_SwapWindow(window_);
+  ++frameCount_;
+  if (screenshotDone_) return false;
+  if (scriptEnded_ && settings_.screenshotFile.empty()) return false;
+  if (replay_ && replay_->Finished() && settings_.screenshotFile.empty()) {
+    if (++replayDoneFrames_ > 2) return false;  // let the last frames' effects land
+  }
+  return !quit_;
+}
+
+void WindowApp::ReportQuestEnd(QuestController* questBefore) {
+#ifdef __EMSCRIPTEN__
+  // The page's console is the web build's terminal: each quest that ends
+  // gets its line there, as a headless run prints it.
+  QuestController* gm = QuestController::In(*world_);
+  if (gm != questBefore) questStart_ = world_->time.time;  // a new quest began this frame
+  if (gm && gm->QuestEnded() && !(reportedQuest_ == gm)) {
+    QuestRunResult r;
+    QuestRun::Describe(*gm, world_->time.time - questStart_, false, r);
+    std::printf("%s\n", r.Line().c_str());
+    std::fflush(stdout);
+    reportedQuest_ = gm;
+  }
+#else
+  (void)questBefore;
+#endif
+}
+
+int WindowApp::Finish() {
+  auto* input = world_->System<InputSystem>();
   int code = 0;
   if (!settings_.recordFile.empty()) {
     try {
@@ -511,6 +560,7 @@ int WindowApp::Run() {
     code = 1;
   }
   script_.reset();  // before the world and the pointers it drives
+  saveNotice_.reset();
   return code;
 }
 

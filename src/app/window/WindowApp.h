@@ -13,9 +13,15 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/Ref.h"
+
 struct SDL_Window;
 union SDL_Event;
 struct ImFont;
+
+namespace fc::game {
+class QuestController;
+}  // namespace fc::game
 
 namespace fc {
 class AudioCapture;
@@ -32,6 +38,7 @@ class PointerRouter;
 class ImGuiImmediateGui;
 class RenderTarget;
 class UiScriptRunner;
+class SaveNotice;
 
 struct WindowAppSettings {
   std::string contentDir;
@@ -67,6 +74,14 @@ class WindowApp {
   int Run();
 
  private:
+  // One frame: events, the world's frame, drawing. False once the game ends.
+  bool RunFrame();
+  // After the last frame: writes the recording, reports the script's end.
+  // Returns the program's exit code.
+  int Finish();
+  // The web build prints the line of each quest that ended (its console is
+  // the terminal); questBefore is the quest of the frame before.
+  void ReportQuestEnd(game::QuestController* questBefore);
   bool OpenWith(const WindowAppSettings& settings, std::string& error);
   bool StartWorld(std::string& error);
   // Renders the portrait of every enemy kind (templates Enemy/*) and playable
@@ -87,6 +102,10 @@ class WindowApp {
   bool quit_ = false;
   bool fullScreen_ = false;
   std::unique_ptr<World> world_;
+  std::unique_ptr<SaveNotice> saveNotice_;  // after world_: it goes first
+  uint64_t lastCounter_ = 0;                // SDL's clock at the last frame
+  Ref<game::QuestController> reportedQuest_;          // the quest whose line is out
+  double questStart_ = 0.0;                 // game time its quest began
   std::unique_ptr<SceneRenderer> renderer_;
   std::unique_ptr<UiDrawer> ui_;
   std::unique_ptr<PointerRouter> pointers_;

@@ -1,14 +1,20 @@
 #include "engine/core/AddressOpener.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <spawn.h>
 #include <sys/wait.h>
+#endif
 
 #include <cerrno>
 #include <thread>
 
 #include "engine/core/Log.h"
 
+#ifndef __EMSCRIPTEN__
 extern char** environ;
+#endif
 
 namespace fc {
 
@@ -39,6 +45,12 @@ bool AddressOpener::Open(const std::string& address) {
     Handler()(address);
     return true;
   }
+#ifdef __EMSCRIPTEN__
+  // In the browser a link opens in a new tab, which knows nothing of the
+  // game's page (noopener); a pop-up blocker may keep it closed.
+  MAIN_THREAD_EM_ASM({ window.open(UTF8ToString($0), "_blank", "noopener"); }, address.c_str());
+  return true;
+#else
   std::string program = "xdg-open";
   char* argv[] = {program.data(), const_cast<char*>(address.c_str()), nullptr};
   pid_t pid;
@@ -54,6 +66,7 @@ bool AddressOpener::Open(const std::string& address) {
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
   }).detach();
   return true;
+#endif
 }
 
 }  // namespace fc

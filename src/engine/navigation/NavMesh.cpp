@@ -413,6 +413,11 @@ void NavMesh::Build(const NavMeshGeometry& geometry, const NavMeshSettings& sett
     int threads = settings.buildThreads > 0 ? settings.buildThreads
                                             : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     threads = std::min(threads, tileCount);
+#ifdef __EMSCRIPTEN__
+    // A browser's threads come from a pool made before the game starts
+    // (web/WebPage.cmake); the builders take at most four of them.
+    threads = std::min(threads, 4);
+#endif
     std::vector<std::thread> pool;
     for (int i = 1; i < threads; ++i) pool.emplace_back(work);
     work();

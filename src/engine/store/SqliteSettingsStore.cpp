@@ -4,6 +4,9 @@
 #include <signal.h>
 #include <sqlite3.h>
 #include <unistd.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -19,6 +22,16 @@
 
 namespace fc {
 namespace {
+
+// A write-ahead log on the desktop: a commit is one append, and readers never
+// wait. The web build's SQLite has none (a WAL database deadlocks on close
+// under the browser's threads, and IndexedDB keeps one file, not a file and
+// its log): there a rollback journal, deleted at each commit.
+#ifdef __EMSCRIPTEN__
+constexpr const char* kJournalMode = "PRAGMA journal_mode=DELETE";
+#else
+constexpr const char* kJournalMode = "PRAGMA journal_mode=WAL";
+#endif
 
 // One row per key. The type is kept beside the value so that a float that
 // happens to be whole still reads back as a float, and NaN (which SQLite
@@ -120,6 +133,10 @@ std::string FileUri(const std::filesystem::path& p) {
 }  // namespace
 
 std::filesystem::path SqliteSettingsStore::DefaultDirectory() {
+#ifdef __EMSCRIPTEN__
+  // In a browser the page keeps this folder in IndexedDB (web/index.html).
+  return "/saves";
+#endif
   const char* xdg = std::getenv("XDG_DATA_HOME");
   if (xdg && *xdg && std::filesystem::path(xdg).is_absolute()) return std::filesystem::path(xdg) / "fernclaw";
   std::filesystem::path home;
@@ -247,7 +264,7 @@ SqliteSettingsStore::OpenResult SqliteSettingsStore::Connect(std::string* why, b
     if (rc != SQLITE_OK) return fail(rc);
   }
   if (!readOnly) {
-    rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    rc = sqlite3_exec(db, kJournalMode, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return fail(rc);
     rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return fail(rc);
@@ -429,6 +446,13 @@ std::string SqliteSettingsStore::GetString(std::string_view key, std::string_vie
 
 void SqliteSettingsStore::BeforeCommit() {
   if (++commits == killAtCommit) raise(SIGKILL);
+#ifdef __EMSCRIPTEN__
+  // The page copies the saves to IndexedDB after the running frame, by then
+  // with this commit in the file.
+  MAIN_THREAD_ASYNC_EM_ASM({
+    if (Module.savesCommitted) Module.savesCommitted();
+  });
+#endif
 }
 
 bool SqliteSettingsStore::Exec(const char* sql, std::string* why) {
