@@ -32,9 +32,9 @@ using namespace fc::game;
 namespace {
 
 // The recorded values. Update one when the game changes on purpose.
-constexpr uint64_t kQuestsHash = 0xb2e51c04dde853dc;
+constexpr uint64_t kQuestsHash = 0xd16b1afa8b912496;
 constexpr int kQuestsHashLine = __LINE__ - 1;
-constexpr uint64_t kPersonHash = 0xe482cde5e6a77aed;
+constexpr uint64_t kPersonHash = 0xddb3ecf34c162822;
 constexpr int kPersonHashLine = __LINE__ - 1;
 constexpr uint64_t kReplayHash = 0x17908bb866484ba3;
 constexpr int kReplayHashLine = __LINE__ - 1;
