@@ -497,8 +497,7 @@ bool WindowApp::RunFrame() {
     points = {static_cast<float>(w), static_cast<float>(h)};
   }
   if (auto* ui = world_->System<UiSystem>(); ui && ui->ScreenSize() != points) ui->SetScreenSize(points);
-  if (auto* screen = world_->System<Screen>())
-    screen->SetSize(static_cast<int>(points.x), static_cast<int>(points.y));
+  if (auto* screen = world_->System<Screen>()) screen->SetSize(static_cast<int>(points.x), static_cast<int>(points.y));
 
   // A script runs its commands before the frame they act in; once it has
   // ended, one more frame is drawn (the screenshot's) and the window closes.

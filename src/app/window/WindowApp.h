@@ -102,10 +102,10 @@ class WindowApp {
   bool quit_ = false;
   bool fullScreen_ = false;
   std::unique_ptr<World> world_;
-  std::unique_ptr<SaveNotice> saveNotice_;  // after world_: it goes first
-  uint64_t lastCounter_ = 0;                // SDL's clock at the last frame
-  Ref<game::QuestController> reportedQuest_;          // the quest whose line is out
-  double questStart_ = 0.0;                 // game time its quest began
+  std::unique_ptr<SaveNotice> saveNotice_;    // after world_: it goes first
+  uint64_t lastCounter_ = 0;                  // SDL's clock at the last frame
+  Ref<game::QuestController> reportedQuest_;  // the quest whose line is out
+  double questStart_ = 0.0;                   // game time its quest began
   std::unique_ptr<SceneRenderer> renderer_;
   std::unique_ptr<UiDrawer> ui_;
   std::unique_ptr<PointerRouter> pointers_;

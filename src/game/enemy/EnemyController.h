@@ -40,10 +40,8 @@ class EnemyController : public fc::Component {
   float runSpeed = 0.0f;
   float health = 0.0f;
   fc::Ref<fc::Image> healthImage;          // fill of the health bar; its parent is the bar
-  float attackDelay = 0.0f;                // declared, unused
   fc::TemplateRef hitScorePrefab;          // the damage popup
   fc::Ref<fc::Object> hitScorePosition;    // where the popup appears
-  fc::TemplateRef deathParticle;           // declared, unused
   fc::TemplateRef spawnParticle;           // effect when a boss grows
   fc::Ref<fc::Object> mapItem;             // HUD navigation element
   fc::Ref<fc::Object> foodItem;            // shown when the body becomes food

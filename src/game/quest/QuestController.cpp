@@ -17,7 +17,6 @@ namespace fc::game {
 
 void QuestController::Declare(fc::TypeBuilder& t) {
   t.Field("players", &QuestController::players)
-      .Field("meat", &QuestController::meat)
       .Field("isTestLevel", &QuestController::isTestLevel)
       .Field("testId", &QuestController::testId)
       .Field("isTestPlayer", &QuestController::isTestPlayer)

@@ -49,7 +49,6 @@ class QuestController : public fc::Component, public fc::game::QuestWatcher {
   fc::Ref<Quest> currentQuest;           // set by the quest itself when it is created
   fc::Ref<fc::Object> currentPlayer;     // the placed dinosaur
   std::vector<fc::TemplateRef> players;  // playable dinosaurs, by dinosaur number
-  fc::Ref<fc::Object> meat;              // declared; no operation uses it
   bool isTestLevel = false;
   int testId = 0;
   bool isTestPlayer = false;

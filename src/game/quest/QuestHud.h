@@ -39,7 +39,6 @@ class QuestHud : public fc::Component, public fc::game::QuestWatcher {
   // How far one arriving coin moves the bonus counter, whatever it credits.
   static constexpr int kBonusCoinValue = fc::game::QuestSession::kBonusCoinValue;
 
-  fc::Ref<fc::Object> tutorialPanel;  // declared; no operation uses it
   fc::Ref<fc::Object> instructionPanel;
   fc::Ref<fc::Object> bonusInstructionPanel;
   fc::Ref<fc::Object> mainControls;  // the on-screen controls; parent of new flying coins
@@ -50,14 +49,9 @@ class QuestHud : public fc::Component, public fc::game::QuestWatcher {
   fc::Ref<fc::Object> fadeQuestFailPanel;
   fc::Ref<fc::Object> rateUsPanel;
   fc::Ref<fc::Object> instructionBossText;
-  fc::Ref<fc::Object> instructionTextContainer;  // declared; no operation uses it
-  fc::Ref<fc::Object> instructionText;           // declared; no operation uses it
-  fc::Ref<fc::Object> enemyAvatarsContainer;     // briefing avatars, one child per kind
-  fc::TemplateRef enemyAvatarPrefab;             // declared; no operation uses it
-  fc::Ref<fc::Object> avatarContainerForGame;    // the in-play tally, one child per kind
-  fc::TemplateRef enemyPrefabImgTxt;             // declared; no operation uses it
+  fc::Ref<fc::Object> enemyAvatarsContainer;   // briefing avatars, one child per kind
+  fc::Ref<fc::Object> avatarContainerForGame;  // the in-play tally, one child per kind
   fc::Ref<fc::Object> avatarContainerForComplete;
-  fc::TemplateRef enemyAvatarPrefabForComplete;  // declared; no operation uses it
   fc::Ref<fc::Object> avatarContainerForFail;
   fc::Ref<fc::Object> damagePanel;  // the hit flash; the player sets it active
   // The flash's strips along the left, right, top and bottom edges: a bite
@@ -77,14 +71,12 @@ class QuestHud : public fc::Component, public fc::game::QuestWatcher {
   fc::Ref<fc::Text> goldenCoinsTxt, silverCoinsTxt, xpTxt;
   fc::Ref<fc::Object> winStreak;
   fc::Ref<fc::Text> winStreakTxt;
-  int bonusTotalCoins = 0;  // declared; the goal is the quest's bonusLevelTotalCoins
   fc::Ref<fc::Object> bonusBg;
   fc::Ref<fc::Text> bonusCurrentCoinsText;
   fc::Ref<fc::Image> foodBar, waterBar;
   const fc::Sprite* yes = nullptr;
   const fc::Sprite* no = nullptr;
-  fc::Ref<fc::Object> foodButton, waterButton;    // the player shows and hides them
-  fc::Ref<fc::Object> pauseButton, attackButton;  // declared; no operation uses them
+  fc::Ref<fc::Object> foodButton, waterButton;  // the player shows and hides them
   // The attack buttons that only some dinosaurs have, and the sprint toggle.
   // The HUD shows the fire and spit buttons only for a dinosaur that has
   // those attacks, and lights the sprint button while the sprint is on.
