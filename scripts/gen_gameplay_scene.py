@@ -149,6 +149,48 @@ def panel(name, title, children, active=False, sprite="Panel", size=(1240, 760))
                + children, active=active)
 
 
+class Stack:
+    """A panel laid out as rows stacked top to bottom: `margin` from its top
+    and bottom edges, each row `gap` below the one before (or as far as the row
+    asks), the panel as tall as its rows make it. A row is placed on the
+    panel's top edge, or on its foot (`foot=True`): a panel that grows or
+    shrinks round its middle keeps the rows on each edge where they are."""
+
+    def __init__(self, layout, width):
+        self.margin, self.gap, self.width = layout["margin"], layout["gap"], width
+        self.height = self.margin
+        self.rows = []
+
+    def row(self, height, build, gap=None, foot=False):
+        """Reserves `height` under the row before; build(anchor, y, pivot)
+        makes the row's objects, `y` the row's top (on the top edge) or foot
+        (on the foot) from that edge."""
+        if self.rows:
+            self.height += self.gap if gap is None else gap
+        self.rows.append((self.height, height, build, foot))
+        self.height += height
+
+    def objects(self):
+        total = self.height + self.margin
+        out = []
+        for top, height, build, foot in self.rows:
+            made = build([0.5, 0], total - top - height, [0.5, 0]) if foot else build([0.5, 1], -top, [0.5, 1])
+            out += made if isinstance(made, list) else [made]
+        return out
+
+    def size(self):
+        return [self.width, self.height + self.margin]
+
+    def panel(self, name, active=False):
+        return obj(name, [rect([0.5, 0.5], [0, 0], self.size()), image("Panel", raycast=True)], self.objects(),
+                   active=active)
+
+
+def title_row(s, title):
+    s.row(90, lambda a, y, p: label("Title", a, [0, y], [s.width - 2 * s.margin, 90], title, 64, "#FFE38A",
+                                    "MiddleCenter", p))
+
+
 def focusable(p, first, return_presses=False):
     """A panel the keys and a controller walk while it shows: the arrows and
     Tab move the focus among its buttons, Return presses the focused one. Its
@@ -159,18 +201,33 @@ def focusable(p, first, return_presses=False):
     return p
 
 
-def avatar_row(name, y, kinds, marks=False, labels=False):
-    kids = []
-    for i in range(kinds):
-        inner = []
-        if labels:
-            # The name and count, two lines, sit clear under the portrait.
-            inner.append(label("Label", [0.5, 0], [0, -78], [170, 80], "", 28, "#FFFFFF", "MiddleCenter", [0.5, 0]))
-        if marks:
-            inner.append(obj("Mark", [rect([1, 0], [0, 0], [48, 48], [1, 0]), image()]))
-        kids.append(obj("Kind%d" % i, [rect([0, 0.5], [i * 180, 0], [140, 140], [0, 0.5]), image()], inner,
-                        active=False))
-    return obj(name, [rect([0.5, 0.5], [-530, y], [1060, 160], [0, 0.5])], kids)
+def avatar_row(layout, kinds, marks=False, labels=False):
+    """The row of a quest's kinds: a portrait for each (the quest shows its own
+    kinds only and centres the row under the panel's middle), under each its
+    name and count, or in its corner whether the kind was wiped out. Its
+    height, and the builder for a Stack row."""
+    side, step = layout["portrait"], layout["portrait"] + layout["portraitGap"]
+    name_height = layout["nameHeight"]
+
+    def build(anchor, y, pivot):
+        kids = []
+        for i in range(kinds):
+            inner = []
+            if labels:
+                # The name and count, two lines, clear under the portrait.
+                inner.append(label("Label", [0.5, 0], [0, -layout["pairGap"]], [step - 20, name_height], "", 30,
+                                   "#FFFFFF", "MiddleCenter", [0.5, 1]))
+            if marks:
+                inner.append(obj("Mark", [rect([1, 0], [0, 0], [layout["mark"]] * 2, [1, 0]), image()]))
+            kids.append(obj("Kind%d" % i, [rect([0, 0.5], [i * step, 0], [side, side], [0, 0.5]), image()], inner,
+                            active=False))
+        # The row's place is its left end: where the most kinds a quest has
+        # stand centred. The quest moves it to centre its own kinds.
+        middle = y - side / 2 if anchor[1] == 1 else y + (name_height + layout["pairGap"] if labels else 0) + side / 2
+        width = layout["rowKinds"] * step - layout["portraitGap"]
+        return obj("Avatars", [rect(anchor, [-width / 2, middle], [width, side], [0, 0.5])], kids)
+
+    return side + (layout["pairGap"] + name_height if labels else 0), build
 
 
 def hud(t):
@@ -192,18 +249,29 @@ def hud(t):
                                                   ("Top", [0, 0.8], [1, 1]), ("Bottom", [0, 0], [1, 0.2]))]
     kids = [obj("Damage", [rect(None, None, None, stretch=True), image("HurtGlow", colour="#FF2A1A80"),
                            {"type": "HideAfterDelay", "delay": 0.3}], sides, active=False), controls(t)]
-    kids.append(focusable(closable(panel("Instruction", "Eliminate every enemy", [
-        label("BossText", [0.5, 1], [0, -130], [1100, 60], "Defeat the boss and the beast it becomes!", 40,
-              "#FF8A6A") | {"active": False},
-        avatar_row("Avatars", 40, kinds, labels=True),
-        button("Start", [0.5, 0], [0, 50], [360, 120], "Start", start("HUD/Instruction"), key=confirm_key(),
-               pivot=[0.5, 0]),
-    ])), "HUD/Instruction/Start"))
-    kids.append(focusable(closable(panel("BonusInstruction", "Bonus quest", [
-        label("Goal", [0.5, 0.5], [0, 40], [1100, 120], "Collect the coins scattered around the valley!", 44),
-        button("Start", [0.5, 0], [0, 50], [360, 120], "Start", start("HUD/BonusInstruction"), key=confirm_key(),
-               pivot=[0.5, 0]),
-    ])), "HUD/BonusInstruction/Start"))
+    lay = t["panels"]
+    # The briefing: what to do, the quest's kinds with their names and counts,
+    # Start. A boss quest's shows its line under the title; the panel is laid
+    # out without it and grows by the line's height on a boss quest, the rows
+    # under the line standing on the panel's foot.
+    brief = Stack(lay, lay["width"]["Instruction"])
+    title_row(brief, "Eliminate every enemy")
+    brief.row(0, lambda a, y, p: label("BossText", a, [0, y], [brief.width - 2 * brief.margin, lay["lineHeight"]],
+                                       "Defeat the boss and the beast it becomes!", 40, "#FF8A6A", "MiddleCenter",
+                                       p) | {"active": False}, gap=0)
+    brief.row(*avatar_row(lay, kinds, labels=True), foot=True)
+    brief.row(120, lambda a, y, p: button("Start", a, [0, y], [360, 120], "Start", start("HUD/Instruction"),
+                                          key=confirm_key(), pivot=p), foot=True)
+    kids.append(focusable(closable(brief.panel("Instruction")), "HUD/Instruction/Start"))
+    bonus = Stack(lay, lay["width"]["BonusInstruction"])
+    title_row(bonus, "Bonus quest")
+    # One line, as the boss quest's line under the briefing's title.
+    bonus.row(lay["lineHeight"], lambda a, y, p: label("Goal", a, [0, y], [bonus.width - 2 * bonus.margin,
+                                                                          lay["lineHeight"]],
+                                                       "Collect the coins scattered around the valley!", 40, pivot=p))
+    bonus.row(120, lambda a, y, p: button("Start", a, [0, y], [360, 120], "Start", start("HUD/BonusInstruction"),
+                                          key=confirm_key(), pivot=p))
+    kids.append(focusable(closable(bonus.panel("BonusInstruction")), "HUD/BonusInstruction/Start"))
     # Where the kill tally is in an ordinary quest: under the compass bar.
     kids.append(obj("BonusBg", [rect([0.5, 1], [0, -60], [300, 80], [0.5, 1]), image("CounterBg")], [
         obj("CoinIcon", [rect([0, 0.5], [14, 0], [56, 56], [0, 0.5]), image("Coin")]),
@@ -225,38 +293,63 @@ def hud(t):
                     [label("Banner", [0.5, 0.5], [0, 60], [1400, 200], "Defeated", 120, "#FF6A5A00")], active=False))
     home = [call(GM, "QuestController", "Home")]
     nxt = [call(GM, "QuestController", "Next")]
-    kids.append(focusable(panel("Complete", "Quest complete!", [
-        avatar_row("Avatars", 140, kinds),
-        label("GoldLabel", [0.5, 0.5], [-300, -60], [260, 60], "Gold", 36, "#FFE38A"),
-        label("Gold", [0.5, 0.5], [-300, -135], [260, 70], "0", 52, "#FFE38A"),
-        label("SilverLabel", [0.5, 0.5], [0, -60], [260, 60], "Silver", 36, "#D8D8E8"),
-        label("Silver", [0.5, 0.5], [0, -135], [260, 70], "0", 52, "#D8D8E8"),
-        label("XpLabel", [0.5, 0.5], [300, -60], [260, 60], "XP", 36, "#9BE37A"),
-        label("Xp", [0.5, 0.5], [300, -135], [260, 70], "0", 52, "#9BE37A"),
-        # The row keeps within 365 units of the middle, so the medium rectangle
-        # the panel asks for (450 units wide, bottom left) covers none of it on
-        # a 4:3 tablet either.
-        button("Home", [0.5, 0], [-250, 40], [230, 110], "Home", home, pivot=[0.5, 0]),
-        button("Rate", [0.5, 0], [0, 40], [230, 110], "Rate us", [call(HUD, "QuestHud", "OnRateUs")], pivot=[0.5, 0]),
-        button("Next", [0.5, 0], [250, 40], [230, 110], "Next", nxt, key=confirm_key(), pivot=[0.5, 0]),
-    ]), "HUD/Complete/Next"))
-    stats = []
-    for i, stat in enumerate(t["failStats"]):
-        n, cap = stat["name"], stat["caption"]
-        x = -420 + i * 280
-        stats.append(label(n + "Label", [0.5, 0.5], [x, 10], [240, 50], cap, 32, "#D8D8E8"))
-        stats.append(label(n, [0.5, 0.5], [x, -45], [240, 60], "", 48))
-    kids.append(focusable(panel("Fail", "Quest failed", [avatar_row("Avatars", 150, kinds, marks=True)] + stats + [
-        button("Upgrade", [0.5, 0.5], [0, -140], [420, 80], "Upgrade: 100 coins",
-               [call(HUD, "QuestHud", "UpgradePlayer")], font=34),
-        button("Home", [0.5, 0], [-200, 30], [300, 90], "Home", home, pivot=[0.5, 0]),
-        button("Retry", [0.5, 0], [200, 30], [300, 90], "Retry", nxt, key=confirm_key(), pivot=[0.5, 0]),
-        # The refusal shows under the upgrade button, drawn last so no button covers it.
-        obj("Refusal", [rect([0.5, 0.5], [0, -215], [700, 50]), image("Badge"),
-                        {"type": "Animator", "controller": "UpgradeRefusal"},
-                        {"type": "HideAfterDelay", "delay": 2.0}], [
-            label("Message", [0.5, 0.5], [0, 0], [700, 50], "", 32, "#FFA890")], active=False),
-    ]), "HUD/Fail/Retry"))
+    # The end panels: the title, the quest's kinds, the payout (or the
+    # dinosaur's stats and their upgrade), the buttons.
+    def columns(cells, step, width, caption_height, value_height, font, value_font):
+        """A row of captions over their values, centred on the panel's middle:
+        (name, caption, caption colour, value colour, value) each; the value's
+        object is the name, its caption's the name and "Label"."""
+        def build(a, y, p):
+            made = []
+            for i, (name, caption, colour, value_colour, value) in enumerate(cells):
+                x = (i - (len(cells) - 1) / 2) * step
+                # On the top edge y is the row's top; on the foot, its foot.
+                caption_y, value_y = (y, y - caption_height) if a[1] == 1 else (y + value_height, y)
+                made.append(label(name + "Label", a, [x, caption_y], [width, caption_height], caption, font, colour,
+                                  pivot=p))
+                made.append(label(name, a, [x, value_y], [width, value_height], value, value_font, value_colour,
+                                  pivot=p))
+            return made
+        return caption_height + value_height, build
+
+    done = Stack(lay, lay["width"]["Complete"])
+    title_row(done, "Quest complete!")
+    done.row(*avatar_row(lay, kinds))
+    payout = [("Gold", "Gold", "#FFE38A", "#FFE38A", "0"), ("Silver", "Silver", "#D8D8E8", "#D8D8E8", "0"),
+              ("Xp", "XP", "#9BE37A", "#9BE37A", "0")]
+    done.row(*columns(payout, 270, 230, 56, 70, 36, 52))
+    # The row keeps within 365 units of the middle, so the medium rectangle
+    # the panel asks for (450 units wide, bottom left) covers none of it on
+    # a 4:3 tablet either.
+    done.row(110, lambda a, y, p: [
+        button("Home", a, [-250, y], [230, 110], "Home", home, pivot=p),
+        button("Rate", a, [0, y], [230, 110], "Rate us", [call(HUD, "QuestHud", "OnRateUs")], pivot=p),
+        button("Next", a, [250, y], [230, 110], "Next", nxt, key=confirm_key(), pivot=p)])
+    kids.append(focusable(done.panel("Complete"), "HUD/Complete/Next"))
+    fail = Stack(lay, lay["width"]["Fail"])
+    title_row(fail, "Quest failed")
+    fail.row(*avatar_row(lay, kinds, marks=True))
+    stats = [(stat["name"], stat["caption"], "#D8D8E8", "#FFFFFF", "") for stat in t["failStats"]]
+    fail.row(*columns(stats, 220, 200, 50, 60, 32, 48))
+    fail.row(80, lambda a, y, p: button("Upgrade", a, [0, y], [420, 80], "Upgrade: 100 coins",
+                                        [call(HUD, "QuestHud", "UpgradePlayer")], font=34, pivot=p))
+    # The refusal shows under the upgrade button, in a place kept for it a
+    # little apart from the buttons (with the refusal hidden the upgrade stays
+    # with the stats, the buttons a step below); it is drawn last (put at the
+    # end below) so no button covers it.
+    # 600 wide: clear of the medium rectangle, as the buttons, on a tablet too.
+    refusal_height = 44
+    fail.row(refusal_height, lambda a, y, p: obj("Refusal", [rect(a, [0, y], [600, refusal_height], p), image("Badge"),
+                                                            {"type": "Animator", "controller": "UpgradeRefusal"},
+                                                            {"type": "HideAfterDelay", "delay": 2.0}], [
+        label("Message", [0.5, 0.5], [0, 0], [600, refusal_height], "", 32, "#FFA890")], active=False),
+        gap=lay["pairGap"])
+    fail.row(110, lambda a, y, p: [
+        button("Home", a, [-200, y], [300, 110], "Home", home, pivot=p),
+        button("Retry", a, [200, y], [300, 110], "Retry", nxt, key=confirm_key(), pivot=p)], gap=lay["pairGap"])
+    failed = fail.panel("Fail")
+    failed["children"].sort(key=lambda o: o["name"] == "Refusal")
+    kids.append(focusable(failed, "HUD/Fail/Retry"))
     kids.append(focusable(panel("Pause", "Paused", [
         button("Resume", [0.5, 0.5], [0, 60], [420, 110], "Resume", [call(GM, "QuestController", "QuestResume")]),
         button("Restart", [0.5, 0.5], [0, -80], [420, 110], "Restart", nxt),

@@ -149,6 +149,18 @@ void CentreRow(const fc::Ref<fc::Object>& row, int shown, bool mirrored) {
   rowRect->SetAnchoredPosition(at);
 }
 
+// The briefing is laid out without the boss quest's line under its title;
+// when the line shows, the panel grows by the line's height round its middle,
+// its title on its top edge rising and the rows on its foot (the portraits,
+// Start) going down, so the line stands between them with nothing lost.
+void MakeRoomForLine(const fc::Ref<fc::Object>& panel, const fc::Ref<fc::Object>& line) {
+  if (!panel || !line || !line->ActiveSelf()) return;
+  auto* panelRect = panel->GetComponent<fc::RectTransform>();
+  auto* lineRect = line->GetComponent<fc::RectTransform>();
+  if (!panelRect || !lineRect) return;
+  panelRect->SetSizeDelta(panelRect->SizeDelta() + fc::Vec2(0.0f, lineRect->SizeDelta().y));
+}
+
 void SetLabel(fc::Object* o, const std::string& text) {
   if (!o) return;
   if (auto* label = o->GetComponent<fc::Text>()) label->SetText(text);
@@ -185,6 +197,7 @@ void Quest::InstructionSetting() {
   if (!found) return;
   QuestHud& hud = *found;
   hud.SetInstructions();
+  MakeRoomForLine(hud.instructionPanel, hud.instructionBossText);
   std::vector<std::string> names;
   if (enemiesTransform) {
     for (fc::Object* child : enemiesTransform->Children()) {

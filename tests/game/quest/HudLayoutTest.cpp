@@ -7,6 +7,8 @@
 // count as controls too.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <string>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "engine/store/Prefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/core/SavedState.h"
@@ -106,13 +109,20 @@ class HudLayout : public ::testing::TestWithParam<fc::Vec2> {
     fc::Object* panel = Find(path);
     ASSERT_NE(panel, nullptr) << path;
     panel->SetActive(true);
-    // The parts a panel shows at most: three kinds of enemy, with their marks.
-    for (const char* row : {"Avatars"})
-      if (fc::Object* avatars = panel->Find(row))
-        for (int i = 0; i < 3 && i < avatars->ChildCount(); ++i) {
-          avatars->Child(i)->SetActive(true);
-          for (fc::Object* part : avatars->Child(i)->Children()) part->SetActive(true);
-        }
+    // The parts a panel shows at most: three kinds of enemy, with their marks,
+    // their row centred on them as a quest of three kinds centres it.
+    if (fc::Object* avatars = panel->Find("Avatars"); avatars && avatars->ChildCount() >= 3) {
+      for (int i = 0; i < 3; ++i) {
+        avatars->Child(i)->SetActive(true);
+        for (fc::Object* part : avatars->Child(i)->Children()) part->SetActive(true);
+      }
+      auto* row = avatars->GetComponent<fc::RectTransform>();
+      auto* first = avatars->Child(0)->GetComponent<fc::RectTransform>();
+      auto* last = avatars->Child(2)->GetComponent<fc::RectTransform>();
+      ASSERT_TRUE(row && first && last);
+      const float span = last->AnchoredPosition().x + last->SizeDelta().x - first->AnchoredPosition().x;
+      row->SetAnchoredPosition({-span / 2.0f - first->AnchoredPosition().x, row->AnchoredPosition().y});
+    }
     if (fc::Object* refusal = panel->Find("Refusal")) refusal->SetActive(true);
     world.RunFrame(0.0f);
     std::vector<Box> parts = ControlsUnder(panel);
@@ -207,6 +217,107 @@ TEST_P(HudLayout, TheQuestsPortraitsStandCentredInsideTheirPanels) {
           << ")";
     }
     EXPECT_NEAR((row.min.x + row.max.x) / 2.0f, (whole.min.x + whole.max.x) / 2.0f, 1.0f) << "the row is not centred";
+    panel->SetActive(false);
+  }
+}
+
+// The briefings and end panels read as made with care: each is sized to what
+// it shows, with no empty band. Its parts stand in rows (the parts whose
+// heights overlap), and on every screen
+//  - every part lies inside the panel, apart from the others;
+//  - the space above the first row and below the last is a margin, neither
+//    cramped nor a band (the panel is no taller than its rows and margins);
+//  - no two rows stand further apart than an eighth of the panel's height;
+//  - each portrait is a large picture, square.
+// The briefing of one kind, of three, a boss quest's with its line under the
+// title (the panel grows by it) and the bonus quest's; the completion and
+// failure panels of three kinds, the failure panel with its refusal too.
+TEST_P(HudLayout, TheQuestPanelsAreSizedToWhatTheyShowWithoutEmptyBands) {
+  constexpr float kMinMargin = 24.0f, kMaxMargin = 64.0f;  // HUD units
+  constexpr float kMaxGapShare = 1.0f / 8.0f;
+  constexpr float kMinPortrait = 180.0f;  // HUD units
+  enum class Show { Briefing, Complete, Fail, FailRefused };
+  struct Case {
+    const char* what;
+    int quest;
+    const char* panel;
+    Show show;
+    int portraits;
+  } cases[] = {
+      {"the briefing of one kind", 0, "HUD/Instruction", Show::Briefing, 1},
+      {"the briefing of three kinds", 8, "HUD/Instruction", Show::Briefing, 3},
+      {"a boss quest's briefing", 36, "HUD/Instruction", Show::Briefing, 3},
+      {"the bonus quest's briefing", 3, "HUD/BonusInstruction", Show::Briefing, 0},
+      {"the completion panel", 8, "HUD/Complete", Show::Complete, 3},
+      {"the failure panel", 8, "HUD/Fail", Show::Fail, 3},
+      {"the failure panel with its refusal", 8, "HUD/Fail", Show::FailRefused, 3},
+  };
+  int loaded = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.quest != loaded) {
+      SavedState::SetQuestId(c.quest);
+      ASSERT_EQ(world.LoadSceneNow("Gameplay"), "");
+      world.RunFrame(0.02f);
+      loaded = c.quest;
+    }
+    hud = world.FindObjectOfType<QuestHud>();
+    QuestController* controller = QuestController::In(world);
+    ASSERT_TRUE(hud && controller && controller->currentQuest);
+    Quest* quest = controller->currentQuest.Get();
+    fc::Object* panel = Find(c.panel);
+    ASSERT_NE(panel, nullptr);
+    if (c.show != Show::Briefing) {
+      hud->instructionPanel->SetActive(false);
+      panel->SetActive(true);
+      if (c.show == Show::Complete) quest->EnemiesOnComplete();
+      if (c.show != Show::Complete) quest->EnemiesOnFail();
+      if (fc::Object* refusal = panel->Find("Refusal")) refusal->SetActive(c.show == Show::FailRefused);
+    }
+    ASSERT_TRUE(panel->ActiveInHierarchy());
+    world.RunFrame(0.0f);
+    const float unit = HudScale();
+    Box whole;
+    for (const fc::UiDrawItem& item : world.System<fc::UiSystem>()->DrawList())
+      if (item.object == panel) whole.Add(item.bounds.min, item.bounds.max);
+    ASSERT_FALSE(whole.Empty());
+    const float height = whole.max.y - whole.min.y;
+
+    std::vector<Box> parts = ControlsUnder(panel);
+    ExpectApartAndOnScreen(parts, c.panel);
+    std::sort(parts.begin(), parts.end(), [](const Box& a, const Box& b) { return a.min.y < b.min.y; });
+    std::vector<Box> rows;  // top to bottom (window pixels run down)
+    for (const Box& b : parts) {
+      EXPECT_TRUE(b.min.x >= whole.min.x - 0.5f && b.max.x <= whole.max.x + 0.5f && b.min.y >= whole.min.y - 0.5f &&
+                  b.max.y <= whole.max.y + 0.5f)
+          << b.name << " hangs off the panel";
+      if (rows.empty() || b.min.y >= rows.back().max.y - 1.0f) rows.push_back(b);
+      else rows.back().Add(b.min, b.max), rows.back().name += " " + b.name;
+    }
+    ASSERT_GE(rows.size(), 3u) << "a title, what the panel shows, its buttons";
+    const float top = (rows.front().min.y - whole.min.y) / unit, bottom = (whole.max.y - rows.back().max.y) / unit;
+    EXPECT_TRUE(top >= kMinMargin && top <= kMaxMargin) << "the margin over " << rows.front().name << ": " << top;
+    EXPECT_TRUE(bottom >= kMinMargin && bottom <= kMaxMargin)
+        << "the margin under " << rows.back().name << ": " << bottom;
+    for (size_t i = 1; i < rows.size(); ++i)
+      EXPECT_LE(rows[i].min.y - rows[i - 1].max.y, kMaxGapShare * height)
+          << "an empty band between " << rows[i - 1].name << " and " << rows[i].name;
+
+    std::vector<Box> portraits;
+    if (fc::Object* row = panel->Find("Avatars"))
+      for (fc::Object* kind : row->Children()) {
+        if (!kind->ActiveSelf()) continue;
+        Box b{kind->Name()};
+        for (const fc::UiDrawItem& item : world.System<fc::UiSystem>()->DrawList())
+          if (item.object == kind) b.Add(item.bounds.min, item.bounds.max);
+        portraits.push_back(b);
+      }
+    EXPECT_EQ(static_cast<int>(portraits.size()), c.portraits);
+    for (const Box& b : portraits) {
+      const fc::Vec2 side = (b.max - b.min) / unit;
+      EXPECT_TRUE(side.x >= kMinPortrait && side.y >= kMinPortrait && std::abs(side.x - side.y) < 1.0f)
+          << b.name << " is " << side.x << " by " << side.y << " HUD units";
+    }
     panel->SetActive(false);
   }
 }
