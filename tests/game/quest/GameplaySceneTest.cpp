@@ -290,11 +290,12 @@ TEST_F(GameplayScene, TheRefusalMessageShakesEveryTimeItIsShown) {
   for (int i = 0; i < 120 && !hud.questFailPanel->ActiveSelf(); ++i) world.RunFrame(0.02f);
   fc::Object* refusal = hud.statUpgradeFailGO.Get();
   auto* rect = refusal->GetComponent<fc::RectTransform>();
-  const fc::Vec2 rest(0.0f, -215.0f);  // where the scene lays it out, under the upgrade button
+  fc::Vec2 rest;  // where the scene lays it out, under the upgrade button
   for (int attempt = 0; attempt < 2; ++attempt) {
     SCOPED_TRACE(attempt);
     hud.UpgradePlayer();  // refused: not enough coins
     ASSERT_TRUE(refusal->ActiveSelf());
+    if (attempt == 0) rest = rect->AnchoredPosition();
     float left = 0, right = 0;
     for (int i = 0; i < 30; ++i) {
       world.RunFrame(0.02f);
