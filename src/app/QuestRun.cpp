@@ -11,6 +11,7 @@
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
 #include "game/ads/AnalyticsLog.h"
+#include "game/core/GameServices.h"
 #include "game/core/SavedState.h"
 #include "game/player/PlayerController.h"
 #include "game/quest/Quest.h"
@@ -64,7 +65,7 @@ void QuestRun::Describe(QuestController& gm, double seconds, bool timedOut, Ques
 }
 
 void QuestRun::StartServices(fc::World& world) {
-  if (AnalyticsLog::ins) return;
+  if (GameServices::Of(world).analytics) return;
   world.CreateObject("Analytics")->AddComponent<AnalyticsLog>();
   world.RunPendingStarts();
 }

@@ -12,6 +12,7 @@
 #include "engine/effects/EnvironmentSystem.h"
 #include "engine/store/MemorySettingsStore.h"
 #include "engine/store/Prefs.h"
+#include "game/core/GameServices.h"
 #include "game/core/SavedState.h"
 #include "game/effects/SoundPlayer.h"
 #include "game/quest/QuestController.h"
@@ -37,7 +38,7 @@ class FlowScript : public ::testing::Test {
     return runner.Failure();
   }
   bool MusicPlaying(const fc::AudioClipRef SoundPlayer::*clip) {
-    SoundPlayer* sound = SoundPlayer::ins.Get();
+    SoundPlayer* sound = GameServices::Of(world).sound.Get();
     return sound && sound->Source() && sound->Source()->IsPlaying() &&
            sound->Source()->clip.name == (sound->*clip).name;
   }
@@ -101,11 +102,11 @@ TEST_F(FlowScript, FromTheLoadingScreenThroughTheMenuToAQuestAndBack) {
   auto* theme = music->GetComponent<fc::AudioSource>();
   ASSERT_NE(theme, nullptr);
   EXPECT_TRUE(theme->IsPlaying());
-  EXPECT_EQ(theme->clip.name, SoundPlayer::ins->gameplayClip.name);
+  EXPECT_EQ(theme->clip.name, GameServices::Of(world).sound->gameplayClip.name);
   EXPECT_FLOAT_EQ(world.System<fc::AudioSystem>()->Mixer().CategoryGain(fc::SoundCategory::music),
                   0.3f * SoundPlayer::MixLevel(fc::SoundCategory::music))
       << "the saved music volume, on the music's bus";
-  EXPECT_FALSE(SoundPlayer::ins->Source()->IsPlaying()) << "a second music track under the quest's theme";
+  EXPECT_FALSE(GameServices::Of(world).sound->Source()->IsPlaying()) << "a second music track under the quest's theme";
   ASSERT_EQ(Run("tap \"Start\"\nwait 0.2\ntap HUD/Controls/Pause\ntap HUD/Pause/Home\nscene Menu\nframes 2\n"), "");
   EXPECT_TRUE(MusicPlaying(&SoundPlayer::clipMenu));
   // Next plays the next quest.

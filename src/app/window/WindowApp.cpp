@@ -45,6 +45,7 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/UiSystem.h"
 #include "game/ads/AdsManager.h"
+#include "game/core/GameServices.h"
 #include "game/core/SavedState.h"
 #include "game/effects/DinoLook.h"
 #include "game/enemy/EnemyController.h"
@@ -326,7 +327,7 @@ void WindowApp::HandleEvent(const SDL_Event& e) {
         break;
       }
       if (down && sym == SDLK_F9) {  // the debugging control of the ad inspector
-        if (AdsManager* ads = AdsManager::ins.Get()) ads->OpenAdInspector();
+        if (AdsManager* ads = GameServices::Of(*world_).ads.Get()) ads->OpenAdInspector();
         break;
       }
       if (ui && ui->Focused()) {  // typing a name

@@ -1,8 +1,9 @@
 #pragma once
-// The one rule of the single instances that remain (the `ins` fields of the
-// services a scene file names): a new object claims the field when it
-// is empty or holds an object that is gone (removed, or of an unloaded scene);
-// a second live object does not replace it; the field is never cleared.
+// The one rule of a single place that a component claims (a place of a
+// world's session or services, which a scene file's component fills as it is
+// created): a new object claims the place when it is empty or holds an object
+// that is gone (removed, or of an unloaded scene); a second live object does
+// not replace it; the place is never cleared.
 #include "engine/core/Ref.h"
 
 namespace fc {

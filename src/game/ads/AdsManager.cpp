@@ -8,6 +8,7 @@
 #include "engine/core/SingleInstance.h"
 #include "engine/core/World.h"
 #include "game/ads/AnalyticsLog.h"
+#include "game/core/GameServices.h"
 #include "game/core/SavedState.h"
 #include "platform/ads/AdNetwork.h"
 #include "platform/ads/BannerView.h"
@@ -24,7 +25,6 @@ using fc::ads::AppState;
 using fc::ads::BannerView;
 using fc::ads::Reward;
 
-fc::Ref<AdsManager> AdsManager::ins;
 std::function<void(const std::string&)> AdsManager::callTrace;
 
 void AdsManager::Declare(fc::TypeBuilder& t) {
@@ -108,8 +108,8 @@ constexpr EventTexts kAppOpenTexts{"App open ad opened.",
 
 // A paid event goes to the analytics hooks, on the frame loop: the format,
 // the currency and the amount, nothing else of the ad or the player.
-void RecordPaid(const std::string& format, const AdValue& value) {
-  if (AnalyticsLog* analytics = AnalyticsLog::ins.Get())
+void RecordPaid(AdsManager& m, const std::string& format, const AdValue& value) {
+  if (AnalyticsLog* analytics = GameServices::Of(m.GetWorld()).analytics.Get())
     analytics->AdPaidEvent(format, value.currencyCode, value.value);
 }
 
@@ -132,7 +132,7 @@ void RegisterEvents(fc::ads::FullScreenAd& ad, AdNetwork* net, fc::Ref<AdsManage
   ad.OnAdPaid([net, self, t, format](const AdValue& v) {
     OnLoop(net, self, [t, format, v](AdsManager& m) {
       m.PrintStatus(PaidText(t.paid, v));
-      RecordPaid(format, v);
+      RecordPaid(m, format, v);
     });
   });
 }
@@ -179,7 +179,7 @@ const char* AdsManager::PositionName(AdPosition p) {
 // place by then, so no request of a test run names a unit of the scene's.
 // The rest of start-up runs before its first frame.
 void AdsManager::Created() {
-  fc::ClaimSingleInstance(ins, this);
+  fc::ClaimSingleInstance(GameServices::Of(GetWorld()).ads, this);
   CheckTestAds();
 }
 
@@ -374,7 +374,7 @@ void AdsManager::LoadInterstitialAd(int index) {
           });
           // No text for an interstitial's payment; analytics keep it.
           ad->OnAdPaid([net, self](const AdValue& v) {
-            OnLoop(net, self, [v](AdsManager&) { RecordPaid(fc::ads::FormatName(AdFormat::Interstitial), v); });
+            OnLoop(net, self, [v](AdsManager& m) { RecordPaid(m, fc::ads::FormatName(AdFormat::Interstitial), v); });
           });
         }
         OnLoop(net, self, [index, failed, ad](AdsManager& m) {

@@ -44,8 +44,6 @@ namespace fc::game {
 
 class AdsManager : public fc::Component {
  public:
-  static fc::Ref<AdsManager> ins;
-
   AdsManager() { UsePasses(fc::kPassUpdate); }
 
   // What a screen tells the player when it asked for a video and none was ready.

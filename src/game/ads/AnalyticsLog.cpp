@@ -9,16 +9,16 @@
 #include "engine/core/SingleInstance.h"
 #include "engine/core/World.h"
 #include "engine/store/EventLog.h"
+#include "game/core/GameServices.h"
 
 namespace fc::game {
-
-fc::Ref<AnalyticsLog> AnalyticsLog::ins;
 
 void AnalyticsLog::Declare(fc::TypeBuilder&) {}
 FC_COMPONENT(AnalyticsLog)
 
 void AnalyticsLog::Start() {
-  if (fc::ClaimSingleInstance(ins, this) && !GetObject().Parent()) GetWorld().KeepAcrossScenes(&GetObject());
+  if (fc::ClaimSingleInstance(GameServices::Of(GetWorld()).analytics, this) && !GetObject().Parent())
+    GetWorld().KeepAcrossScenes(&GetObject());
 }
 
 namespace {

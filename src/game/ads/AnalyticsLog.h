@@ -19,8 +19,6 @@ namespace fc::game {
 
 class AnalyticsLog : public fc::Component {
  public:
-  static fc::Ref<AnalyticsLog> ins;
-
   void WaveCountEvent(int waveNo);
   void LevelUpEvent(int levelID);    // a quest won (the quest number before it advances)
   void LevelFailEvent(int levelID);  // a quest lost
@@ -40,7 +38,7 @@ class AnalyticsLog : public fc::Component {
   static void Declare(fc::TypeBuilder& t);
 
  protected:
-  // Before its first frame it becomes the single instance (when there is no
+  // Before its first frame it takes the world's analytics place (GameServices; when there is no
   // live one) and is kept across scenes. A hook called before that, from an
   // object created with it in the same scene, finds no handler: a run that
   // begins straight in a quest starts its handler first (see QuestRun).

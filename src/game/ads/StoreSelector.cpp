@@ -5,11 +5,10 @@
 #include "engine/core/SingleInstance.h"
 #include "engine/core/Version.h"
 #include "engine/store/Prefs.h"
+#include "game/core/GameServices.h"
 #include "game/core/SavedState.h"
 
 namespace fc::game {
-
-fc::Ref<StoreSelector> StoreSelector::ins;
 
 namespace {
 std::optional<bool> gBuildOfRun;
@@ -30,21 +29,21 @@ void StoreSelector::SetPlayStore(int value) { SavedState::SetPlayStore(value); }
 
 void StoreSelector::SetBuildOfRun(std::optional<bool> isPlayStore) { gBuildOfRun = isPlayStore; }
 
-bool StoreSelector::RunIsPlayStore() {
+bool StoreSelector::RunIsPlayStore(fc::World& world) {
   if (gBuildOfRun) return *gBuildOfRun;
-  if (ins) return ins->isPlayStore;
+  if (StoreSelector* selector = GameServices::Of(world).store.Get()) return selector->isPlayStore;
   return gLastShown.value_or(true);
 }
 
-std::string StoreSelector::StorePageAddress() {
+std::string StoreSelector::StorePageAddress(fc::World& world) {
   const std::string id = fc::ApplicationIdentifier();
-  if (RunIsPlayStore()) return "https://play.google.com/store/apps/details?id=" + id;
+  if (RunIsPlayStore(world)) return "https://play.google.com/store/apps/details?id=" + id;
   // The other store's own page form: the app's page by its identifier.
   return "https://apps.fernclaw-store.example/appquery/detail/" + id;
 }
 
 void StoreSelector::Start() {
-  fc::ClaimSingleInstance(ins, this);
+  fc::ClaimSingleInstance(GameServices::Of(GetWorld()).store, this);
   if (gBuildOfRun) isPlayStore = *gBuildOfRun;
   if (fc::Object* o = playStoreAds.Get()) o->SetActive(isPlayStore);
   if (fc::Object* o = galaxyStoreAds.Get()) o->SetActive(!isPlayStore);

@@ -17,8 +17,6 @@ namespace fc::game {
 
 class StoreSelector : public fc::Component {
  public:
-  static fc::Ref<StoreSelector> ins;
-
   bool isPlayStore = true;
   fc::Ref<fc::Object> playStoreAds;    // the Play store build's objects
   fc::Ref<fc::Object> galaxyStoreAds;  // the other store's build's objects
@@ -32,9 +30,9 @@ class StoreSelector : public fc::Component {
   static void SetBuildOfRun(std::optional<bool> isPlayStore);
   // Whether this run is the Play store build: the run's build if given, else
   // the selector's, else the Play store.
-  static bool RunIsPlayStore();
+  static bool RunIsPlayStore(fc::World& world);
   // The game's page in the store of this run's build, where "Rate us" leads.
-  static std::string StorePageAddress();
+  static std::string StorePageAddress(fc::World& world);
 
   static void Declare(fc::TypeBuilder& t);
 

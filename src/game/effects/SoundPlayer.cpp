@@ -1,4 +1,5 @@
 #include "game/effects/SoundPlayer.h"
+#include "game/core/GameServices.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
@@ -8,8 +9,6 @@
 #include "game/core/SavedState.h"
 
 namespace fc::game {
-
-fc::Ref<SoundPlayer> SoundPlayer::ins;
 
 void SoundPlayer::Declare(fc::TypeBuilder& t) {
   t.Field("clickClip", &SoundPlayer::clickClip)
@@ -23,7 +22,7 @@ void SoundPlayer::Declare(fc::TypeBuilder& t) {
 FC_COMPONENT(SoundPlayer)
 
 void SoundPlayer::Created() {
-  fc::ClaimSingleInstance(ins, this);
+  fc::ClaimSingleInstance(GameServices::Of(GetWorld()).sound, this);
   source_ = GetObject().GetComponentInChildren<fc::AudioSource>(true);
   // The music and the interface clicks go on while a quest is paused; the
   // saved volumes hold from the scene's start, not only once the settings

@@ -27,8 +27,6 @@ namespace fc::game {
 
 class SoundPlayer : public fc::Component {
  public:
-  static fc::Ref<SoundPlayer> ins;
-
   fc::AudioClipRef clickClip;
   fc::AudioClipRef unlockClip;
   fc::AudioClipRef collectClip;

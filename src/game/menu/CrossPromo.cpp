@@ -52,7 +52,7 @@ void CrossPromo::Enabled() {
 }
 
 std::string CrossPromo::Link() const {
-  if (!showRandomGame) return ownStorePage ? StoreSelector::StorePageAddress() : defaultLink;
+  if (!showRandomGame) return ownStorePage ? StoreSelector::StorePageAddress(GetWorld()) : defaultLink;
   if (randomGameNumber_ < 0 || randomGameNumber_ >= static_cast<int>(games.size())) return "";
   return games[static_cast<size_t>(randomGameNumber_)].link;
 }

@@ -1,4 +1,5 @@
 #include "game/menu/MenuSession.h"
+#include "game/core/GameServices.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -21,11 +22,11 @@ MenuSession& MenuSession::Of(fc::World& world) {
 // The ad manager and the analytics handler start with the first scene and are
 // kept across scenes; the first of each claims its single instance there, and
 // that one is the run's. The sound player is the scene's own.
-AdsManager* MenuSession::Ads() const { return AdsManager::ins.Get(); }
+AdsManager* MenuSession::Ads() const { return GameServices::Of(GetWorld()).ads.Get(); }
 
-AnalyticsLog* MenuSession::Analytics() const { return AnalyticsLog::ins.Get(); }
+AnalyticsLog* MenuSession::Analytics() const { return GameServices::Of(GetWorld()).analytics.Get(); }
 
-SoundPlayer* MenuSession::Sound() const { return SoundPlayer::ins.Get(); }
+SoundPlayer* MenuSession::Sound() const { return GameServices::Of(GetWorld()).sound.Get(); }
 
 void MenuSession::PlaySound(const fc::AudioClipRef SoundPlayer::*clip) const {
   if (SoundPlayer* sound = Sound()) sound->PlaySFX(sound->*clip);

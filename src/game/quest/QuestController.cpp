@@ -1,4 +1,5 @@
 #include "game/quest/QuestController.h"
+#include "game/core/GameServices.h"
 
 #include "engine/core/Declare.h"
 #include "engine/core/Log.h"
@@ -60,7 +61,8 @@ void QuestController::Init() {
   }
   LoadQuest();
   if (currentQuest) LoadPlayer();
-  if (AnalyticsLog::ins) AnalyticsLog::ins->LevelStartEvent(SavedState::QuestId());
+  if (GameServices::Of(GetWorld()).analytics)
+    GameServices::Of(GetWorld()).analytics->LevelStartEvent(SavedState::QuestId());
 }
 
 void QuestController::LoadQuest() {
@@ -113,13 +115,15 @@ void QuestController::LoadPlayer() {
 }
 
 void QuestController::Start() {
-  if (AdsManager::ins) AdsManager::ins->HideSimpleOrMedRecBanner(AdSize::MediumRectangle);
+  if (GameServices::Of(GetWorld()).ads)
+    GameServices::Of(GetWorld()).ads->HideSimpleOrMedRecBanner(AdSize::MediumRectangle);
 }
 
 void QuestController::EnableEnemies() {
   if (currentQuest) currentQuest->ActivateEnemies();
   if (hud_) hud_->EnableControls(true);
-  if (AdsManager::ins) AdsManager::ins->ShowSimpleOrMedRecBanner(AdSize::Banner, AdPosition::TopRight);
+  if (GameServices::Of(GetWorld()).ads)
+    GameServices::Of(GetWorld()).ads->ShowSimpleOrMedRecBanner(AdSize::Banner, AdPosition::TopRight);
 }
 
 void QuestController::QuestComplete() { Session().Win(); }
@@ -127,24 +131,25 @@ void QuestController::QuestComplete() { Session().Win(); }
 void QuestController::QuestFail() { Session().Lose(); }
 
 void QuestController::QuestEnding(bool won, int quest) {
-  if (AdsManager::ins) AdsManager::ins->HideSimpleOrMedRecBanner(AdSize::Banner);
-  if (AnalyticsLog::ins) {
-    if (won) AnalyticsLog::ins->LevelUpEvent(quest);
-    else AnalyticsLog::ins->LevelFailEvent(quest);
+  if (GameServices::Of(GetWorld()).ads) GameServices::Of(GetWorld()).ads->HideSimpleOrMedRecBanner(AdSize::Banner);
+  if (GameServices::Of(GetWorld()).analytics) {
+    if (won) GameServices::Of(GetWorld()).analytics->LevelUpEvent(quest);
+    else GameServices::Of(GetWorld()).analytics->LevelFailEvent(quest);
   }
 }
 
 void QuestController::QuestPause() {
-  if (AdsManager::ins) {
-    AdsManager::ins->ShowInterstitial();
-    AdsManager::ins->ShowSimpleOrMedRecBanner(AdSize::MediumRectangle, AdPosition::BottomLeft);
+  if (GameServices::Of(GetWorld()).ads) {
+    GameServices::Of(GetWorld()).ads->ShowInterstitial();
+    GameServices::Of(GetWorld()).ads->ShowSimpleOrMedRecBanner(AdSize::MediumRectangle, AdPosition::BottomLeft);
   }
   GetWorld().time.timeScale = 0.0f;
   if (hud_) hud_->OnQuestPause();
 }
 
 void QuestController::QuestResume() {
-  if (AdsManager::ins) AdsManager::ins->HideSimpleOrMedRecBanner(AdSize::MediumRectangle);
+  if (GameServices::Of(GetWorld()).ads)
+    GameServices::Of(GetWorld()).ads->HideSimpleOrMedRecBanner(AdSize::MediumRectangle);
   GetWorld().time.timeScale = 1.0f;
   if (hud_) hud_->OnQuestResume();
 }
@@ -153,18 +158,20 @@ void QuestController::QuestResume() {
 // the player has read the result. It opens over the next scene, which stands
 // still under it until it closes.
 void QuestController::ShowEndOfQuestInterstitial() {
-  if (QuestEnded() && AdsManager::ins) AdsManager::ins->ShowInterstitial();
+  if (QuestEnded() && GameServices::Of(GetWorld()).ads) GameServices::Of(GetWorld()).ads->ShowInterstitial();
 }
 
 void QuestController::Home() {
-  if (AdsManager::ins) AdsManager::ins->HideSimpleOrMedRecBanner(AdSize::MediumRectangle);
+  if (GameServices::Of(GetWorld()).ads)
+    GameServices::Of(GetWorld()).ads->HideSimpleOrMedRecBanner(AdSize::MediumRectangle);
   ShowEndOfQuestInterstitial();
   // The menu sets the time scale back to 1 itself.
   GetWorld().LoadScene(1);
 }
 
 void QuestController::Next() {
-  if (AdsManager::ins) AdsManager::ins->HideSimpleOrMedRecBanner(AdSize::MediumRectangle);
+  if (GameServices::Of(GetWorld()).ads)
+    GameServices::Of(GetWorld()).ads->HideSimpleOrMedRecBanner(AdSize::MediumRectangle);
   ShowEndOfQuestInterstitial();
   GetWorld().time.timeScale = 1.0f;
   GetWorld().LoadScene(GetWorld().ActiveScene().Name());

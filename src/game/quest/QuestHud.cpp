@@ -1,4 +1,5 @@
 #include "game/quest/QuestHud.h"
+#include "game/core/GameServices.h"
 
 #include <algorithm>
 
@@ -117,7 +118,7 @@ void SetActive(const fc::Ref<fc::Object>& o, bool active) {
   if (o) o->SetActive(active);
 }
 
-AdsManager* Ads() { return AdsManager::ins.Get(); }
+AdsManager* Ads(fc::World& world) { return GameServices::Of(world).ads.Get(); }
 
 // Eases a bar's fill towards target by factor t (the fill holds itself to 0..1).
 void Ease(const fc::Ref<fc::Image>& bar, float target, float t) {
@@ -149,7 +150,7 @@ const GameplayCamera* QuestHud::View() {
 }
 
 void QuestHud::Start() {
-  if (Ads()) Ads()->ShowSimpleOrMedRecBanner(AdSize::Banner, AdPosition::TopRight);
+  if (Ads(GetWorld())) Ads(GetWorld())->ShowSimpleOrMedRecBanner(AdSize::Banner, AdPosition::TopRight);
   GetWorld().time.timeScale = 1.0f;
   EnableControls(false);
   ShowGameCoins();
@@ -161,9 +162,9 @@ void QuestHud::Start() {
 // ---- briefing and play ---------------------------------------------------------
 
 void QuestHud::SetInstructions() {
-  if (Ads()) {
-    Ads()->ShowSimpleOrMedRecBanner(AdSize::Banner, AdPosition::TopRight);
-    Ads()->ShowSimpleOrMedRecBanner(AdSize::MediumRectangle, AdPosition::BottomLeft);
+  if (Ads(GetWorld())) {
+    Ads(GetWorld())->ShowSimpleOrMedRecBanner(AdSize::Banner, AdPosition::TopRight);
+    Ads(GetWorld())->ShowSimpleOrMedRecBanner(AdSize::MediumRectangle, AdPosition::BottomLeft);
   }
   SetActive(instructionPanel, true);
   if (Session().IsBoss()) SetActive(instructionBossText, true);
@@ -208,7 +209,7 @@ void QuestHud::ShowDamage(int damage, const fc::Object* biter) {
 }
 
 void QuestHud::EnableControls(bool n) {
-  if (Ads()) Ads()->HideSimpleOrMedRecBanner(AdSize::Banner);
+  if (Ads(GetWorld())) Ads(GetWorld())->HideSimpleOrMedRecBanner(AdSize::Banner);
   SetActive(mainControls, n);
 }
 
@@ -258,7 +259,7 @@ void QuestHud::QuestWon(const fc::game::QuestPayout& payout) {
 void QuestHud::QuestLost() { PreQuestFail(); }
 
 void QuestHud::CoinCollect() {
-  if (SoundPlayer* sound = SoundPlayer::ins.Get()) sound->PlaySFX(sound->collectClip);
+  if (SoundPlayer* sound = GameServices::Of(GetWorld()).sound.Get()) sound->PlaySFX(sound->collectClip);
   fc::Object* coin = GetWorld().Instantiate(coinPrefab, fc::Vec3(0.0f), fc::IdentityQuat(), mainControls.Get());
   if (!coin) return;
   coin->SetLocalPosition(fc::Vec3(0.0f));
@@ -415,9 +416,9 @@ void QuestHud::PreQuestFail() {
 }
 
 void QuestHud::OnQuestComplete() {
-  if (Ads()) {
-    Ads()->ShowSimpleOrMedRecBanner(AdSize::MediumRectangle, AdPosition::BottomLeft);
-    Ads()->ShowSimpleOrMedRecBanner(AdSize::Banner, AdPosition::TopRight);
+  if (Ads(GetWorld())) {
+    Ads(GetWorld())->ShowSimpleOrMedRecBanner(AdSize::MediumRectangle, AdPosition::BottomLeft);
+    Ads(GetWorld())->ShowSimpleOrMedRecBanner(AdSize::Banner, AdPosition::TopRight);
   }
   SetActive(fadeQuestCompletePanel, false);
   SetActive(questCompletePanel, true);
@@ -425,9 +426,9 @@ void QuestHud::OnQuestComplete() {
 }
 
 void QuestHud::OnQuestFail() {
-  if (Ads()) {
-    Ads()->ShowSimpleOrMedRecBanner(AdSize::MediumRectangle, AdPosition::BottomLeft);
-    Ads()->ShowSimpleOrMedRecBanner(AdSize::Banner, AdPosition::TopRight);
+  if (Ads(GetWorld())) {
+    Ads(GetWorld())->ShowSimpleOrMedRecBanner(AdSize::MediumRectangle, AdPosition::BottomLeft);
+    Ads(GetWorld())->ShowSimpleOrMedRecBanner(AdSize::Banner, AdPosition::TopRight);
   }
   SetActive(fadeQuestFailPanel, false);
   SetActive(questFailPanel, true);
@@ -443,7 +444,7 @@ void QuestHud::OnQuestPause() {
 void QuestHud::OnQuestResume() {
   SetActive(questPausePanel, false);
   EnableControls(true);
-  if (Ads()) Ads()->HideSimpleOrMedRecBanner(AdSize::MediumRectangle);
+  if (Ads(GetWorld())) Ads(GetWorld())->HideSimpleOrMedRecBanner(AdSize::MediumRectangle);
 }
 
 void QuestHud::ShowPlayerUpgradeStats() {
@@ -495,13 +496,13 @@ void QuestHud::ShowUpgradeFailMessage(const std::string& message) {
 
 void QuestHud::RateUs() {
   SavedState::SetGameRated(1);
-  fc::AddressOpener::Open(StorePageAddress());
+  fc::AddressOpener::Open(StorePageAddress(GetWorld()));
 }
 
 void QuestHud::OnRateUs() {
-  if (Ads()) {
-    Ads()->ShowSimpleOrMedRecBanner(AdSize::Banner, AdPosition::TopRight);
-    Ads()->ShowSimpleOrMedRecBanner(AdSize::MediumRectangle, AdPosition::BottomLeft);
+  if (Ads(GetWorld())) {
+    Ads(GetWorld())->ShowSimpleOrMedRecBanner(AdSize::Banner, AdPosition::TopRight);
+    Ads(GetWorld())->ShowSimpleOrMedRecBanner(AdSize::MediumRectangle, AdPosition::BottomLeft);
   }
   SetActive(rateUsPanel, true);
 }
@@ -517,6 +518,6 @@ void QuestHud::SetUpgradedAttackSpeed(int v) { SavedState::SetUpgradedAttackSpee
 int QuestHud::UpgradedRange() const { return SavedState::UpgradedRange(SavedState::SelectedDino()); }
 void QuestHud::SetUpgradedRange(int v) { SavedState::SetUpgradedRange(SavedState::SelectedDino(), v); }
 
-std::string QuestHud::StorePageAddress() { return StoreSelector::StorePageAddress(); }
+std::string QuestHud::StorePageAddress(fc::World& world) { return StoreSelector::StorePageAddress(world); }
 
 }  // namespace fc::game

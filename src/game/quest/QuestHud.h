@@ -133,7 +133,7 @@ class QuestHud : public fc::Component, public fc::game::QuestWatcher {
   // The store page RateUs opens: the Play store's page
   // (https://play.google.com/store/apps/details?id=<identifier>), or the other
   // store's in that store's build (StoreSelector).
-  static std::string StorePageAddress();
+  static std::string StorePageAddress(fc::World& world);
 
   // ---- what the quest session tells ----
   void QuestWon(const fc::game::QuestPayout& payout) override;

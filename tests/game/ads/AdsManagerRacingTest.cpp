@@ -18,6 +18,7 @@
 #include "engine/store/MemorySettingsStore.h"
 #include "engine/store/Prefs.h"
 #include "game/ads/AdsManager.h"
+#include "game/core/GameServices.h"
 #include "platform/ads/AdNetwork.h"
 #include "platform/ads/BannerView.h"
 #include "platform/ads/FullScreenAd.h"
@@ -54,7 +55,7 @@ class AdsManagerRacing : public ::testing::Test {
     fc::Prefs::Use(nullptr);
   }
   AdNetwork& Net() { return world->System<fc::ads::MobileAds>()->Network(); }
-  AdsManager& Manager() { return *AdsManager::ins.Get(); }
+  AdsManager& Manager() { return *GameServices::Of(*world).ads.Get(); }
 
   // One frame of the real time since the last; the manager's state is read
   // as the screens read it, on the frame loop.

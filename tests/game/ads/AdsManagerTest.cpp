@@ -18,6 +18,7 @@
 #include "game/ads/AdsManager.h"
 #include "game/ads/AnalyticsLog.h"
 #include "game/ads/VideoReward.h"
+#include "game/core/GameServices.h"
 #include "game/core/SavedState.h"
 #include "game/menu/MenuSession.h"
 #include "game/menu/RewardPanel.h"
@@ -77,7 +78,7 @@ class AdsManagerTest : public ::testing::Test {
     world = std::make_unique<fc::World>(fc::WorldOptions{content.Root(), 1, true});
     world->System<fc::ads::MobileAds>()->UseNetwork(std::make_unique<AdNetwork>(network, 3));
     EXPECT_EQ(world->LoadSceneNow("Ads"), "");
-    AdsManager* m = AdsManager::ins.Get();
+    AdsManager* m = GameServices::Of(*world).ads.Get();
     EXPECT_NE(m, nullptr);
     if (!readTexts) fc::Log::SetSink([this](fc::Log::Level, const std::string& l) { texts.push_back(l); });
     Frame();
@@ -736,7 +737,7 @@ TEST_F(AdsManagerTest, EachFullScreenAdsPaymentIsRecordedInAnalyticsWithItsValue
   AdsManager& m =
       Start(R"(, "testAds": true)", Unpaced(), R"(, {"name": "Analytics", "components": [{"type": "AnalyticsLog"}]})");
   Frame();
-  ASSERT_NE(AnalyticsLog::ins.Get(), nullptr);
+  ASSERT_NE(GameServices::Of(*world).analytics.Get(), nullptr);
   Seconds(0.6);
   Net().SetApplicationForeground(false);
   Net().SetApplicationForeground(true);

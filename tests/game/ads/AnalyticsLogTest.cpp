@@ -14,6 +14,7 @@
 #include "engine/store/MemorySettingsStore.h"
 #include "engine/store/Prefs.h"
 #include "game/ads/AnalyticsLog.h"
+#include "game/core/GameServices.h"
 #include "support/TempContent.h"
 #include "support/TempDir.h"
 
@@ -29,16 +30,16 @@ TEST(AnalyticsLog, ClaimsItsInstanceBeforeItsFirstFrameAndTheFirstOneStaysForThe
   content.Write("scenes/Quest.json", scene);
   fc::World world({content.Root(), 1, true});
   ASSERT_EQ(world.LoadSceneNow("Start"), "");
-  EXPECT_EQ(AnalyticsLog::ins.Get(), nullptr) << "created, not yet before its first frame";
+  EXPECT_EQ(GameServices::Of(world).analytics.Get(), nullptr) << "created, not yet before its first frame";
   world.RunFrame(1.0f / 60);
-  AnalyticsLog* first = AnalyticsLog::ins.Get();
+  AnalyticsLog* first = GameServices::Of(world).analytics.Get();
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(world.PersistentScene().FindRoot("Analytics"), &first->GetObject()) << "kept across scenes";
 
   // The next scene's handler is neither made the instance nor removed.
   ASSERT_EQ(world.LoadSceneNow("Quest"), "");
   world.RunFrame(1.0f / 60);
-  EXPECT_EQ(AnalyticsLog::ins.Get(), first);
+  EXPECT_EQ(GameServices::Of(world).analytics.Get(), first);
   fc::Object* second = world.ActiveScene().FindRoot("Analytics");
   ASSERT_NE(second, nullptr);
   EXPECT_NE(second, &first->GetObject());

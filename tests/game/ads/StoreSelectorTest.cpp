@@ -12,6 +12,7 @@
 #include "engine/store/MemorySettingsStore.h"
 #include "engine/store/Prefs.h"
 #include "game/ads/StoreSelector.h"
+#include "game/core/GameServices.h"
 #include "game/core/SavedState.h"
 
 using namespace fc::game;
@@ -49,12 +50,12 @@ TEST(StoreSelector, ShowsTheBuildsObjectsSavesItAndPicksTheStorePage) {
       s->playStoreAds = play;
       s->galaxyStoreAds = other;
       world.RunFrame(1.0f / 60);
-      EXPECT_EQ(StoreSelector::ins.Get(), s);
+      EXPECT_EQ(GameServices::Of(world).store.Get(), s);
       EXPECT_EQ(play->ActiveSelf(), c.playShown);
       EXPECT_EQ(other->ActiveSelf(), !c.playShown);
       EXPECT_EQ(SavedState::PlayStore(), c.saved);
       EXPECT_EQ(store.Type("playStore"), fc::SettingType::Int);
-      EXPECT_EQ(StoreSelector::StorePageAddress(), c.pageStart + std::string(fc::ApplicationIdentifier()));
+      EXPECT_EQ(StoreSelector::StorePageAddress(world), c.pageStart + std::string(fc::ApplicationIdentifier()));
     }
     StoreSelector::SetBuildOfRun(std::nullopt);
     fc::Prefs::Use(nullptr);

@@ -1,6 +1,7 @@
 // The settings screen, the sound player and the day or night look, on the
 // shipped menu scene: the sliders' percentages and saved values, the quality
 // indicators, the effects' volume, the camera's sensitivity and the sky.
+#include "game/core/GameServices.h"
 #include "game/menu/MenuScene.h"
 
 #include <cmath>
@@ -97,7 +98,8 @@ TEST_F(SettingsTest, TheMusicSliderGovernsTheMusicAndTheEffectsSliderEveryEffect
     const float player = c == SoundCategory::music ? 0.3f : 0.6f;
     EXPECT_FLOAT_EQ(mixer.CategoryGain(c), player * SoundPlayer::MixLevel(c)) << fc::kSoundCategoryNames[i];
   }
-  EXPECT_FLOAT_EQ(SoundPlayer::ins->Source()->Volume(), 1.0f) << "the music's volume is its bus's, not its source's";
+  EXPECT_FLOAT_EQ(GameServices::Of(world).sound->Source()->Volume(), 1.0f)
+      << "the music's volume is its bus's, not its source's";
 }
 
 TEST_F(SettingsTest, TheSavedVolumesHoldFromTheScenesStart) {
@@ -133,7 +135,7 @@ float ClickPeak(fc::World& world, float musicVolume, float sfxVolume) {
   SavedState::SetMusicVolume(musicVolume);
   SavedState::SetSfxVolume(sfxVolume);
   SoundPlayer::ApplyVolumes(world);
-  SoundPlayer& sound = *SoundPlayer::ins;
+  SoundPlayer& sound = *GameServices::Of(world).sound;
   sound.PlaySFX(sound.clickClip);
   std::vector<float> out(2 * 2048);
   mixer.Mix(out.data(), 2048);
