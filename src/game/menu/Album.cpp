@@ -24,12 +24,12 @@ void Album::Declare(fc::TypeBuilder& t) {
 }
 FC_COMPONENT(Album)
 
-void Album::Start() { ui = fc::game::MenuSession::Of(GetWorld()).hub; }
+void Album::Start() { ui = MenuSession::Of(GetWorld()).hub; }
 
 void Album::SetAlbum() {
   // A card asked before its first frame (the roster's selection at start)
   // takes the hub now; without a hub there is no panel to fill.
-  if (!ui) ui = fc::game::MenuSession::Of(GetWorld()).hub;
+  if (!ui) ui = MenuSession::Of(GetWorld()).hub;
   MenuHub* hub = ui.Get();
   if (!hub) return;
   menu::ShowSprite(hub->albumImage, playerSprite);

@@ -39,11 +39,11 @@ void CalendarPrizes::Disabled() {
 void CalendarPrizes::OnClaimPrizeDailyRewards(int day) {
   DailyRewards* calendar = DailyRewards::instance.Get();
   const int amount = calendar ? calendar->GetReward(day).reward : 0;
-  fc::game::MenuSession& session = fc::game::MenuSession::Of(GetWorld());
+  MenuSession& session = MenuSession::Of(GetWorld());
   MenuHub* hub = session.hub.Get();
   // Every prize says what was won: coins with the new balance, or the dinosaur.
   auto payCoins = [hub](int coins, const std::string& why) {
-    fc::game::Wallet::Earn(coins, "daily reward claim");
+    Wallet::Earn(coins, "daily reward claim");
     if (!hub) return;
     hub->UpdateCoinsTxt();
     hub->ShowNotice(why + std::to_string(coins) + " coins: you have " + std::to_string(SavedState::Coins()));

@@ -76,8 +76,7 @@ std::string DailyTask::TaskText(const Tasks& t) {
 
 namespace {
 // The wallet's tally a task of this type counts.
-fc::game::Tally TallyOf(Type type) {
-  using fc::game::Tally;
+Tally TallyOf(Type type) {
   switch (type) {
     case Type::killAny: return Tally::Kills;
     case Type::killByName: return Tally::KillsByName;
@@ -92,7 +91,7 @@ fc::game::Tally TallyOf(Type type) {
 bool KnownType(Type type) { return static_cast<int>(type) >= 0 && static_cast<int>(type) <= 5; }
 
 int Counter(const DailyTask::Tasks& t) {
-  return KnownType(t.type) ? fc::game::Wallet::TallyCount(TallyOf(t.type), t.targetName) : 0;
+  return KnownType(t.type) ? Wallet::TallyCount(TallyOf(t.type), t.targetName) : 0;
 }
 }  // namespace
 
@@ -108,7 +107,7 @@ void DailyTask::Refresh() {
   CheckIfCompleted();
 }
 
-fc::game::MenuSession& DailyTask::Session() { return fc::game::MenuSession::Of(GetWorld()); }
+MenuSession& DailyTask::Session() { return MenuSession::Of(GetWorld()); }
 
 void DailyTask::Enabled() {
   boardListener_ = Session().tasksChanged.AddListener([this] { Refresh(); });
@@ -179,7 +178,7 @@ void DailyTask::ClaimReward() {
     // The spent target, the coins and the next task are one saved event: a
     // run killed on the reward panel has been paid.
     fc::SaveScope save("task claimed");
-    fc::game::Wallet::ClaimTask(TallyOf(t->type), t->targetName, t->targetCount, amount, "task claimed");
+    Wallet::ClaimTask(TallyOf(t->type), t->targetName, t->targetCount, amount, "task claimed");
     SetCurrentTask(GetWorld().GetRandom().Range(0, static_cast<int>(tasks.size())));
   }
   if (RewardPanel* panel = Session().rewardPanel.Get()) panel->ShowPaidReward(amount, sprite);

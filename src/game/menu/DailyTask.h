@@ -35,12 +35,11 @@ class TypeBuilder;
 struct Sprite;
 template <class R>
 class RecordBuilder;
-namespace game {
-class MenuSession;
-}
 }  // namespace fc
 
 namespace fc::game {
+
+class MenuSession;
 
 class DailyTask : public fc::Component {
  public:
@@ -99,7 +98,7 @@ class DailyTask : public fc::Component {
   void Disabled() override;
 
  private:
-  fc::game::MenuSession& Session();
+  MenuSession& Session();
   void SetTask();
   void CheckIfCompleted();
   int GetTargetProgress();

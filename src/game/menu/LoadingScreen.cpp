@@ -42,7 +42,7 @@ void LoadingScreen::Enabled() {
   const int count = static_cast<int>(shown_.size());
   insNumber_ = count >= 3 ? GetWorld().GetRandom().Range(0, count - 2) : 0;
   ShowTip(insNumber_);
-  if (AdsManager* ads = fc::game::MenuSession::Of(GetWorld()).Ads())
+  if (AdsManager* ads = MenuSession::Of(GetWorld()).Ads())
     ads->ShowSimpleOrMedRecBanner(AdSize::MediumRectangle, AdPosition::BottomLeft);
 }
 
@@ -67,7 +67,7 @@ void LoadingScreen::LateUpdate() {
     if (fill >= 0.9f) filling_ = false;
     return;
   }
-  if (AdsManager* ads = fc::game::MenuSession::Of(GetWorld()).Ads()) {
+  if (AdsManager* ads = MenuSession::Of(GetWorld()).Ads()) {
     ads->HideSimpleOrMedRecBanner(AdSize::Banner);
     ads->HideSimpleOrMedRecBanner(AdSize::MediumRectangle);
   }

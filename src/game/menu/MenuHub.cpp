@@ -79,8 +79,8 @@ void MenuHub::Created() {
   fc::ClaimSingleInstance(Session().hub, this);
   if (testCoins) {
     fc::SaveScope save("menu test coins");
-    fc::game::Wallet::Earn(coins, "menu test coins");
-    fc::game::Wallet::Count(fc::game::Tally::QuestGold, 2200);
+    Wallet::Earn(coins, "menu test coins");
+    Wallet::Count(Tally::QuestGold, 2200);
     SavedState::SetQuestId(20);
   }
 }
@@ -97,7 +97,7 @@ void MenuHub::Start() {
   if (SavedState::FirstOpen() != 1) SavedState::SetFirstOpen(1);
 }
 
-fc::game::MenuSession& MenuHub::Session() { return fc::game::MenuSession::Of(GetWorld()); }
+MenuSession& MenuHub::Session() { return MenuSession::Of(GetWorld()); }
 
 void MenuHub::UpdateCoinsTxt() {
   const std::string balance = std::to_string(SavedState::Coins());

@@ -26,12 +26,11 @@ class TypeBuilder;
 struct Sprite;
 template <class R>
 class RecordBuilder;
-namespace game {
-class MenuSession;
-}
 }  // namespace fc
 
 namespace fc::game {
+
+class MenuSession;
 
 class MenuHub : public fc::Component {
  public:
@@ -102,7 +101,7 @@ class MenuHub : public fc::Component {
   void Update() override;
 
  private:
-  fc::game::MenuSession& Session();
+  MenuSession& Session();
 
   double noticeUntil_ = 0.0;  // real time the shown notice goes at; 0: none shown
 };

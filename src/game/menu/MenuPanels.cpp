@@ -28,7 +28,7 @@ void MenuPanels::Declare(fc::TypeBuilder& t) {
 }
 FC_COMPONENT(MenuPanels)
 
-void MenuPanels::Created() { fc::ClaimSingleInstance(fc::game::MenuSession::Of(GetWorld()).taskBoard, this); }
+void MenuPanels::Created() { fc::ClaimSingleInstance(MenuSession::Of(GetWorld()).taskBoard, this); }
 
 void MenuPanels::Turn(int view) {
   if (menuCamera) menuCamera->ChangePos(view);
@@ -68,7 +68,7 @@ void MenuPanels::OpenTasks() {
 
 void MenuPanels::RefreshTasks() {
   // Every slot that is shown hears it (a hidden slot reads the save when it shows).
-  if (dailyTasks) fc::game::MenuSession::Of(GetWorld()).tasksChanged.Invoke();
+  if (dailyTasks) MenuSession::Of(GetWorld()).tasksChanged.Invoke();
 }
 
 bool MenuPanels::ParkOpen() const {

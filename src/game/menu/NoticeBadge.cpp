@@ -31,7 +31,7 @@ constexpr float kLookEvery = 0.25f;  // seconds of real time between looks
 bool NoticeBadge::ShouldShow(NotificationType type, fc::World& world) {
   switch (type) {
     case NotificationType::park: {
-      ParkRoster* roster = fc::game::MenuSession::Of(world).roster.Get();
+      ParkRoster* roster = MenuSession::Of(world).roster.Get();
       if (!roster) return false;
       const int balance = SavedState::Coins();
       for (const RosterEntry* p : roster->playerBtn) {

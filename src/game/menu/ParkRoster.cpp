@@ -37,7 +37,7 @@ void ParkRoster::Declare(fc::TypeBuilder& t) {
 }
 FC_COMPONENT(ParkRoster)
 
-fc::game::MenuSession& ParkRoster::Session() { return fc::game::MenuSession::Of(GetWorld()); }
+MenuSession& ParkRoster::Session() { return MenuSession::Of(GetWorld()); }
 
 MenuHub* ParkRoster::Hub() { return Session().hub.Get(); }
 
@@ -114,12 +114,12 @@ void ParkRoster::BuyWithCoins() {
   RosterEntry* p = Displayed();
   if (!p) return;
   // The coins and the unlock are saved together.
-  const auto bought = fc::game::Wallet::Buy(p->coinPrice, "dinosaur bought", [this] { UnlockPlayer(); });
-  if (bought == fc::game::Purchase::TooFewCoins) {
+  const auto bought = Wallet::Buy(p->coinPrice, "dinosaur bought", [this] { UnlockPlayer(); });
+  if (bought == Purchase::TooFewCoins) {
     if (Hub()) Hub()->ShowNotice("Not enough coins: " + std::to_string(p->coinPrice) + " needed");
     return;
   }
-  if (bought == fc::game::Purchase::BadPrice) return;
+  if (bought == Purchase::BadPrice) return;
   if (Hub()) Hub()->UpdateCoinsTxt();
   PlaySound(&SoundPlayer::unlockClip);
 }
@@ -149,7 +149,7 @@ void ParkRoster::UnlockPlayer() {
   if (!p) return;
   fc::SaveScope save("dinosaur unlocked");
   p->SetUnlocked(1);
-  fc::game::Wallet::Count(fc::game::Tally::DinosaursBought);
+  Wallet::Count(Tally::DinosaursBought);
   p->UpdateLockUI();
 }
 
@@ -157,17 +157,17 @@ void ParkRoster::UpgradePlayer() {
   RosterEntry* p = Displayed();
   if (!p) return;
   // The coins, the four stats and the counters are saved together.
-  const auto bought = fc::game::Wallet::Buy(p->upgradePrice, "park upgrade", [this, p] {
-    fc::game::Wallet::Count(fc::game::Tally::UpgradesBought);
+  const auto bought = Wallet::Buy(p->upgradePrice, "park upgrade", [this, p] {
+    Wallet::Count(Tally::UpgradesBought);
     SavedState::AddTotalUpgrades(1);
     if (Hub()) Hub()->UpdateCoinsTxt();
     p->Upgrade();
   });
-  if (bought == fc::game::Purchase::TooFewCoins) {
+  if (bought == Purchase::TooFewCoins) {
     if (Hub()) Hub()->ShowNotice("Not enough coins: " + std::to_string(p->upgradePrice) + " needed");
     return;
   }
-  if (bought == fc::game::Purchase::BadPrice) return;
+  if (bought == Purchase::BadPrice) return;
   if (selectionAnim) selectionAnim->Play("Upgrade");
   PlaySound(&SoundPlayer::upgradeClip);
 }

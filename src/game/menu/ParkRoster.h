@@ -25,15 +25,13 @@ namespace fc {
 class Animator;
 class Object;
 class TypeBuilder;
-namespace game {
-class MenuSession;
-}
 }  // namespace fc
 
 namespace fc::game {
 
 class AdsManager;
 class MenuHub;
+class MenuSession;
 class RosterEntry;
 class SceneLoader;
 class SoundPlayer;
@@ -77,7 +75,7 @@ class ParkRoster : public fc::Component {
   void Start() override;
 
  private:
-  fc::game::MenuSession& Session();
+  MenuSession& Session();
   MenuHub* Hub();
   void PlaySound(const fc::AudioClipRef SoundPlayer::*clip);
   // The saved selection, read as 0 when it names no roster entry.

@@ -91,8 +91,7 @@ void ProfileScreen::ApplyName() {
 
 void ProfileScreen::ExplainEmptyName() {
   if (!nameField || !TrimmedName(nameField->GetText()).empty()) return;
-  if (MenuHub* hub = fc::game::MenuSession::Of(GetWorld()).hub.Get())
-    hub->ShowNotice("Type a new name in the field first");
+  if (MenuHub* hub = MenuSession::Of(GetWorld()).hub.Get()) hub->ShowNotice("Type a new name in the field first");
 }
 
 void ProfileScreen::SetAvatar(int avatarID) {

@@ -25,7 +25,7 @@ void RewardPanel::Declare(fc::TypeBuilder& t) {
 }
 FC_COMPONENT(RewardPanel)
 
-fc::game::MenuSession& RewardPanel::Session() { return fc::game::MenuSession::Of(GetWorld()); }
+MenuSession& RewardPanel::Session() { return MenuSession::Of(GetWorld()); }
 
 void RewardPanel::Created() { fc::ClaimSingleInstance(Session().rewardPanel, this); }
 
@@ -48,7 +48,7 @@ void RewardPanel::HandOutVideoReward(VideoReward::RewardType type) {
   // The coins are paid as the reward is earned, in a saved event of their
   // own, and the panel shows what was paid: a run killed while it shows has
   // the coins.
-  fc::game::Wallet::Earn(VideoReward::kFreeCoins, "video reward");
+  Wallet::Earn(VideoReward::kFreeCoins, "video reward");
   ShowPaidReward(VideoReward::kFreeCoins, nullptr);
 }
 
@@ -71,7 +71,7 @@ void RewardPanel::ShowPaidReward(int amount, const fc::Sprite* rewardSprite) {
 void RewardPanel::ConfirmReward() {
   if (!credited) {
     credited = true;
-    fc::game::Wallet::Earn(rewardAmount, "confirmed reward");
+    Wallet::Earn(rewardAmount, "confirmed reward");
     if (MenuHub* hub = Session().hub.Get()) hub->UpdateCoinsTxt();
     Session().PlaySound(&SoundPlayer::unlockClip);
   }

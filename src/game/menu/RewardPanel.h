@@ -25,14 +25,12 @@ class Object;
 class Text;
 class TypeBuilder;
 struct Sprite;
-namespace game {
-class MenuSession;
-}
 }  // namespace fc
 
 namespace fc::game {
 
 class AdsManager;
+class MenuSession;
 
 class RewardPanel : public fc::Component {
  public:
@@ -60,7 +58,7 @@ class RewardPanel : public fc::Component {
   void Disabled() override;
 
  private:
-  fc::game::MenuSession& Session();
+  MenuSession& Session();
 
   fc::Ref<AdsManager> ads_;  // the ad manager listened to while enabled
   fc::ListenerId videoListener_ = 0;

@@ -38,7 +38,7 @@ void RosterEntry::SetUpgradedAttackSpeed(int v) { SavedState::SetUpgradedAttackS
 int RosterEntry::UpgradedRange() const { return SavedState::UpgradedRange(playerID, minSpecs); }
 void RosterEntry::SetUpgradedRange(int v) { SavedState::SetUpgradedRange(playerID, v); }
 
-MenuHub* RosterEntry::Hub() { return fc::game::MenuSession::Of(GetWorld()).hub.Get(); }
+MenuHub* RosterEntry::Hub() { return MenuSession::Of(GetWorld()).hub.Get(); }
 
 void RosterEntry::Created() {
   highlighter = GetObject().Find("Highlighter");
