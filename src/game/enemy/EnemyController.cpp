@@ -15,11 +15,11 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
+#include "game/core/BiteTarget.h"
 #include "game/core/QuestSession.h"
 #include "game/core/Wallet.h"
 #include "game/enemy/DestroyOnDeath.h"
 #include "game/enemy/RemoveAfterSeconds.h"
-#include "game/player/PlayerController.h"
 #include "platform/hudnav/HudNavigationElement.h"
 
 namespace fc::game {
@@ -86,8 +86,8 @@ void EnemyController::SetMapIcon() {
 bool EnemyController::PlayerDown() const {
   fc::Object* target = player.Get();
   if (!target) return false;
-  auto* pc = target->GetComponent<PlayerController>();
-  return pc && pc->isDead;
+  auto* bitten = target->GetComponent<BiteTarget>();
+  return bitten && bitten->Fallen();
 }
 
 void EnemyController::Update() {
@@ -173,7 +173,7 @@ void EnemyController::ChasePlayer() {
 void EnemyController::AttackPlayer() {
   fc::Object* target = player.Get();
   if (!target) return;
-  if (auto* pc = target->GetComponent<PlayerController>(); pc && pc->isDead) return;
+  if (auto* bitten = target->GetComponent<BiteTarget>(); bitten && bitten->Fallen()) return;
   alreadyAttacked = false;
   if (agent) agent->SetDestination(GetObject().Position());
   GetObject().LookAt(target->Position());
