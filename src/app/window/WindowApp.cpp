@@ -507,7 +507,6 @@ bool WindowApp::RunFrame() {
   world_->RunFrame(dt);
   saveNotice_->Update();
   ReportQuestEnd(questBefore);
-  if (world_->QuitRequested()) quit_ = true;
   ApplyFullScreen();
   DrawFrame(dt);
   SDL_GL_SwapWindow(window_);

@@ -56,12 +56,6 @@ AudioBackend& AudioSystem::Backend() {
 
 SilentAudioBackend* AudioSystem::Silent() { return dynamic_cast<SilentAudioBackend*>(&Backend()); }
 
-void AudioSystem::UseSilentBackend() {
-  if (backend && dynamic_cast<SilentAudioBackend*>(backend.get())) return;
-  backend.reset();
-  backend = std::make_unique<SilentAudioBackend>(mixer);
-}
-
 void AudioSystem::CaptureTo(std::shared_ptr<AudioCapture> capture) {
   capturing = capture != nullptr;
   mixer.SetCapture(std::move(capture));

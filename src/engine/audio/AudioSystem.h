@@ -33,8 +33,6 @@ class AudioSystem : public WorldSystem {
   // The silent backend when that is what plays (headless, or no device):
   // its record of what was played is what tests read. Null otherwise.
   SilentAudioBackend* Silent();
-  // Chooses silence from now on (tests, --mute); stops the device if open.
-  void UseSilentBackend();
 
   // Writes the mix to `capture` as well (null: stops). Headless, the mix is
   // then made every frame on the frame clock, sounds or not.

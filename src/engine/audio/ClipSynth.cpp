@@ -200,17 +200,6 @@ AudioClip ClipSynth::Step(const std::string& name, const std::string& surface) {
   return AudioClip(name, std::move(s));
 }
 
-AudioClip ClipSynth::Slurp(const std::string& name, float frequency) {
-  auto s = Frames(0.5f);
-  float phase = 0.0f;
-  for (size_t i = 0; i < s.size(); ++i) {
-    float t = i / kRate;
-    phase += frequency * (1.0f + 0.8f * t) * (1.0f + 0.15f * std::sin(kTau * 18.0f * t)) / kRate;
-    s[i] = 0.5f * std::sin(kTau * phase) * Envelope(t, 0.03f, 0.15f);
-  }
-  return AudioClip(name, std::move(s));
-}
-
 AudioClip ClipSynth::MusicLoop(const std::string& name, int seed, float bpm, int bars) {
   // A pentatonic melody over a bass on each beat; the loop length is a whole
   // number of beats and every note dies out before the end, so it loops

@@ -24,7 +24,6 @@ class ClipSynth {
   // blades), "dirt" (a gritty crunch, for dirt and sand) or "water" (a
   // splash over a dull slap).
   static AudioClip Step(const std::string& name, const std::string& surface);
-  static AudioClip Slurp(const std::string& name, float frequency);                    // eating and drinking
   static AudioClip MusicLoop(const std::string& name, int seed, float bpm, int bars);  // a seamless loop
   static AudioClip Call();  // a creature's idle call: a rising, falling cry with a rasp
   static AudioClip Hurt();  // a short yelp

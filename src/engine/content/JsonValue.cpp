@@ -7,14 +7,10 @@ namespace fc {
 bool JsonValue::IsNull() const { return value_->is_null(); }
 bool JsonValue::IsBool() const { return value_->is_boolean(); }
 bool JsonValue::IsInteger() const { return value_->is_number_integer(); }
-bool JsonValue::IsNumber() const { return value_->is_number(); }
 bool JsonValue::IsString() const { return value_->is_string(); }
 bool JsonValue::IsArray() const { return value_->is_array(); }
-bool JsonValue::IsObject() const { return value_->is_object(); }
 
 bool JsonValue::AsBool() const { return value_->get<bool>(); }
-std::int64_t JsonValue::AsInteger() const { return value_->get<std::int64_t>(); }
-float JsonValue::AsFloat() const { return value_->get<float>(); }
 std::string JsonValue::AsString() const { return value_->get<std::string>(); }
 
 std::size_t JsonValue::Size() const { return value_->size(); }

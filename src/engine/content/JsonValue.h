@@ -23,15 +23,11 @@ class JsonValue {
   bool IsNull() const;
   bool IsBool() const;
   bool IsInteger() const;  // a whole number
-  bool IsNumber() const;   // a whole number or not
   bool IsString() const;
   bool IsArray() const;
-  bool IsObject() const;
 
   // The value as that kind; call only after the matching Is...().
   bool AsBool() const;
-  std::int64_t AsInteger() const;
-  float AsFloat() const;
   std::string AsString() const;
 
   // The number of items of a list (or members of an object).

@@ -38,9 +38,6 @@ bool Component::CallMethod(std::string_view name, const MethodArg& arg) {
 void Component::Invoke(std::string_view method, float delay) {
   GetWorld().GetScheduler().Invoke(*this, method, GetWorld().time.time + delay);
 }
-void Component::InvokeRepeating(std::string_view method, float delay, float repeat) {
-  GetWorld().GetScheduler().Invoke(*this, method, GetWorld().time.time + delay, repeat);
-}
 void Component::CancelInvoke(std::string_view method) { GetWorld().GetScheduler().Cancel(*this, method); }
 void Component::CancelInvoke() { GetWorld().GetScheduler().CancelAll(*this); }
 bool Component::IsInvoking(std::string_view method) const { return GetWorld().GetScheduler().IsPending(*this, method); }
@@ -48,6 +45,5 @@ bool Component::IsInvoking() const { return GetWorld().GetScheduler().IsPending(
 
 RoutineHandle Component::StartRoutine(Routine routine) { return GetWorld().StartRoutine(*this, std::move(routine)); }
 void Component::StopRoutine(RoutineHandle handle) { GetWorld().GetScheduler().Stop(handle); }
-void Component::StopAllRoutines() { GetWorld().GetScheduler().StopAll(*this); }
 
 }  // namespace fc

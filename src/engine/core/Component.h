@@ -63,7 +63,6 @@ class Component {
   // scale is 0). They survive the component being disabled or its object being
   // deactivated, and are dropped when the component is removed.
   void Invoke(std::string_view method, float delaySeconds);
-  void InvokeRepeating(std::string_view method, float delaySeconds, float repeatSeconds);
   void CancelInvoke(std::string_view method);
   void CancelInvoke();  // all of this component's delayed calls
   bool IsInvoking(std::string_view method) const;
@@ -73,7 +72,6 @@ class Component {
   // component whose object is inactive does nothing and returns an empty handle.
   RoutineHandle StartRoutine(Routine routine);
   void StopRoutine(RoutineHandle handle);
-  void StopAllRoutines();
 
  protected:
   // Chooses the passes this component takes part in; call it from the

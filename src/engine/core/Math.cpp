@@ -70,12 +70,6 @@ float AngleBetween(const Quat& a, const Quat& b) {
   return glm::degrees(2.0f * std::acos(d));
 }
 
-Quat RotateTowards(const Quat& a, const Quat& b, float maxDegrees) {
-  float angle = AngleBetween(a, b);
-  if (angle < 1e-4f) return b;
-  return Slerp(a, b, std::min(1.0f, maxDegrees / angle));
-}
-
 float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
 Vec3 Lerp(const Vec3& a, const Vec3& b, float t) { return a + (b - a) * Clamp01(t); }
@@ -99,18 +93,12 @@ float DeltaAngle(float current, float target) {
   return d;
 }
 
-float LerpAngle(float a, float b, float t) { return a + DeltaAngle(a, b) * Clamp01(t); }
 float Distance(const Vec3& a, const Vec3& b) { return glm::length(a - b); }
 float Length(const Vec3& v) { return glm::length(v); }
 
 Vec3 NormalizedOrZero(const Vec3& v) {
   float len = glm::length(v);
   return len > 1e-5f ? v / len : Vec3(0.0f);
-}
-
-Vec3 ClampLength(const Vec3& v, float maxLength) {
-  float len = glm::length(v);
-  return len > maxLength && len > 0.0f ? v * (maxLength / len) : v;
 }
 
 }  // namespace fc

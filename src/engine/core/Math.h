@@ -37,8 +37,6 @@ Quat Slerp(const Quat& a, const Quat& b, float t);
 Quat AngleAxis(float degrees, const Vec3& axis);
 // Angle in degrees between two rotations.
 float AngleBetween(const Quat& a, const Quat& b);
-// Rotates from a towards b by at most maxDegrees.
-Quat RotateTowards(const Quat& a, const Quat& b, float maxDegrees);
 
 float Clamp01(float v);
 float Lerp(float a, float b, float t);             // t clamped to 0..1
@@ -47,14 +45,10 @@ float MoveTowards(float current, float target, float maxDelta);
 Vec3 MoveTowards(const Vec3& current, const Vec3& target, float maxDistance);
 // Shortest signed difference between two angles in degrees, in (-180, 180].
 float DeltaAngle(float current, float target);
-// Interpolates between angles in degrees along the shorter arc; t clamped to 0..1.
-float LerpAngle(float a, float b, float t);
 float Distance(const Vec3& a, const Vec3& b);
 // Length of v, or 0 for a zero vector.
 float Length(const Vec3& v);
 // v scaled to length 1, or the zero vector when v is (almost) zero.
 Vec3 NormalizedOrZero(const Vec3& v);
-// v with its length held to at most maxLength.
-Vec3 ClampLength(const Vec3& v, float maxLength);
 
 }  // namespace fc

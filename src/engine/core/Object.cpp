@@ -218,8 +218,4 @@ void Object::Rotate(const Vec3& eulerDegrees) { SetLocalRotation(localRotation_ 
 
 Vec3 Object::TransformPoint(const Vec3& local) const { return Vec3(LocalToWorld() * glm::vec4(local, 1.0f)); }
 
-Vec3 Object::InverseTransformPoint(const Vec3& world) const {
-  return Vec3(glm::inverse(LocalToWorld()) * glm::vec4(world, 1.0f));
-}
-
 }  // namespace fc

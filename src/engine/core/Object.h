@@ -95,7 +95,6 @@ class Object {
   void Translate(const Vec3& worldDelta) { SetPosition(Position() + worldDelta); }
   void Rotate(const Vec3& eulerDegrees);  // about the object's own axes
   Vec3 TransformPoint(const Vec3& local) const;
-  Vec3 InverseTransformPoint(const Vec3& world) const;
   glm::mat4 LocalToWorld() const;
 
   // ---- components ----

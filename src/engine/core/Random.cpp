@@ -28,17 +28,4 @@ float Random::Range(float min, float max) {
   return min + (max - min) * t;
 }
 
-Vec2 Random::InsideUnitCircle() {
-  float a = Range(0.0f, 6.2831853f);
-  float r = std::sqrt(Value());
-  return {std::cos(a) * r, std::sin(a) * r};
-}
-
-Vec3 Random::InsideUnitSphere() {
-  for (;;) {
-    Vec3 p(Range(-1.0f, 1.0f), Range(-1.0f, 1.0f), Range(-1.0f, 1.0f));
-    if (glm::dot(p, p) <= 1.0f) return p;
-  }
-}
-
 }  // namespace fc

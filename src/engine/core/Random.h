@@ -18,8 +18,6 @@ class Random {
   float Range(float min, float max);
   // A number from 0 to 1 inclusive.
   float Value() { return Range(0.0f, 1.0f); }
-  Vec2 InsideUnitCircle();
-  Vec3 InsideUnitSphere();
 
  private:
   std::mt19937 rng_;

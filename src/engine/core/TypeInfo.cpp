@@ -17,12 +17,6 @@ Tables& TheTables() {
 }
 }  // namespace
 
-const FieldInfo* TypeInfo::FindField(std::string_view n) const {
-  for (const auto& f : fields)
-    if (f.name == n) return &f;
-  return nullptr;
-}
-
 const MethodInfo* TypeInfo::FindMethod(std::string_view n) const {
   for (const auto& m : methods)
     if (m.name == n) return &m;

@@ -42,7 +42,6 @@ struct TypeInfo {
   std::vector<FieldInfo> fields;
   std::vector<MethodInfo> methods;
 
-  const FieldInfo* FindField(std::string_view fieldName) const;
   const MethodInfo* FindMethod(std::string_view methodName) const;
 };
 

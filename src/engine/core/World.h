@@ -136,8 +136,6 @@ class World {
   // ---- application ----
   // The application lost (true) or regained (false) focus: every running component hears it.
   void SetApplicationPaused(bool paused);
-  void Quit() { quitRequested_ = true; }
-  bool QuitRequested() const { return quitRequested_; }
 
   // ---- engine internals used by Object and Component ----
   void ComponentStartedRunning(Component& c);
@@ -171,7 +169,6 @@ class World {
   std::string pendingScene_;
   int pendingIndex_ = -1;
   double accumulator_ = 0.0;
-  bool quitRequested_ = false;
   std::string lastError_;
 };
 

@@ -54,7 +54,6 @@ class InputSystem : public WorldSystem {
   // A finger the frontend gave to the UI model directly (a panel's button):
   // goes into the next recorded frame, so the replay presses it too.
   void NoteUiEvent(UiPointerEvent event);
-  void StopRecording() { recording = false; }
   const std::vector<InputSample>& Recorded() const { return recorded; }
   // Writes the recording in the replay format; throws with the path on failure.
   // startScene: the scene the recording began in ("" for the start scene).

@@ -57,16 +57,11 @@ void SdlGameControllerSource::Sample(InputSample& out) {
   if (controller && !SDL_GameControllerGetAttached(controller)) {
     SDL_GameControllerClose(controller);
     controller = nullptr;
-    name.clear();
   }
   if (!controller) {
     for (int i = 0; i < SDL_NumJoysticks() && !controller; ++i) {
       if (!SDL_IsGameController(i)) continue;
       controller = SDL_GameControllerOpen(i);
-      if (controller) {
-        const char* n = SDL_GameControllerName(controller);
-        name = n ? n : "controller";
-      }
     }
     if (!controller) return;
   }

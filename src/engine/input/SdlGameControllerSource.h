@@ -3,7 +3,6 @@
 #include "engine/input/InputSource.h"
 
 #include <cstdint>
-#include <string>
 
 struct _SDL_GameController;
 
@@ -30,9 +29,7 @@ class SdlGameControllerSource : public InputSource {
   SdlGameControllerSource(const SdlGameControllerSource&) = delete;
   SdlGameControllerSource& operator=(const SdlGameControllerSource&) = delete;
 
-  bool Available() const { return initialised; }  // SDL's controller subsystem started
   bool Connected() const { return controller != nullptr; }
-  const std::string& ControllerName() const { return name; }
 
   void SetSticks(ControllerStick stick, ControllerStick drag) {
     stickAxes = stick;
@@ -46,7 +43,6 @@ class SdlGameControllerSource : public InputSource {
   ControllerStick dragAxis = ControllerStick::None;
   bool initialised = false;
   _SDL_GameController* controller = nullptr;
-  std::string name;
 };
 
 }  // namespace fc

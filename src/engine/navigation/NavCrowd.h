@@ -108,10 +108,6 @@ class NavCrowd {
   // corners the crowd looks ahead, the rest is counted as a straight line.
   float RemainingDistance(int id) const { return agents_[id].remaining; }
 
-  // Box searched around a destination for the nearest mesh point.
-  void SetDestinationSearchExtents(glm::vec3 halfExtents) { destinationExtents_ = halfExtents; }
-  glm::vec3 DestinationSearchExtents() const { return destinationExtents_; }
-
   const NavMesh& Mesh() const { return mesh_; }
 
  private:

@@ -71,13 +71,6 @@ void NavMeshSource::SetHeightfield(int sampleColumns, int sampleRows, float samp
   Changed();
 }
 
-void NavMeshSource::SetTriangles(std::vector<Vec3> vertices, std::vector<int> indices) {
-  shape = Shape::Mesh;
-  meshVertices_ = std::move(vertices);
-  meshIndices_ = std::move(indices);
-  Changed();
-}
-
 void NavMeshSource::AppendTo(NavMeshGeometry& geometry) const {
   const NavMeshGeometry::Surface kind =
       surface == Surface::Ground ? NavMeshGeometry::Surface::Ground : NavMeshGeometry::Surface::Obstacle;

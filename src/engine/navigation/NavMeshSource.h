@@ -40,8 +40,6 @@ class NavMeshSource : public Component {
   // scene's navigation mesh for a rebuild at the next physics step.
   void SetBox(const Vec3& boxCenter, const Vec3& boxSize);
   void SetHeightfield(int sampleColumns, int sampleRows, float sampleSpacing, std::vector<float> sampleHeights);
-  // An indexed triangle list in the object's space, front faces clockwise seen from outside.
-  void SetTriangles(std::vector<Vec3> vertices, std::vector<int> indices);
 
   // Adds this source's triangles, placed by its object's transform. Throws
   // std::invalid_argument naming the object when its shape data is inconsistent.

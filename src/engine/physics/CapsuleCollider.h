@@ -16,10 +16,6 @@ class CapsuleCollider : public Collider {
     radius = r;
     ShapeChanged();
   }
-  void SetHeight(float h) {
-    height = h;
-    ShapeChanged();
-  }
   PhysicsShape MakeShape(const Vec3& scale) const override;
 };
 

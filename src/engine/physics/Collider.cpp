@@ -55,14 +55,6 @@ Bounds Collider::GetBounds() const {
   return Bounds{o.Position() + r * boxCenter, a * boxExtents};
 }
 
-Rigidbody* Collider::AttachedRigidbody() const {
-  if (rigidbody_) return rigidbody_;
-  for (Object* o = &GetObject(); o; o = o->Parent())
-    for (Rigidbody* r : o->GetComponents<Rigidbody>())
-      if (r->IsActiveAndEnabled()) return r;
-  return nullptr;
-}
-
 void Collider::ShapeChanged() {
   if (system_) system_->ColliderShapeChanged(*this);
   else shapeDirty_ = true;

@@ -47,8 +47,6 @@ class Collider : public Component {
 
   // The world-space box around the shape, from the object's current transform.
   Bounds GetBounds() const;
-  // The Rigidbody this collider belongs to (on its object or above), if running.
-  Rigidbody* AttachedRigidbody() const;
 
   // A file's collider needs an object scaled more than 0 on every axis: a
   // flat or mirrored shape is no body the physics world can hold.

@@ -9,12 +9,6 @@ void MeshCollider::Declare(TypeBuilder& t) {
   t.Field("vertices", &MeshCollider::vertices).Field("indices", &MeshCollider::indices);
 }
 
-void MeshCollider::SetMesh(std::shared_ptr<const TriangleMeshData> data) {
-  data_ = std::move(data);
-  built_.reset();
-  ShapeChanged();
-}
-
 PhysicsShape MeshCollider::MakeShape(const Vec3& scale) const {
   if (!built_ || builtScale_ != scale) {
     auto d = std::make_shared<TriangleMeshData>();

@@ -14,7 +14,6 @@ class MeshCollider : public Collider {
   std::vector<int> indices;
 
   static void Declare(TypeBuilder& t);
-  void SetMesh(std::shared_ptr<const TriangleMeshData> data);
   PhysicsShape MakeShape(const Vec3& scale) const override;
   bool ShapeIsCheap() const override { return false; }
 

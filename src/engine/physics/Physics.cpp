@@ -51,8 +51,4 @@ bool Physics::CheckSphere(World& world, const Vec3& center, float radius, std::u
   return s && s->CheckSphere(center, radius, mask, triggers);
 }
 
-void Physics::IgnoreLayerCollision(World& world, int a, int b, bool ignore) {
-  if (PhysicsSystem* s = SystemOf(world)) s->SetLayerCollision(a, b, !ignore);
-}
-
 }  // namespace fc

@@ -39,8 +39,6 @@ class Physics {
   // Whether any collider would be in OverlapSphere's answer.
   static bool CheckSphere(World& world, const Vec3& center, float radius, std::uint32_t mask = kAllLayersMask,
                           QueryTriggers triggers = QueryTriggers::Ignore);
-  // Whether colliders on layers a and b meet; all pairs do by default.
-  static void IgnoreLayerCollision(World& world, int a, int b, bool ignore = true);
 };
 
 }  // namespace fc

@@ -70,11 +70,6 @@ bool PhysicsSystem::CheckSphere(const Vec3& center, float radius, std::uint32_t 
   return world_.AnyOverlapSphere(center, radius, mask, triggers);
 }
 
-void PhysicsSystem::SyncTransforms() {
-  MakePendingBodies();
-  for (Collider* c : running_) Sync(*c);
-}
-
 // ---- layers --------------------------------------------------------------------
 
 void PhysicsSystem::SetLayerCollision(int a, int b, bool collide) {
@@ -90,8 +85,6 @@ void PhysicsSystem::SetLayerCollision(int a, int b, bool collide) {
     layerMasks_[b] &= ~(1u << a);
   }
 }
-
-bool PhysicsSystem::LayersCollide(int a, int b) const { return (MaskOf(a) >> (b & 31)) & 1u; }
 
 // ---- colliders and bodies ------------------------------------------------------
 

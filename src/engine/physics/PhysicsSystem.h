@@ -55,7 +55,7 @@ class PhysicsSystem : public WorldSystem {
 
   PhysicsWorld& GetPhysicsWorld() { return world_; }
 
-  // ---- queries (they see the world as of the last step or SyncTransforms) ----
+  // ---- queries (they see the world as of the last step) ----
   bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, std::uint32_t mask, RaycastHit& hit,
                QueryTriggers triggers = QueryTriggers::Ignore);
   // Appends the colliders on the layers of mask whose shapes overlap the sphere.
@@ -63,14 +63,10 @@ class PhysicsSystem : public WorldSystem {
                      QueryTriggers triggers = QueryTriggers::Ignore);
   bool CheckSphere(const Vec3& center, float radius, std::uint32_t mask,
                    QueryTriggers triggers = QueryTriggers::Ignore);
-  // Pushes the scene's transforms into the physics world now (the step does
-  // this by itself; queries right after moving things by hand may want it).
-  void SyncTransforms();
 
   // ---- layers ----
   // Whether colliders on layers a and b meet (contacts and triggers). All do by default.
   void SetLayerCollision(int a, int b, bool collide);
-  bool LayersCollide(int a, int b) const;
 
   // ---- frame hooks ----
   void FixedStep(float dt) override;

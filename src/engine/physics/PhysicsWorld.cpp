@@ -444,13 +444,6 @@ void PhysicsWorld::SetAngularFactor(BodyId id, glm::vec3 factor) {
   if (factor == glm::vec3(0.0f)) b.rigid->setAngularVelocity(btVector3(0, 0, 0));
 }
 
-void PhysicsWorld::SetLinearFactor(BodyId id, glm::vec3 factor) {
-  Impl::Body& b = impl_->Get(id);
-  b.linearFactor = factor;
-  b.rigid->setLinearFactor(ToBt(factor));
-}
-
-void PhysicsWorld::SetUserData(BodyId id, std::uint64_t userData) { impl_->Get(id).desc.userData = userData; }
 std::uint64_t PhysicsWorld::UserData(BodyId id) const { return impl_->Get(id).desc.userData; }
 
 void PhysicsWorld::SetTransform(BodyId id, glm::vec3 position, glm::quat rotation, bool teleport) {

@@ -103,8 +103,6 @@ class PhysicsWorld {
   void SetUseGravity(BodyId id, bool useGravity);
   // Per world axis: 1 lets the body turn (or move) about that axis, 0 freezes it.
   void SetAngularFactor(BodyId id, glm::vec3 factor);
-  void SetLinearFactor(BodyId id, glm::vec3 factor);
-  void SetUserData(BodyId id, std::uint64_t userData);
   std::uint64_t UserData(BodyId id) const;
 
   // Places the body's object origin. A kinematic body moved this way carries the

@@ -40,11 +40,8 @@ class Rigidbody : public Component {
   Quat Rotation() const;
   void SetRotation(const Quat& q);
 
-  bool IsKinematic() const { return isKinematic; }
   void SetIsKinematic(bool kinematic);
-  float Mass() const { return mass; }
   void SetMass(float m);
-  bool UseGravity() const { return useGravity; }
   void SetUseGravity(bool on);
   void SetFreezeRotation(bool x, bool y, bool z);
   void SetFreezeRotation(bool all) { SetFreezeRotation(all, all, all); }
@@ -53,9 +50,6 @@ class Rigidbody : public Component {
   void AddImpulse(const Vec3& impulse);
   // A continuous push over the next physics step: velocity += force / mass * step.
   void AddForce(const Vec3& force);
-
-  // The collider the body is made of, or nullptr.
-  Collider* BodyCollider() const { return body_; }
 
  protected:
   void Enabled() override;

@@ -179,11 +179,10 @@ void EventLog::Write() {
     std::vector<Event> batch;
     batch.swap(queue_);
     lock.unlock();
-    // Analytics are best effort: a batch the disk refuses is dropped and
-    // counted, and the game is not told (it says so about its saves).
-    const bool written = WriteBatch(batch);
+    // Analytics are best effort: a batch the disk refuses is dropped, and
+    // the game is not told (it says so about its saves).
+    WriteBatch(batch);
     lock.lock();
-    if (!written) dropped_ += batch.size();
     done_ += batch.size();
     written_.notify_all();
   }
@@ -240,11 +239,6 @@ bool EventLog::Clear(std::string* error) {
   if (sqlite3_exec(db_, "DELETE FROM events", nullptr, nullptr, nullptr) == SQLITE_OK) return true;
   if (error) *error = sqlite3_errmsg(db_);
   return false;
-}
-
-uint64_t EventLog::Dropped() {
-  std::lock_guard lock(mutex_);
-  return dropped_;
 }
 
 void EventLog::Use(EventLog* log) { gCurrent.store(log); }

@@ -54,8 +54,6 @@ class EventLog {
   // Every written event, oldest first; with *error set (to why) when the
   // log could not be read to its end.
   std::vector<Event> ReadAll(std::string* error = nullptr);
-  // Events that could not be written (the disk refused their batch).
-  uint64_t Dropped();
   // Removes every event; false with the reason in *error.
   bool Clear(std::string* error = nullptr);
 
@@ -73,9 +71,8 @@ class EventLog {
   std::condition_variable wake_;
   std::condition_variable written_;
   std::vector<Event> queue_;
-  uint64_t queued_ = 0;   // events handed over so far
-  uint64_t done_ = 0;     // events the writer has finished with
-  uint64_t dropped_ = 0;  // of those, the ones not written
+  uint64_t queued_ = 0;  // events handed over so far
+  uint64_t done_ = 0;    // events the writer has finished with
   bool stopping_ = false;
   std::mutex dbMutex_;  // the connection: the writer, ReadAll and Clear
   std::thread writer_;

@@ -20,7 +20,6 @@ class Button : public Component {
   Event<> onPointerUp;
   bool interactable = true;
 
-  bool IsInteractable() const { return interactable; }
   void SetInteractable(bool v) { interactable = v; }
   // True when the button would act on a tap now.
   bool CanAct() const { return interactable && IsActiveAndEnabled(); }

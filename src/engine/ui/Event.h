@@ -82,8 +82,6 @@ class Event {
   int ListenerCount() const { return static_cast<int>(runtime_.size()); }
   int PersistentCount() const { return static_cast<int>(persistent_.size()); }
   const std::vector<PersistentCall>& PersistentCalls() const { return persistent_; }
-  // Adds a binding made in code (see PersistentCall::Bind).
-  void AddPersistentCall(PersistentCall call) { persistent_.push_back(std::move(call)); }
 
   void Invoke(Args... args) {
     MethodArg value = ToArg(args...);

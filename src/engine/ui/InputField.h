@@ -28,7 +28,6 @@ class InputField : public Component {
 
   const std::string& GetText() const { return text_; }
   void SetText(std::string_view text) { Set(text, true); }
-  void SetTextWithoutNotify(std::string_view text) { Set(text, false); }
 
   int CharacterLimit() const { return characterLimit_; }
   // A new limit shortens the current text if needed.

@@ -17,12 +17,6 @@ void RectTransform::Change(const std::function<void()>& change) {
   UiLayout::KeepAnchoredPositions({&GetObject()}, change);
 }
 
-void RectTransform::SetAnchorMin(Vec2 v) {
-  Change([&] { anchorMin_ = v; });
-}
-void RectTransform::SetAnchorMax(Vec2 v) {
-  Change([&] { anchorMax_ = v; });
-}
 void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
   Change([&] {
     anchorMin_ = min;

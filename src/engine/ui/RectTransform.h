@@ -23,8 +23,6 @@ class RectTransform : public Component {
   Vec2 SizeDelta() const { return sizeDelta_; }
   // Changing these keeps the anchored positions of this object and of
   // everything under it.
-  void SetAnchorMin(Vec2 v);
-  void SetAnchorMax(Vec2 v);
   void SetAnchors(Vec2 min, Vec2 max);
   void SetPivot(Vec2 v);
   void SetSizeDelta(Vec2 v);

@@ -25,10 +25,6 @@ void Slider::Set(float v, bool notify) {
   if (notify) onValueChanged.Invoke(value_);
 }
 
-void Slider::SetMinValue(float v) {
-  minValue_ = v;
-  Set(value_, true);
-}
 void Slider::SetMaxValue(float v) {
   maxValue_ = v;
   Set(value_, true);

@@ -25,7 +25,6 @@ class Slider : public Component {
   float MaxValue() const { return maxValue_; }
   bool WholeNumbers() const { return wholeNumbers_; }
   // Changing the range or the rounding holds the value to it (and notifies).
-  void SetMinValue(float v);
   void SetMaxValue(float v);
   void SetWholeNumbers(bool v);
 
