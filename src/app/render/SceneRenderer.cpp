@@ -17,11 +17,11 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/TerrainCollider.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CreatureDrawState.h"
 #include "engine/render/GroundLook.h"
 #include "engine/render/ShapeLook.h"
+#include "engine/render/TextureScroll.h"
 #include "game/effects/DinoLook.h"
-#include "game/effects/WaterFlow.h"
-#include "game/player/PlayerController.h"
 
 using namespace fc::game;
 
@@ -487,7 +487,8 @@ void SceneRenderer::AddDino(Object& o, const DinoLook& look, const RenderFrame& 
   }
   bool moving = speed > 0.3f;
   DinoAction action = ActionFromState(stateName, walkFlag || moving, runFlag || speed > 6.0f);
-  if (const auto* player = o.GetComponent<PlayerController>()) st.flinch.Update(player->health, dt, action, stateTime);
+  if (const auto* state = o.GetComponent<CreatureDrawState>())
+    st.flinch.Update(state->shownHealth, dt, action, stateTime);
   bool gaitState = action == DinoAction::Walk || action == DinoAction::Run;
   float targetAmount = std::clamp(speed / 2.5f, 0.0f, 1.0f);
   if (gaitState) targetAmount = std::max(targetAmount, 0.8f);
@@ -706,8 +707,8 @@ void SceneRenderer::Render(World& world, const RenderFrame& frame) {
 
 void SceneRenderer::Collect(World& world, const RenderFrame& frame) {
   // The water's ripples scroll with the scene's water flow (its texture offset), or slowly on their own.
-  if (auto* flow = world.FindObjectOfType<WaterFlow>(); flow && flow->IsActiveAndEnabled())
-    waterOffset_ = flow->Mat().mainTextureOffset * 0.25f;
+  if (auto* scroll = world.FindObjectOfType<TextureScroll>(); scroll && scroll->IsActiveAndEnabled())
+    waterOffset_ = scroll->scrollOffset * 0.25f;
   else waterOffset_ = glm::vec2(frame.time * 0.02f, frame.time * 0.013f);
   CollectWater(world);
   CollectTerrains(world, frame);

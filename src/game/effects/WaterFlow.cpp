@@ -16,11 +16,13 @@ void WaterFlow::Start() {
   for (WaterFlow* other : GetWorld().FindObjectsOfType<WaterFlow>())
     if (other != this) GetWorld().Remove(&other->GetObject());
   mat = Material{};
+  scrollOffset = mat.mainTextureOffset;
 }
 
 void WaterFlow::Update() {
   const float t = static_cast<float>(GetTime().time);
   mat.mainTextureOffset = fc::Vec2(t * ySpeed, t * xSpeed);
+  scrollOffset = mat.mainTextureOffset;
 }
 
 }  // namespace fc::game

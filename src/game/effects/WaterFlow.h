@@ -1,10 +1,12 @@
 #pragma once
-// WaterFlow: scrolls its water surface's texture. Only one runs in a scene:
+// WaterFlow: scrolls its water surface's texture (the window's water shows
+// the scroll, TextureScroll). Only one runs in a scene:
 // before its first frame each one removes the objects of every other. The
 // offset is (t * ySpeed, t * xSpeed) with t the game time since start: the
 // horizontal offset follows ySpeed and the vertical one xSpeed.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/render/TextureScroll.h"
 
 namespace fc {
 class TypeBuilder;
@@ -12,7 +14,7 @@ class TypeBuilder;
 
 namespace fc::game {
 
-class WaterFlow : public fc::Component {
+class WaterFlow : public fc::TextureScroll {
  public:
   // The surface's own copy of its material, as far as the flow changes it.
   struct Material {

@@ -83,10 +83,17 @@ void PlayerController::Declare(fc::TypeBuilder& t) {
 
 // ---- lifecycle ------------------------------------------------------------------
 
-PlayerController::PlayerController() { UsePasses(fc::kPassUpdate | fc::kPassFixedUpdate); }
+PlayerController::PlayerController() { UsePasses(fc::kPassUpdate | fc::kPassFixedUpdate | fc::kPassLateUpdate); }
 
 void PlayerController::Created() {
   if (auto* capsule = GetObject().GetComponent<fc::CapsuleCollider>()) colExtents = capsule->GetBounds().extents;
+  shownHealth = health;  // the window sees the health as loaded until the first frame's end
+}
+
+void PlayerController::LateUpdate() {
+  // The window draws the health the frame ends with (a bite landed by an
+  // animation event included).
+  shownHealth = health;
 }
 
 void PlayerController::Start() {

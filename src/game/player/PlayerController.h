@@ -17,6 +17,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/physics/RaycastHit.h"
+#include "engine/render/CreatureDrawState.h"
 #include "game/core/BiteTarget.h"
 
 namespace fc {
@@ -30,7 +31,7 @@ class AudioSource;
 
 namespace fc::game {
 
-class PlayerController : public fc::Component, public fc::game::BiteTarget {
+class PlayerController : public fc::CreatureDrawState, public fc::game::BiteTarget {
  public:
   PlayerController();
 
@@ -101,6 +102,7 @@ class PlayerController : public fc::Component, public fc::game::BiteTarget {
   void Created() override;
   void Start() override;
   void Update() override;
+  void LateUpdate() override;
   void FixedUpdate() override;
   void TriggerEnter(fc::Collider& other) override;
   void TriggerStay(fc::Collider& other) override;
