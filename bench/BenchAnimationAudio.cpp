@@ -61,7 +61,7 @@ BENCHMARK(BM_AnimationStep)->Arg(50)->Arg(500);
 void BM_MixCallback(benchmark::State& state) {
   fc::AudioMixer mixer;
   auto music = std::make_shared<const fc::AudioClip>(fc::ClipSynth::MusicLoop("Music", 1, 120.0f, 2));
-  auto bite = std::make_shared<const fc::AudioClip>(fc::ClipSynth::Bite());
+  auto bite = std::make_shared<const fc::AudioClip>(fc::ClipSynth::Snap("Bite"));
   mixer.Start(music, 0.5f, 1.0f, true);
   std::vector<float> out(2 * 1024);
   for (auto _ : state) {

@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <fstream>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "app/QuestRun.h"
@@ -24,8 +26,6 @@ using namespace fc::game;
 
 namespace {
 
-using fc::SoundCategory;
-
 struct QuestSound : ::testing::Test {
   void SetUp() override {
     fc::Prefs::Use(&store);
@@ -33,10 +33,15 @@ struct QuestSound : ::testing::Test {
   }
   void TearDown() override { fc::Prefs::Use(nullptr); }
 
-  // The bot plays the first quest at these volumes; the meters of each kind.
+  // The bot plays the first quest at these volumes; the meters of each of
+  // the sound catalogue's buses, by name.
   struct Heard {
-    fc::AudioMixer::CategoryLevel level[fc::kSoundCategories];
-    const fc::AudioMixer::CategoryLevel& operator[](SoundCategory c) const { return level[static_cast<int>(c)]; }
+    std::map<std::string, fc::AudioMixer::BusLevel> level;
+    fc::AudioMixer::BusLevel operator[](const std::string& bus) const {
+      auto it = level.find(bus);
+      EXPECT_NE(it, level.end()) << "no bus named " << bus;
+      return it == level.end() ? fc::AudioMixer::BusLevel{} : it->second;
+    }
   };
   Heard Play(float music, float effects) {
     SavedState::SetMusicVolume(music);
@@ -49,7 +54,9 @@ struct QuestSound : ::testing::Test {
     const QuestRunResult r = QuestRun::Play(world, 11, 40.0);
     EXPECT_EQ(r.error, "");
     Heard h;
-    for (int i = 0; i < fc::kSoundCategories; ++i) h.level[i] = audio->Mixer().Level(static_cast<SoundCategory>(i));
+    const auto& buses = audio->Clips().Catalogue().Buses();
+    for (size_t i = 0; i < buses.size(); ++i)
+      h.level[buses[i].name] = audio->Mixer().Level(static_cast<fc::SoundBus>(i));
     return h;
   }
   static double Db(double v) { return 20.0 * std::log10(std::max(v, 1e-9)); }
@@ -60,32 +67,28 @@ struct QuestSound : ::testing::Test {
 
 TEST_F(QuestSound, StepsSitClearlyUnderTheMusicAndTheBites) {
   const Heard h = Play(0.5f, 0.5f);
-  for (int i = 0; i < fc::kSoundCategories; ++i)
-    std::printf("%-10s peak %6.1f dB  rms while sounding %6.1f dB  (%.1f s)\n", fc::kSoundCategoryNames[i].data(),
-                Db(h.level[i].peak), Db(h.level[i].ActiveRms()),
-                static_cast<double>(h.level[i].activeFrames) / fc::AudioClip::kSampleRate);
-  for (SoundCategory c :
-       {SoundCategory::music, SoundCategory::bite, SoundCategory::step, SoundCategory::voice, SoundCategory::ambience})
-    ASSERT_GT(h[c].activeFrames, 0u) << fc::kSoundCategoryNames[static_cast<int>(c)] << " never sounded";
-  EXPECT_LE(Db(h[SoundCategory::step].ActiveRms()), Db(h[SoundCategory::music].ActiveRms()) - 6.0)
+  for (const auto& [name, level] : h.level)
+    std::printf("%-10s peak %6.1f dB  rms while sounding %6.1f dB  (%.1f s)\n", name.c_str(), Db(level.peak),
+                Db(level.ActiveRms()), static_cast<double>(level.activeFrames) / fc::AudioClip::kSampleRate);
+  for (const char* bus : {"music", "bite", "step", "voice", "ambience"})
+    ASSERT_GT(h[bus].activeFrames, 0u) << bus << " never sounded";
+  EXPECT_LE(Db(h["step"].ActiveRms()), Db(h["music"].ActiveRms()) - 6.0)
       << "the steps while they sound against the music";
-  EXPECT_LE(Db(h[SoundCategory::step].peak), Db(h[SoundCategory::bite].peak) - 6.0) << "a step's peak against a bite's";
-  EXPECT_LE(Db(h[SoundCategory::ambience].ActiveRms()), Db(h[SoundCategory::music].ActiveRms()))
-      << "the landscape under the music";
+  EXPECT_LE(Db(h["step"].peak), Db(h["bite"].peak) - 6.0) << "a step's peak against a bite's";
+  EXPECT_LE(Db(h["ambience"].ActiveRms()), Db(h["music"].ActiveRms())) << "the landscape under the music";
 }
 
 // The effects slider at 0 silences every game sound, not the music; the music
 // slider at 0 the music alone.
 TEST_F(QuestSound, TheEffectsVolumeGovernsEveryEffectAndTheMusicVolumeOnlyTheMusic) {
   const Heard noEffects = Play(0.5f, 0.0f);
-  EXPECT_GT(noEffects[SoundCategory::music].peak, 0.01f);
-  for (SoundCategory c : {SoundCategory::voice, SoundCategory::bite, SoundCategory::step, SoundCategory::ambience,
-                          SoundCategory::interface})
-    EXPECT_EQ(noEffects[c].peak, 0.0f) << fc::kSoundCategoryNames[static_cast<int>(c)] << " with effects at 0";
+  EXPECT_GT(noEffects["music"].peak, 0.01f);
+  for (const char* bus : {"voice", "bite", "step", "ambience", "interface"})
+    EXPECT_EQ(noEffects[bus].peak, 0.0f) << bus << " with effects at 0";
   const Heard noMusic = Play(0.0f, 0.5f);
-  EXPECT_EQ(noMusic[SoundCategory::music].peak, 0.0f);
-  for (SoundCategory c : {SoundCategory::bite, SoundCategory::step, SoundCategory::voice, SoundCategory::ambience})
-    EXPECT_GT(noMusic[c].peak, 0.001f) << fc::kSoundCategoryNames[static_cast<int>(c)] << " with music at 0";
+  EXPECT_EQ(noMusic["music"].peak, 0.0f);
+  for (const char* bus : {"bite", "step", "voice", "ambience"})
+    EXPECT_GT(noMusic[bus].peak, 0.001f) << bus << " with music at 0";
 }
 
 // Menu to quest: the menu's theme plays on through the loading screen and

@@ -103,8 +103,10 @@ TEST_F(FlowScript, FromTheLoadingScreenThroughTheMenuToAQuestAndBack) {
   ASSERT_NE(theme, nullptr);
   EXPECT_TRUE(theme->IsPlaying());
   EXPECT_EQ(theme->clip.name, GameServices::Of(world).sound->gameplayClip.name);
-  EXPECT_FLOAT_EQ(world.System<fc::AudioSystem>()->Mixer().CategoryGain(fc::SoundCategory::music),
-                  0.3f * SoundPlayer::MixLevel(fc::SoundCategory::music))
+  auto* audio = world.System<fc::AudioSystem>();
+  const fc::SoundBus musicBus = audio->Clips().Catalogue().FindBus("music");
+  ASSERT_GE(musicBus, 0);
+  EXPECT_FLOAT_EQ(audio->Mixer().BusGain(musicBus), 0.3f * audio->Clips().Catalogue().Buses()[musicBus].level)
       << "the saved music volume, on the music's bus";
   EXPECT_FALSE(GameServices::Of(world).sound->Source()->IsPlaying()) << "a second music track under the quest's theme";
   ASSERT_EQ(Run("tap \"Start\"\nwait 0.2\ntap HUD/Controls/Pause\ntap HUD/Pause/Home\nscene Menu\nframes 2\n"), "");

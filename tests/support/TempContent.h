@@ -1,11 +1,14 @@
 #pragma once
 // A throw-away content directory for tests: write files into it, point a World at it.
-// It starts with the game's action bindings (actions.json), which every
-// content folder has: a test's keys and buttons act as in the game.
+// It starts with the game's action bindings (actions.json) and sound
+// catalogue (sounds.json), which every content folder has: a test's keys and
+// buttons act as in the game, and its sounds are the game's (a test may
+// write its own files over them).
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 
 namespace fctest {
 
@@ -15,8 +18,9 @@ class TempContent {
     char tmpl[] = "/tmp/fernclaw-content-XXXXXX";
     root_ = mkdtemp(tmpl);
     std::error_code ec;
-    std::filesystem::copy_file(std::filesystem::path(FERNCLAW_SOURCE_CONTENT_DIR) / "actions.json",
-                               std::filesystem::path(root_) / "actions.json", ec);
+    for (const char* file : {"actions.json", "sounds.json"})
+      std::filesystem::copy_file(std::filesystem::path(FERNCLAW_SOURCE_CONTENT_DIR) / file,
+                                 std::filesystem::path(root_) / file, ec);
   }
   ~TempContent() { std::filesystem::remove_all(root_); }
   TempContent(const TempContent&) = delete;

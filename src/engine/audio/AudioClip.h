@@ -1,21 +1,17 @@
 #pragma once
 
-#include <array>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace fc {
 
-// What a sound is, for the mix: every sound plays on the bus of its kind, and
-// each bus has its own gain (the player's music or effects volume times the
-// mix's level for that kind), which the mixer applies to every voice of it as
-// it plays.
-enum class SoundCategory { music, voice, bite, step, ambience, interface };
-inline constexpr int kSoundCategories = 6;
-inline constexpr std::array<std::string_view, kSoundCategories> kSoundCategoryNames = {
-    "music", "voice", "bite", "step", "ambience", "interface"};
+// A bus of the mix, by its number: every sound plays on one bus, and each bus
+// has its own gain, which the mixer applies to every voice of it as it plays.
+// The buses are named and numbered by the sound catalogue (SoundCatalogue);
+// a clip made without one plays on bus 0.
+using SoundBus = int;
+inline constexpr int kMaxSoundBuses = 8;
 
 // A sound, addressed by name: float samples at the mixer's rate, one channel
 // (mono, placed by its voice's pan) or two (stereo, interleaved left and
@@ -26,9 +22,14 @@ class AudioClip {
   static constexpr int kSampleRate = 44100;
 
   AudioClip() = default;
-  AudioClip(std::string name, std::vector<float> samples, SoundCategory category = SoundCategory::interface,
-            int channels = 1)
-      : name(std::move(name)), samples(std::move(samples)), category(category), channels(channels == 2 ? 2 : 1) {
+  // `theme`: a piece of music that, when its source goes, hands over to the
+  // next theme (AudioMixer::HandOver).
+  AudioClip(std::string name, std::vector<float> samples, SoundBus bus = 0, int channels = 1, bool theme = false)
+      : name(std::move(name)),
+        samples(std::move(samples)),
+        bus(bus >= 0 && bus < kMaxSoundBuses ? bus : 0),
+        channels(channels == 2 ? 2 : 1),
+        theme(theme) {
     if (this->channels == 2 && this->samples.size() % 2) this->samples.pop_back();
   }
 
@@ -36,15 +37,17 @@ class AudioClip {
   // The samples, interleaved when the clip is stereo.
   const std::vector<float>& Samples() const { return samples; }
   int Channels() const { return channels; }
-  SoundCategory Category() const { return category; }
+  SoundBus Bus() const { return bus; }
+  bool IsTheme() const { return theme; }
   size_t FrameCount() const { return samples.size() / static_cast<size_t>(channels); }
   float Length() const { return static_cast<float>(FrameCount()) / kSampleRate; }  // seconds
 
  private:
   std::string name;
   std::vector<float> samples;
-  SoundCategory category = SoundCategory::interface;
+  SoundBus bus = 0;
   int channels = 1;
+  bool theme = false;
 };
 
 using AudioClipPtr = std::shared_ptr<const AudioClip>;

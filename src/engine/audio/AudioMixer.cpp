@@ -46,7 +46,7 @@ AudioMixer::VoiceId AudioMixer::Start(AudioClipPtr clip, float volume, float sca
     v.fade = 0.0f;
     v.fadeStep = 1.0f / (how.fadeIn * AudioClip::kSampleRate);
   }
-  if (v.clip->Category() == SoundCategory::music && v.fadeStep > 0.0f) {
+  if (v.clip->IsTheme() && v.fadeStep > 0.0f) {
     // A theme fading in takes over from the one handed over: a cross-fade.
     for (auto& old : voices)
       if (old.leaving && old.fadeStep >= 0.0f) old.fadeStep = -v.fadeStep;
@@ -111,14 +111,16 @@ void AudioMixer::StopAll() {
   voices.clear();
 }
 
-void AudioMixer::SetCategoryGain(SoundCategory category, float gain) {
+void AudioMixer::SetBusGain(SoundBus bus, float gain) {
+  if (bus < 0 || bus >= kMaxSoundBuses) return;
   std::lock_guard<std::mutex> lock(mutex);
-  categoryGain[static_cast<size_t>(category)] = Sane(gain);
+  busGain[static_cast<size_t>(bus)] = Sane(gain);
 }
 
-float AudioMixer::CategoryGain(SoundCategory category) const {
+float AudioMixer::BusGain(SoundBus bus) const {
+  if (bus < 0 || bus >= kMaxSoundBuses) return 0.0f;
   std::lock_guard<std::mutex> lock(mutex);
-  return categoryGain[static_cast<size_t>(category)];
+  return busGain[static_cast<size_t>(bus)];
 }
 
 void AudioMixer::SetMetering(bool on) {
@@ -127,12 +129,13 @@ void AudioMixer::SetMetering(bool on) {
   meters = {};
 }
 
-AudioMixer::CategoryLevel AudioMixer::Level(SoundCategory category) const {
+AudioMixer::BusLevel AudioMixer::Level(SoundBus bus) const {
+  if (bus < 0 || bus >= kMaxSoundBuses) return {};
   std::lock_guard<std::mutex> lock(mutex);
-  return meters[static_cast<size_t>(category)];
+  return meters[static_cast<size_t>(bus)];
 }
 
-double AudioMixer::CategoryLevel::ActiveRms() const {
+double AudioMixer::BusLevel::ActiveRms() const {
   return activeFrames ? std::sqrt(sumSquares / static_cast<double>(activeFrames)) : 0.0;
 }
 
@@ -208,9 +211,9 @@ void AudioMixer::Run(float* out, int frames) {
     const auto& s = v.clip->Samples();
     const bool stereo = v.clip->Channels() == 2;
     const size_t length = v.clip->FrameCount();
-    const auto category = static_cast<size_t>(v.clip->Category());
-    float* dst = metered ? buses[category].data() : out;
-    const float gain = v.volume * v.scale * master * v.how.distanceGain * categoryGain[category];
+    const auto bus = static_cast<size_t>(v.clip->Bus());
+    float* dst = metered ? buses[bus].data() : out;
+    const float gain = v.volume * v.scale * master * v.how.distanceGain * busGain[bus];
     const float left = gain * std::min(1.0f, 1.0f - v.how.pan);
     const float right = gain * std::min(1.0f, 1.0f + v.how.pan);
     int done = 0;
@@ -242,7 +245,7 @@ void AudioMixer::Run(float* out, int frames) {
   }
   if (metered) {
     for (size_t c = 0; c < buses.size(); ++c) {
-      CategoryLevel& m = meters[c];
+      BusLevel& m = meters[c];
       const std::vector<float>& bus = buses[c];
       for (int i = 0; i < frames; ++i) {
         const float l = bus[2 * i], r = bus[2 * i + 1];

@@ -37,9 +37,8 @@ struct VoiceOptions {
 // A voice's loudness is volume × scale × master × its bus's gain (× its
 // placement's gains): `volume` is its source's volume (changed while it plays
 // when the source's volume changes), `scale` the one-shot's own factor,
-// `master` the listener volume, and the bus is its clip's kind of sound
-// (SoundCategory; the game sets each bus from the player's music or effects
-// volume and its mix level, and a change reaches every voice at once). A
+// `master` the listener volume, and the bus is its clip's bus (SoundBus; the
+// game sets each bus's gain, and a change reaches every voice at once). A
 // stereo clip plays its two channels as recorded (the pan then balances
 // them); a mono one is placed by the pan. The sum goes through a limiter on
 // the master bus: a level above kLimiterCeiling is turned down at once to the
@@ -69,20 +68,20 @@ class AudioMixer {
   void StopAll();
 
   void SetMasterVolume(float volume);
-  // The gain of every voice of one kind of sound (default 1).
-  void SetCategoryGain(SoundCategory category, float gain);
-  float CategoryGain(SoundCategory category) const;
+  // The gain of every voice on one bus (default 1; a bus out of range has none).
+  void SetBusGain(SoundBus bus, float gain);
+  float BusGain(SoundBus bus) const;
 
-  // Measures each kind of sound as it is mixed, before the limiter (on: the
-  // measures start from nothing). A capture of the mix by category.
-  struct CategoryLevel {
+  // Measures each bus as it is mixed, before the limiter (on: the measures
+  // start from nothing). A capture of the mix by bus.
+  struct BusLevel {
     float peak = 0.0f;          // the largest sample of either channel
     double sumSquares = 0.0;    // over the frames where the kind sounded
     uint64_t activeFrames = 0;  // frames with any of it
     double ActiveRms() const;   // the level while it sounds
   };
   void SetMetering(bool on);
-  CategoryLevel Level(SoundCategory category) const;
+  BusLevel Level(SoundBus bus) const;
   float MasterVolume() const;
   int PlayingCount() const;
   int LoopingCount() const;  // the voices that loop (music), fading ones included
@@ -127,10 +126,10 @@ class AudioMixer {
   float master = 1.0f;
   bool gameTimeHeld = false;
   float limiterCut = 0.0f;  // how far the limiter has the gain turned down: the gain is 1 - cut
-  std::array<float, kSoundCategories> categoryGain{1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f};
+  std::array<float, kMaxSoundBuses> busGain{1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f};
   bool metering = false;
-  std::array<CategoryLevel, kSoundCategories> meters{};
-  std::array<std::vector<float>, kSoundCategories> buses;
+  std::array<BusLevel, kMaxSoundBuses> meters{};
+  std::array<std::vector<float>, kMaxSoundBuses> buses;
   std::shared_ptr<AudioCapture> capture;
 };
 

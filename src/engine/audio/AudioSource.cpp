@@ -116,7 +116,7 @@ void AudioSource::Disabled() {
   // A theme whose source goes (its scene unloads) plays on across the loading
   // screen and crosses with the next scene's theme as that fades in.
   AudioMixer* mixer = Mixer();
-  if (mixer && fadeOut > 0.0f && clip && clip.asset->Category() == SoundCategory::music && mixer->IsPlaying(main)) {
+  if (mixer && fadeOut > 0.0f && clip && clip.asset->IsTheme() && mixer->IsPlaying(main)) {
     mixer->HandOver(main, fadeOut, kHandOverWait);
     main = 0;
   }

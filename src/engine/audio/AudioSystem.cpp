@@ -81,8 +81,14 @@ AudioMixer::VoiceId AudioSystem::Play(const AudioClipPtr& clip, float volume, fl
 }
 
 void AudioSystem::PlayClick() {
-  if (AudioClipPtr clip = Clips().Find("Click"))
-    Play(clip, 1.0f, 1.0f, false, true, "UI", VoiceOptions{.priority = 255, .followsGameTime = false});
+  AudioClipPtr clip;
+  try {
+    const std::string& press = Clips().Catalogue().PressSound();
+    if (!press.empty()) clip = Clips().Find(press);
+  } catch (const std::exception&) {
+    return;  // a broken catalogue fails the scene's load with its message; a press stays silent
+  }
+  if (clip) Play(clip, 1.0f, 1.0f, false, true, "UI", VoiceOptions{.priority = 255, .followsGameTime = false});
 }
 
 AudioSystem::Placement AudioSystem::PlaceAt(const Vec3& position, float minDistance, float maxDistance) {

@@ -45,9 +45,9 @@ class AudioSystem : public WorldSystem {
   AudioMixer::VoiceId Play(const AudioClipPtr& clip, float volume, float scale, bool loop, bool oneShot,
                            const std::string& sourceName, const VoiceOptions& how = {});
 
-  // The interface's one click for a press (a tap, a key, a controller's
-  // button), on the interface's bus: it sounds through a pause, and before
-  // any effect when every voice is taken.
+  // The interface's one sound for a press (a tap, a key, a controller's
+  // button: the catalogue's "pressSound"): it sounds through a pause, and
+  // before any effect when every voice is taken.
   void PlayClick();
 
   // Once a frame: voices that follow game time hold while the time scale

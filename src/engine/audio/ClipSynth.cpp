@@ -69,7 +69,7 @@ AudioClip ClipSynth::Noise(const std::string& name, float seconds, float amplitu
   return AudioClip(name, std::move(s));
 }
 
-AudioClip ClipSynth::Bite() {
+AudioClip ClipSynth::Snap(const std::string& name) {
   auto s = Frames(0.25f);
   Noise32 n(7);
   float phase = 0.0f, low = 0.0f;
@@ -80,10 +80,10 @@ AudioClip ClipSynth::Bite() {
     s[i] = 0.8f * low * Envelope(t, 0.001f, 0.03f) + 0.6f * std::sin(kTau * phase) * Envelope(t, 0.004f, 0.07f);
   }
   Normalise(s, 0.8f);
-  return AudioClip("Bite", std::move(s));
+  return AudioClip(name, std::move(s));
 }
 
-AudioClip ClipSynth::Roar() {
+AudioClip ClipSynth::Growl(const std::string& name) {
   auto s = Frames(1.2f);
   Noise32 n(11);
   float p1 = 0, p2 = 0, p3 = 0, rough = 0;
@@ -99,10 +99,10 @@ AudioClip ClipSynth::Roar() {
     s[i] = env * (0.5f * Saw(p1) + 0.4f * Saw(p2) + 0.25f * Saw(p3) + 2.0f * rough);
   }
   Normalise(s, 0.8f);
-  return AudioClip("Roar", std::move(s));
+  return AudioClip(name, std::move(s));
 }
 
-AudioClip ClipSynth::FireBreath() {
+AudioClip ClipSynth::Hiss(const std::string& name) {
   auto s = Frames(0.9f);
   Noise32 n(23);
   float lp = 0.0f;
@@ -113,10 +113,10 @@ AudioClip ClipSynth::FireBreath() {
     s[i] = lp * swell;
   }
   Normalise(s, 0.7f);
-  return AudioClip("FireBreath", std::move(s));
+  return AudioClip(name, std::move(s));
 }
 
-AudioClip ClipSynth::Coin() {
+AudioClip ClipSynth::TwoNotes(const std::string& name) {
   auto s = Frames(0.35f);
   for (size_t i = 0; i < s.size(); ++i) {
     float t = i / kRate;
@@ -124,16 +124,16 @@ AudioClip ClipSynth::Coin() {
     float local = t < 0.08f ? t : t - 0.08f;
     s[i] = 0.5f * std::sin(kTau * f * t) * Envelope(local, 0.002f, 0.09f);
   }
-  return AudioClip("Coin", std::move(s));
+  return AudioClip(name, std::move(s));
 }
 
-AudioClip ClipSynth::Click() {
+AudioClip ClipSynth::Tick(const std::string& name) {
   auto s = Frames(0.04f);
   for (size_t i = 0; i < s.size(); ++i) {
     float t = i / kRate;
     s[i] = 0.5f * std::sin(kTau * 2200.0f * t) * Envelope(t, 0.0005f, 0.006f);
   }
-  return AudioClip("Click", std::move(s));
+  return AudioClip(name, std::move(s));
 }
 
 AudioClip ClipSynth::Chime(const std::string& name, float baseFrequency) {
@@ -232,7 +232,7 @@ AudioClip ClipSynth::MusicLoop(const std::string& name, int seed, float bpm, int
   return AudioClip(name, std::move(s));
 }
 
-AudioClip ClipSynth::Call() {
+AudioClip ClipSynth::Cry(const std::string& name) {
   auto s = Frames(0.7f);
   Noise32 n(31);
   float p1 = 0.0f, rasp = 0.0f;
@@ -246,10 +246,10 @@ AudioClip ClipSynth::Call() {
     s[i] = env * (0.6f * std::sin(kTau * p1) + 0.3f * Saw(2.0f * p1) + 0.12f * Saw(3.0f * p1) + 0.5f * rasp);
   }
   Normalise(s, 0.8f);
-  return AudioClip("Call", std::move(s));
+  return AudioClip(name, std::move(s));
 }
 
-AudioClip ClipSynth::Hurt() {
+AudioClip ClipSynth::Yelp(const std::string& name) {
   auto s = Frames(0.3f);
   Noise32 n(41);
   float p1 = 0.0f, rasp = 0.0f;
@@ -260,10 +260,10 @@ AudioClip ClipSynth::Hurt() {
     s[i] = Envelope(t, 0.005f, 0.08f) * (0.6f * Saw(p1) + 0.3f * std::sin(kTau * 0.5f * p1) + 0.4f * rasp);
   }
   Normalise(s, 0.8f);
-  return AudioClip("Hurt", std::move(s));
+  return AudioClip(name, std::move(s));
 }
 
-AudioClip ClipSynth::Chew() {
+AudioClip ClipSynth::Crunch(const std::string& name) {
   // Four crunches, each a burst of bright noise over a low thump; the clip
   // ends as the fourth has died away, before a fifth would start.
   auto s = Frames(0.87f);
@@ -280,10 +280,10 @@ AudioClip ClipSynth::Chew() {
     s[i] = 0.9f * crunch + 0.5f * thump;
   }
   Normalise(s, 0.7f);
-  return AudioClip("Eat", std::move(s));
+  return AudioClip(name, std::move(s));
 }
 
-AudioClip ClipSynth::Lap() {
+AudioClip ClipSynth::Lap(const std::string& name) {
   // Three laps, each a quick rising bubble with a wet splash on top; the clip
   // ends as the third has died away, before a fourth would start.
   auto s = Frames(0.77f);
@@ -297,7 +297,7 @@ AudioClip ClipSynth::Lap() {
     s[i] = std::sin(kTau * phase) * Envelope(local, 0.006f, 0.04f) + 0.35f * lp * Envelope(local, 0.001f, 0.02f);
   }
   Normalise(s, 0.6f);
-  return AudioClip("Drink", std::move(s));
+  return AudioClip(name, std::move(s));
 }
 
 AudioClip ClipSynth::Ambience(const std::string& name, bool night, float wind, float life, float water) {
@@ -384,93 +384,103 @@ AudioClip ClipSynth::Voiced(const AudioClip& base, float height, const std::stri
 
 namespace {
 // The last 8 ms of a one-shot fall to zero along a half cosine.
-AudioClip EndingAtZero(const AudioClip& clip, SoundCategory category) {
-  std::vector<float> s = clip.Samples();
+std::vector<float> EndingAtZero(std::vector<float> s) {
   const size_t fade = std::min(s.size(), static_cast<size_t>(0.008f * kRate));
   for (size_t i = 0; i < fade; ++i) {
     const float k = 0.5f - 0.5f * std::cos(kTau * 0.5f * static_cast<float>(i) / static_cast<float>(fade));
     s[s.size() - 1 - i] *= k;
   }
-  return AudioClip(clip.Name(), std::move(s), category);
+  return s;
 }
 
-std::string BaseName(const std::string& name) { return name.substr(0, name.find('@')); }
+// The parts of "W,L,A" (each 0..1), or false.
+bool ParseMix(const std::string& text, float (&mix)[3]) {
+  const char* p = text.c_str();
+  for (int k = 0; k < 3; ++k) {
+    char* end = nullptr;
+    mix[k] = std::strtof(p, &end);
+    if (end == p || !std::isfinite(mix[k]) || mix[k] < 0.0f || mix[k] > 1.0f) return false;
+    p = end;
+    if (k < 2 && *p++ != ',') return false;
+  }
+  return *p == '\0';
+}
+
+struct KindName {
+  SynthRecipe::Kind kind;
+  std::string_view name;
+};
+constexpr KindName kKindNames[] = {
+    {SynthRecipe::Kind::Snap, "snap"},
+    {SynthRecipe::Kind::Growl, "growl"},
+    {SynthRecipe::Kind::Hiss, "hiss"},
+    {SynthRecipe::Kind::TwoNotes, "twoNotes"},
+    {SynthRecipe::Kind::Tick, "tick"},
+    {SynthRecipe::Kind::Chime, "chime"},
+    {SynthRecipe::Kind::Thud, "thud"},
+    {SynthRecipe::Kind::Step, "step"},
+    {SynthRecipe::Kind::MusicLoop, "musicLoop"},
+    {SynthRecipe::Kind::Cry, "cry"},
+    {SynthRecipe::Kind::Yelp, "yelp"},
+    {SynthRecipe::Kind::Crunch, "crunch"},
+    {SynthRecipe::Kind::Lap, "lap"},
+    {SynthRecipe::Kind::Ambience, "ambience"},
+};
 }  // namespace
 
-SoundCategory ClipSynth::CategoryOf(const std::string& name) {
-  const std::string base = BaseName(name);
-  if (base == "MenuMusic" || base == "GameplayMusic" || base == "BossMusic") return SoundCategory::music;
-  if (base == "DayAmbience" || base == "NightAmbience") return SoundCategory::ambience;
-  if (base.rfind("Footstep", 0) == 0) return SoundCategory::step;
-  if (base == "Bite" || base == "FireBreath" || base == "Eat" || base == "Drink" || base == "Hit")
-    return SoundCategory::bite;
-  if (base == "Roar" || base == "Call" || base == "Hurt" || base == "Death") return SoundCategory::voice;
-  return SoundCategory::interface;
+std::optional<SynthRecipe::Kind> SynthRecipe::KindNamed(std::string_view name) {
+  for (const KindName& k : kKindNames)
+    if (k.name == name) return k.kind;
+  return std::nullopt;
 }
 
-AudioClip ClipSynth::BuiltIn(const std::string& name, bool& found) {
-  AudioClip clip = Make(name, found);
-  if (!found) return clip;
-  const SoundCategory category = CategoryOf(name);
-  if (category == SoundCategory::music || category == SoundCategory::ambience)
-    return AudioClip(clip.Name(), clip.Samples(), category);
-  return EndingAtZero(clip, category);
+std::string SynthRecipe::KindNames() {
+  std::string out;
+  for (const KindName& k : kKindNames) out += (out.empty() ? "" : ", ") + std::string(k.name);
+  return out;
 }
 
-AudioClip ClipSynth::Make(const std::string& name, bool& found) {
-  // "DayAmbience@W,L,A" / "NightAmbience@W,L,A": a landscape's sound.
-  for (bool night : {false, true}) {
-    const std::string prefix = night ? "NightAmbience@" : "DayAmbience@";
-    if (name.rfind(prefix, 0) != 0) continue;
+bool SynthRecipe::Loops() const { return kind == Kind::MusicLoop || kind == Kind::Ambience; }
+
+AudioClip ClipSynth::Make(const std::string& name, const SynthRecipe& recipe, const std::string& variant, bool& found,
+                          SoundBus bus) {
+  found = false;
+  using Kind = SynthRecipe::Kind;
+  AudioClip raw;
+  if (recipe.kind == Kind::Ambience) {
+    // An ambience's variant is its mix, "W,L,A": wind, life and water.
     float mix[3] = {0, 0, 0};
-    const char* p = name.c_str() + prefix.size();
-    found = false;
-    for (int k = 0; k < 3; ++k) {
+    if (!ParseMix(variant, mix)) return AudioClip();
+    raw = Ambience(name, recipe.night, mix[0], mix[1], mix[2]);
+  } else {
+    // Another sound's variant, "H", is that sound voiced by a creature H metres tall.
+    float height = 0.0f;
+    if (!variant.empty()) {
       char* end = nullptr;
-      mix[k] = std::strtof(p, &end);
-      if (end == p || !std::isfinite(mix[k]) || mix[k] < 0.0f || mix[k] > 1.0f) return AudioClip();
-      p = end;
-      if (k < 2 && *p++ != ',') return AudioClip();
+      height = std::strtof(variant.c_str(), &end);
+      if (end != variant.c_str() + variant.size() || !std::isfinite(height) || height <= 0.0f) return AudioClip();
     }
-    if (*p != '\0') return AudioClip();
-    found = true;
-    return Ambience(name, night, mix[0], mix[1], mix[2]);
+    switch (recipe.kind) {
+      case Kind::Snap: raw = Snap(name); break;
+      case Kind::Growl: raw = Growl(name); break;
+      case Kind::Hiss: raw = Hiss(name); break;
+      case Kind::TwoNotes: raw = TwoNotes(name); break;
+      case Kind::Tick: raw = Tick(name); break;
+      case Kind::Chime: raw = Chime(name, recipe.frequency); break;
+      case Kind::Thud: raw = Thud(name, recipe.frequency, recipe.seconds); break;
+      case Kind::Step: raw = Step(name, recipe.surface); break;
+      case Kind::MusicLoop: raw = MusicLoop(name, recipe.seed, recipe.bpm, recipe.bars); break;
+      case Kind::Cry: raw = Cry(name); break;
+      case Kind::Yelp: raw = Yelp(name); break;
+      case Kind::Crunch: raw = Crunch(name); break;
+      case Kind::Lap: raw = Lap(name); break;
+      case Kind::Ambience: break;
+    }
+    if (!variant.empty()) raw = Voiced(raw, height, name);
   }
-  // "NAME@H": the built-in NAME voiced by a creature H metres tall.
-  if (size_t at = name.find('@'); at != std::string::npos) {
-    const std::string rest = name.substr(at + 1);
-    char* end = nullptr;
-    const float height = std::strtof(rest.c_str(), &end);
-    found = false;
-    if (rest.empty() || end != rest.c_str() + rest.size() || !std::isfinite(height) || height <= 0.0f)
-      return AudioClip();
-    AudioClip base = Make(name.substr(0, at), found);
-    return found ? Voiced(base, height, name) : AudioClip();
-  }
-  static const std::map<std::string, std::function<AudioClip()>> table = {
-      {"Bite", [] { return Bite(); }},
-      {"Roar", [] { return Roar(); }},
-      {"FireBreath", [] { return FireBreath(); }},
-      {"Coin", [] { return Coin(); }},
-      {"Click", [] { return Click(); }},
-      {"Unlock", [] { return Chime("Unlock", 523.25f); }},
-      {"Upgrade", [] { return Chime("Upgrade", 659.25f); }},
-      {"Eat", [] { return Chew(); }},
-      {"Drink", [] { return Lap(); }},
-      {"Footstep", [] { return Thud("Footstep", 70.0f, 0.18f); }},
-      {"FootstepGrass", [] { return Step("FootstepGrass", "grass"); }},
-      {"FootstepDirt", [] { return Step("FootstepDirt", "dirt"); }},
-      {"FootstepWater", [] { return Step("FootstepWater", "water"); }},
-      {"Hit", [] { return Thud("Hit", 140.0f, 0.2f); }},
-      {"Death", [] { return Thud("Death", 55.0f, 0.9f); }},
-      {"MenuMusic", [] { return MusicLoop("MenuMusic", 3, 96.0f, 4); }},
-      {"GameplayMusic", [] { return MusicLoop("GameplayMusic", 5, 120.0f, 4); }},
-      {"Call", [] { return Call(); }},
-      {"Hurt", [] { return Hurt(); }},
-  };
-  auto it = table.find(name);
-  found = it != table.end();
-  return found ? it->second() : AudioClip();
+  found = true;
+  // Every one-shot ends at zero, so no clip stops with a click; the loops run on seamlessly.
+  return AudioClip(name, recipe.Loops() ? raw.Samples() : EndingAtZero(raw.Samples()), bus);
 }
 
 }  // namespace fc

@@ -10,7 +10,7 @@
 
 namespace fc {
 
-AudioClip OggReader::ReadFile(const std::string& path, const std::string& clipName, SoundCategory category) {
+AudioClip OggReader::ReadFile(const std::string& path, const std::string& clipName, SoundBus bus, bool theme) {
   int channels = 0, rate = 0;
   short* data = nullptr;
   const int frames = stb_vorbis_decode_filename(path.c_str(), &channels, &rate, &data);
@@ -28,7 +28,7 @@ AudioClip OggReader::ReadFile(const std::string& path, const std::string& clipNa
   std::vector<float> in(static_cast<size_t>(frames) * ch);
   for (size_t i = 0; i < in.size(); ++i) in[i] = data[i] / 32768.0f;
   std::free(data);
-  if (rate == AudioClip::kSampleRate || in.empty()) return AudioClip(clipName, std::move(in), category, channels);
+  if (rate == AudioClip::kSampleRate || in.empty()) return AudioClip(clipName, std::move(in), bus, channels, theme);
   const double step = static_cast<double>(rate) / AudioClip::kSampleRate;
   const size_t inFrames = in.size() / ch;
   std::vector<float> out(static_cast<size_t>(inFrames / step) * ch);
@@ -39,7 +39,7 @@ AudioClip OggReader::ReadFile(const std::string& path, const std::string& clipNa
     float t = static_cast<float>(at - a);
     for (size_t c = 0; c < ch; ++c) out[i * ch + c] = in[a * ch + c] * (1.0f - t) + in[b * ch + c] * t;
   }
-  return AudioClip(clipName, std::move(out), category, channels);
+  return AudioClip(clipName, std::move(out), bus, channels, theme);
 }
 
 }  // namespace fc

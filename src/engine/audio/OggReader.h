@@ -11,8 +11,8 @@ namespace fc {
 // Ogg Vorbis throws std::runtime_error("<file>: <what is wrong>").
 class OggReader {
  public:
-  static AudioClip ReadFile(const std::string& path, const std::string& clipName,
-                            SoundCategory category = SoundCategory::music);
+  // The clip plays on `bus`; `theme`: see AudioClip.
+  static AudioClip ReadFile(const std::string& path, const std::string& clipName, SoundBus bus = 0, bool theme = false);
 };
 
 }  // namespace fc

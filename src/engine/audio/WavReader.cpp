@@ -89,7 +89,7 @@ AudioClip WavReader::Read(const std::vector<unsigned char>& bytes, const std::st
       in[f * ch + c] = std::fmax(-1.0f, std::fmin(1.0f, v));
     }
   }
-  const SoundCategory kind = SoundCategory::interface;
+  const SoundBus kind = 0;
   if (rate == static_cast<uint32_t>(AudioClip::kSampleRate) || in.empty())
     return AudioClip(clipName, std::move(in), kind, static_cast<int>(ch));
 

@@ -31,26 +31,20 @@ void SoundPlayer::Created() {
   ApplyVolumes(GetWorld());
 }
 
-float SoundPlayer::MixLevel(fc::SoundCategory category) {
-  switch (category) {
-    case fc::SoundCategory::music: return 1.0f;
-    case fc::SoundCategory::voice: return 1.0f;
-    case fc::SoundCategory::bite: return 1.0f;
-    case fc::SoundCategory::step: return 0.45f;
-    case fc::SoundCategory::ambience: return 0.7f;
-    case fc::SoundCategory::interface: return 0.8f;
-  }
-  return 1.0f;
-}
-
 void SoundPlayer::ApplyVolumes(fc::World& world) {
   auto* audio = world.System<fc::AudioSystem>();
   if (!audio) return;
   const float music = SavedState::MusicVolume(), effects = SavedState::SfxVolume();
-  for (int i = 0; i < fc::kSoundCategories; ++i) {
-    const auto category = static_cast<fc::SoundCategory>(i);
-    const float player = category == fc::SoundCategory::music ? music : effects;
-    audio->Mixer().SetCategoryGain(category, player * MixLevel(category));
+  const fc::SoundCatalogue* catalogue = nullptr;
+  try {
+    catalogue = &audio->Clips().Catalogue();
+  } catch (const std::exception&) {
+    return;  // a broken catalogue fails the scene's load with its own message
+  }
+  const auto& buses = catalogue->Buses();
+  for (size_t i = 0; i < buses.size(); ++i) {
+    const float player = buses[i].name == kMusicBus ? music : effects;
+    audio->Mixer().SetBusGain(static_cast<fc::SoundBus>(i), player * buses[i].level);
   }
 }
 

@@ -44,11 +44,11 @@ class SoundPlayer : public fc::Component {
   // that no press reaches).
   void PlayClick();
 
-  // Each kind of sound's level in the mix, before the player's volume: steps
-  // well under the music and the bites, the landscape under everything.
-  static float MixLevel(fc::SoundCategory category);
+  // The bus of the sound catalogue that follows the music volume; every
+  // other bus follows the effects volume.
+  static constexpr const char* kMusicBus = "music";
   // Sets every bus of the world's mixer from the saved music and effects
-  // volumes and the mix levels.
+  // volumes and the buses' levels in the sound catalogue.
   static void ApplyVolumes(fc::World& world);
 
   fc::AudioSource* Source() const;

@@ -5,6 +5,7 @@
 #include "engine/audio/OggReader.h"
 #include "engine/audio/SdlAudioBackend.h"
 #include "engine/audio/SilentAudioBackend.h"
+#include "engine/audio/SoundCatalogue.h"
 #include "engine/audio/WavReader.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +25,23 @@ using fc::AudioMixer;
 
 fc::AudioClipPtr Constant(float value, size_t frames, const char* name = "dc") {
   return std::make_shared<const AudioClip>(name, std::vector<float>(frames, value));
+}
+
+const fc::SoundCatalogue& GameCatalogue() {
+  static const fc::SoundCatalogue catalogue =
+      fc::SoundCatalogue::FromFile(std::string(FERNCLAW_SOURCE_CONTENT_DIR) + "/sounds.json");
+  return catalogue;
+}
+
+// The clip the game's catalogue makes in code for `name` (a recording of
+// that name, such as the committed music, would come first in a library).
+AudioClip Synthesised(const std::string& name, bool& found) {
+  found = false;
+  const fc::SoundCatalogue::Sound* sound = GameCatalogue().Find(name);
+  const size_t at = name.find('@');
+  if (!sound || !sound->synth || (at != std::string::npos && at + 1 == name.size())) return AudioClip();
+  return fc::ClipSynth::Make(name, *sound->synth, at == std::string::npos ? "" : name.substr(at + 1), found,
+                             sound->bus);
 }
 
 TEST(AudioMixer, LoudnessIsVolumeTimesScaleTimesMaster) {
@@ -178,13 +196,15 @@ TEST(OggReader, TheMusicDecodesToItsLoopAndABrokenFileIsRefused) {
   EXPECT_LE(peak, 1.0f);
   // The themes are stereo, and stay so: their channels differ.
   ASSERT_EQ(menu.Channels(), 2);
-  EXPECT_EQ(menu.Category(), fc::SoundCategory::music);
   double apart = 0.0;
   for (size_t i = 0; i < menu.FrameCount(); ++i) apart += std::fabs(menu.Samples()[2 * i] - menu.Samples()[2 * i + 1]);
   EXPECT_GT(apart / static_cast<double>(menu.FrameCount()), 1e-3) << "the two channels are the same";
   fc::AudioClipLibrary library(FERNCLAW_SOURCE_CONTENT_DIR);
   EXPECT_EQ(library.Get("BossMusic")->FrameCount(),
             fc::OggReader::ReadFile(music + "BossMusic.ogg", "BossMusic").FrameCount());
+  // Played from the library, a theme is on the catalogue's bus of themes.
+  EXPECT_TRUE(library.Get("BossMusic")->IsTheme());
+  EXPECT_EQ(library.Get("BossMusic")->Bus(), GameCatalogue().Find("BossMusic")->bus);
   try {
     fc::OggReader::ReadFile(music + "MenuMusic.json", "x");
     ADD_FAILURE() << "read a JSON file as music";
@@ -285,7 +305,7 @@ TEST(WavReader, RoundTripsAndResamples) {
   // A stereo file stays stereo: each channel comes back as written.
   std::vector<float> lr;
   for (size_t i = 0; i < tone.FrameCount(); ++i) lr.insert(lr.end(), {tone.Samples()[i], -0.5f * tone.Samples()[i]});
-  AudioClip stereo("lr", lr, fc::SoundCategory::interface, 2);
+  AudioClip stereo("lr", lr, 0, 2);
   AudioClip both = fc::WavReader::Read(fc::WavReader::Encode16(stereo), "lr", "lr.wav");
   ASSERT_EQ(both.Channels(), 2);
   ASSERT_EQ(both.FrameCount(), tone.FrameCount());
@@ -372,6 +392,8 @@ TEST(WavReader, BadFilesAreRefusedWithTheFileName) {
 TEST(AudioClipLibrary, ResolvesAddedThenContentThenBuiltInNames) {
   auto dir = std::filesystem::temp_directory_path() / ("fc_sounds_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir / "sounds");
+  std::ofstream(dir / "sounds.json") << R"({"buses": [{"name": "a"}, {"name": "b"}], "defaultBus": "b",
+      "sounds": {"Bite": {"bus": "a", "synth": "snap"}, "Coin": {"bus": "a", "synth": "twoNotes"}}})";
   auto bytes = fc::WavReader::Encode16(fc::ClipSynth::Tone("x", 300.0f, 0.05f));
   std::ofstream(dir / "sounds" / "Bite.wav", std::ios::binary)
       .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
@@ -380,7 +402,8 @@ TEST(AudioClipLibrary, ResolvesAddedThenContentThenBuiltInNames) {
   fc::AudioClipLibrary library(dir.string());
   library.Add(AudioClip("Mine", {0.1f, 0.2f}));
   EXPECT_EQ(library.Find("Mine")->FrameCount(), 2u);
-  EXPECT_EQ(library.Find("Bite")->FrameCount(), bytes.size() / 2 - 22);  // the file overrides the built-in bite
+  EXPECT_EQ(library.Find("Bite")->FrameCount(), bytes.size() / 2 - 22);  // the file overrides the synthesised bite
+  EXPECT_EQ(library.Find("Bite")->Bus(), 0) << "a recording plays on its catalogue entry's bus";
   EXPECT_GT(library.Find("Coin")->Length(), 0.1f);
   EXPECT_EQ(library.Find("Coin"), library.Find("Coin"));  // made once
   EXPECT_EQ(library.Find("Nothing"), nullptr);
@@ -415,7 +438,7 @@ TEST(ClipSynth, BuiltInsAreAudibleBoundedAndDeterministic) {
                            "DayAmbience@0.3,0.9,0.1",
                            "NightAmbience@0.8,0.4,0.3"}) {
     bool found = false;
-    AudioClip a = fc::ClipSynth::BuiltIn(name, found);
+    AudioClip a = Synthesised(name, found);
     ASSERT_TRUE(found) << name;
     EXPECT_EQ(a.Name(), name);
     float peak = 0.0f;
@@ -423,7 +446,7 @@ TEST(ClipSynth, BuiltInsAreAudibleBoundedAndDeterministic) {
     EXPECT_GT(peak, 0.05f) << name;
     EXPECT_LE(peak, 1.0f) << name;
     bool again = false;
-    EXPECT_EQ(fc::ClipSynth::BuiltIn(name, again).Samples(), a.Samples()) << name;
+    EXPECT_EQ(Synthesised(name, again).Samples(), a.Samples()) << name;
   }
 }
 
@@ -433,7 +456,7 @@ TEST(ClipSynth, EachGroundHasItsOwnFootfall) {
   std::vector<std::vector<float>> steps;
   for (const char* name : {"Footstep", "FootstepGrass", "FootstepDirt", "FootstepWater"}) {
     bool found = false;
-    steps.push_back(fc::ClipSynth::BuiltIn(name, found).Samples());
+    steps.push_back(Synthesised(name, found).Samples());
   }
   for (size_t i = 0; i < steps.size(); ++i)
     for (size_t j = i + 1; j < steps.size(); ++j) EXPECT_NE(steps[i], steps[j]) << i << " and " << j;
@@ -448,16 +471,16 @@ TEST(ClipSynth, AVoiceFollowsTheCreaturesSize) {
     return n / c.Length();
   };
   bool found = false;
-  AudioClip small = fc::ClipSynth::BuiltIn("Call@0.8", found);
-  AudioClip base = fc::ClipSynth::BuiltIn("Call", found);
-  AudioClip big = fc::ClipSynth::BuiltIn("Call@4", found);
+  AudioClip small = Synthesised("Call@0.8", found);
+  AudioClip base = Synthesised("Call", found);
+  AudioClip big = Synthesised("Call@4", found);
   EXPECT_EQ(big.Name(), "Call@4");
   EXPECT_LT(small.Length(), base.Length());
   EXPECT_GT(big.Length(), 1.5f * base.Length());
   EXPECT_GT(crossingsPerSecond(small), crossingsPerSecond(base));
   EXPECT_LT(crossingsPerSecond(big), 0.6f * crossingsPerSecond(base));
   for (const char* bad : {"Call@", "Call@x", "Call@-1", "Call@0", "Call@1@2", "Nope@2", "Call@inf", "@2"}) {
-    fc::ClipSynth::BuiltIn(bad, found);
+    Synthesised(bad, found);
     EXPECT_FALSE(found) << bad;
   }
 }
@@ -467,7 +490,7 @@ TEST(ClipSynth, AmbienceLoopsSeamlesslyAndItsMixIsChecked) {
   for (const char* name : {"DayAmbience@0.3,0.9,0.1", "NightAmbience@0.8,0.4,0.3"}) {
     SCOPED_TRACE(name);
     bool found = false;
-    AudioClip a = fc::ClipSynth::BuiltIn(name, found);
+    AudioClip a = Synthesised(name, found);
     ASSERT_TRUE(found);
     const auto& s = a.Samples();
     float within = 0.0f;
@@ -478,7 +501,7 @@ TEST(ClipSynth, AmbienceLoopsSeamlesslyAndItsMixIsChecked) {
   bool found = true;
   for (const char* bad :
        {"DayAmbience@", "DayAmbience@1,1", "DayAmbience@1,1,2", "NightAmbience@0.1,0.2,0.3,", "DayAmbience@a,b,c"}) {
-    fc::ClipSynth::BuiltIn(bad, found);
+    Synthesised(bad, found);
     EXPECT_FALSE(found) << bad;
   }
 }
@@ -504,36 +527,36 @@ TEST(SdlAudioBackend, OpensTheDummyDriverOrFailsCleanly) {
 // of that kind at once, while it plays, and no other; the metering sees each
 // kind apart.
 TEST(AudioMixer, EachKindOfSoundPlaysAtItsBusGainChangedLive) {
-  using fc::SoundCategory;
+  enum Bus : fc::SoundBus { music, bite, step };
   AudioMixer mixer;
   mixer.SetMetering(true);
-  auto clip = [](SoundCategory c, float v) {
+  auto clip = [](fc::SoundBus c, float v) {
     return std::make_shared<const AudioClip>("c", std::vector<float>(AudioClip::kSampleRate, v), c);
   };
-  mixer.Start(clip(SoundCategory::music, 0.2f), 1, 1, true);
-  mixer.Start(clip(SoundCategory::step, 0.4f), 1, 1, false);
-  mixer.SetCategoryGain(SoundCategory::step, 0.5f);
+  mixer.Start(clip(music, 0.2f), 1, 1, true);
+  mixer.Start(clip(step, 0.4f), 1, 1, false);
+  mixer.SetBusGain(step, 0.5f);
   float out[2 * 4];
   mixer.Mix(out, 4);
   EXPECT_FLOAT_EQ(out[0], 0.2f + 0.2f);
-  mixer.SetCategoryGain(SoundCategory::step, 0.0f);  // the effects slider at 0
+  mixer.SetBusGain(step, 0.0f);  // the effects slider at 0
   mixer.Mix(out, 4);
   EXPECT_FLOAT_EQ(out[0], 0.2f) << "the step playing fell silent at once; the music did not";
-  mixer.SetCategoryGain(SoundCategory::music, 0.0f);
+  mixer.SetBusGain(music, 0.0f);
   mixer.Mix(out, 4);
   EXPECT_FLOAT_EQ(out[1], 0.0f);
-  EXPECT_FLOAT_EQ(mixer.Level(SoundCategory::music).peak, 0.2f);
-  EXPECT_FLOAT_EQ(mixer.Level(SoundCategory::step).peak, 0.2f);
-  EXPECT_EQ(mixer.Level(SoundCategory::step).activeFrames, 4u);
-  EXPECT_NEAR(mixer.Level(SoundCategory::music).ActiveRms(), 0.2, 1e-6);
-  EXPECT_EQ(mixer.Level(SoundCategory::bite).activeFrames, 0u);
+  EXPECT_FLOAT_EQ(mixer.Level(music).peak, 0.2f);
+  EXPECT_FLOAT_EQ(mixer.Level(step).peak, 0.2f);
+  EXPECT_EQ(mixer.Level(step).activeFrames, 4u);
+  EXPECT_NEAR(mixer.Level(music).ActiveRms(), 0.2, 1e-6);
+  EXPECT_EQ(mixer.Level(bite).activeFrames, 0u);
 }
 
 TEST(AudioMixer, AStereoClipPlaysItsChannelsAsRecorded) {
   AudioMixer mixer;
   std::vector<float> lr;
   for (int i = 0; i < 100; ++i) lr.insert(lr.end(), {0.5f, -0.25f});
-  auto stereo = std::make_shared<const AudioClip>("lr", lr, fc::SoundCategory::music, 2);
+  auto stereo = std::make_shared<const AudioClip>("lr", lr, 0, 2);
   ASSERT_EQ(stereo->FrameCount(), 100u);
   auto id = mixer.Start(stereo, 1, 1, false);
   float out[2 * 50];
@@ -551,9 +574,7 @@ TEST(AudioMixer, AStereoClipPlaysItsChannelsAsRecorded) {
 // until the next theme fades in, and the two cross: the music never drops out.
 TEST(AudioMixer, AHandedOverThemeCrossesIntoTheNextOne) {
   const int rate = AudioClip::kSampleRate;
-  auto theme = [&](float v) {
-    return std::make_shared<const AudioClip>("t", std::vector<float>(rate, v), fc::SoundCategory::music);
-  };
+  auto theme = [&](float v) { return std::make_shared<const AudioClip>("t", std::vector<float>(rate, v), 0, 1, true); };
   AudioMixer mixer;
   auto menu = mixer.Start(theme(0.4f), 1, 1, true);
   mixer.HandOver(menu, 1.0f, 8.0f);
@@ -578,39 +599,29 @@ TEST(AudioMixer, AHandedOverThemeCrossesIntoTheNextOne) {
   EXPECT_FALSE(mixer.IsPlaying(alone));
 }
 
-// No built-in one-shot stops with a click: each ends at zero. Each also plays
-// on the bus of its kind.
-TEST(ClipSynth, EveryOneShotEndsAtZeroOnItsKindsBus) {
-  using fc::SoundCategory;
-  const struct {
-    const char* name;
-    SoundCategory kind;
-  } cases[] = {
-      {"Bite", SoundCategory::bite},         {"FireBreath", SoundCategory::bite},
-      {"Eat", SoundCategory::bite},          {"Drink", SoundCategory::bite},
-      {"Hit", SoundCategory::bite},          {"Bite@6", SoundCategory::bite},
-      {"Roar", SoundCategory::voice},        {"Call@0.5", SoundCategory::voice},
-      {"Hurt", SoundCategory::voice},        {"Death@3", SoundCategory::voice},
-      {"Footstep", SoundCategory::step},     {"FootstepGrass@2", SoundCategory::step},
-      {"FootstepDirt", SoundCategory::step}, {"FootstepWater", SoundCategory::step},
-      {"Coin", SoundCategory::interface},    {"Click", SoundCategory::interface},
-      {"Unlock", SoundCategory::interface},  {"Upgrade", SoundCategory::interface},
-  };
-  for (const auto& c : cases) {
-    bool found = false;
-    AudioClip a = fc::ClipSynth::BuiltIn(c.name, found);
-    ASSERT_TRUE(found) << c.name;
-    EXPECT_EQ(a.Category(), c.kind) << c.name;
-    float peak = 0.0f;
-    for (float v : a.Samples()) peak = std::max(peak, std::fabs(v));
-    const auto& s = a.Samples();
-    EXPECT_LT(std::fabs(s.back()), 1e-3f * peak) << c.name << " ends at " << s.back();
-    float tail = 0.0f;  // the last millisecond
-    for (size_t i = s.size() - AudioClip::kSampleRate / 1000; i < s.size(); ++i) tail = std::max(tail, std::fabs(s[i]));
-    EXPECT_LT(tail, 0.02f * peak) << c.name << ": its last millisecond";
+// No one-shot of the catalogue stops with a click: each ends at zero, voiced
+// for a creature's size too. Each plays on its entry's bus; the loops run on.
+TEST(ClipSynth, EveryOneShotEndsAtZeroOnItsEntrysBus) {
+  int oneShots = 0;
+  for (const auto& [base, sound] : GameCatalogue().Sounds()) {
+    if (!sound.synth || sound.synth->Loops()) continue;
+    ++oneShots;
+    for (const std::string& name : {base, base + "@6", base + "@0.5"}) {
+      bool found = false;
+      AudioClip a = Synthesised(name, found);
+      ASSERT_TRUE(found) << name;
+      EXPECT_EQ(a.Bus(), sound.bus) << name;
+      float peak = 0.0f;
+      for (float v : a.Samples()) peak = std::max(peak, std::fabs(v));
+      const auto& s = a.Samples();
+      EXPECT_LT(std::fabs(s.back()), 1e-3f * peak) << name << " ends at " << s.back();
+      float tail = 0.0f;  // the last millisecond
+      for (size_t i = s.size() - AudioClip::kSampleRate / 1000; i < s.size(); ++i)
+        tail = std::max(tail, std::fabs(s[i]));
+      EXPECT_LT(tail, 0.02f * peak) << name << ": its last millisecond";
+    }
   }
-  bool found = false;
-  EXPECT_EQ(fc::ClipSynth::BuiltIn("DayAmbience@0.3,0.9,0.1", found).Category(), SoundCategory::ambience);
+  EXPECT_GT(oneShots, 10);
 }
 
 }  // namespace

@@ -86,17 +86,18 @@ TEST_F(SettingsTest, TheCameraSliderHasAFloorAndSaysWhatItSets) {
 // every other bus (voices, bites, steps, the landscape, the interface), at
 // once for what already plays.
 TEST_F(SettingsTest, TheMusicSliderGovernsTheMusicAndTheEffectsSliderEveryEffect) {
-  using fc::SoundCategory;
   Open();
-  auto& mixer = world.System<fc::AudioSystem>()->Mixer();
+  auto* audio = world.System<fc::AudioSystem>();
+  auto& mixer = audio->Mixer();
   SliderAt("Music").SetValue(0.3f);
   SliderAt("Sfx").SetValue(0.6f);
   EXPECT_FLOAT_EQ(SavedState::MusicVolume(), 0.3f);
   EXPECT_EQ(TextAt("Menu/Settings/MusicRow/Percent"), "30%");
-  for (int i = 0; i < fc::kSoundCategories; ++i) {
-    const auto c = static_cast<SoundCategory>(i);
-    const float player = c == SoundCategory::music ? 0.3f : 0.6f;
-    EXPECT_FLOAT_EQ(mixer.CategoryGain(c), player * SoundPlayer::MixLevel(c)) << fc::kSoundCategoryNames[i];
+  const auto& buses = audio->Clips().Catalogue().Buses();
+  ASSERT_GT(buses.size(), 1u);
+  for (size_t i = 0; i < buses.size(); ++i) {
+    const float player = buses[i].name == "music" ? 0.3f : 0.6f;
+    EXPECT_FLOAT_EQ(mixer.BusGain(static_cast<fc::SoundBus>(i)), player * buses[i].level) << buses[i].name;
   }
   EXPECT_FLOAT_EQ(GameServices::Of(world).sound->Source()->Volume(), 1.0f)
       << "the music's volume is its bus's, not its source's";
@@ -106,10 +107,14 @@ TEST_F(SettingsTest, TheSavedVolumesHoldFromTheScenesStart) {
   SavedState::SetMusicVolume(0.2f);
   SavedState::SetSfxVolume(0.7f);
   Load();
-  auto& mixer = world.System<fc::AudioSystem>()->Mixer();
-  EXPECT_FLOAT_EQ(mixer.CategoryGain(fc::SoundCategory::music), 0.2f * SoundPlayer::MixLevel(fc::SoundCategory::music))
+  auto* audio = world.System<fc::AudioSystem>();
+  const fc::SoundCatalogue& catalogue = audio->Clips().Catalogue();
+  const fc::SoundBus music = catalogue.FindBus("music"), step = catalogue.FindBus("step");
+  ASSERT_GE(music, 0);
+  ASSERT_GE(step, 0);
+  EXPECT_FLOAT_EQ(audio->Mixer().BusGain(music), 0.2f * catalogue.Buses()[music].level)
       << "before the settings screen is ever opened";
-  EXPECT_FLOAT_EQ(mixer.CategoryGain(fc::SoundCategory::step), 0.7f * SoundPlayer::MixLevel(fc::SoundCategory::step));
+  EXPECT_FLOAT_EQ(audio->Mixer().BusGain(step), 0.7f * catalogue.Buses()[step].level);
 }
 
 TEST_F(SettingsTest, OnlyTheChosenLevelsIndicatorShowsAndAnyLevelIsStored) {
