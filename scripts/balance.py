@@ -151,7 +151,9 @@ def main():
                                markersize=9 if e[1] == "unlock" else 6)
                     if e[1] == "unlock":
                         unlocks.plot([minutes], [e[2]], "o", color="C%d" % seed)
-            coins.plot(xs, ys, "-", color="C%d" % seed, label="seed %d" % seed, linewidth=1)
+            # Past six seeds a legend would cover the plot: the lines stay unnamed.
+            coins.plot(xs, ys, "-", color="C%d" % seed, label="seed %d" % seed if len(campaigns) <= 6 else None,
+                       linewidth=1)
         cq = sorted(tries)
         cw.bar(cq, [100 * wins[q] / tries[q] for q in cq])
         cw.set_ylabel("campaign win rate (%)")
