@@ -1,9 +1,9 @@
 #pragma once
 // A throw-away content directory for tests: write files into it, point a World at it.
-// It starts with the game's action bindings (actions.json) and sound
-// catalogue (sounds.json), which every content folder has: a test's keys and
-// buttons act as in the game, and its sounds are the game's (a test may
-// write its own files over them).
+// It starts with the game's action bindings (actions.json), sound catalogue
+// (sounds.json) and props' looks (looks.json), which every content folder
+// has: a test's keys and buttons act as in the game, and its sounds and looks
+// are the game's (a test may write its own files over them).
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -18,7 +18,7 @@ class TempContent {
     char tmpl[] = "/tmp/fernclaw-content-XXXXXX";
     root_ = mkdtemp(tmpl);
     std::error_code ec;
-    for (const char* file : {"actions.json", "sounds.json"})
+    for (const char* file : {"actions.json", "sounds.json", "looks.json"})
       std::filesystem::copy_file(std::filesystem::path(FERNCLAW_SOURCE_CONTENT_DIR) / file,
                                  std::filesystem::path(root_) / file, ec);
   }

@@ -31,11 +31,6 @@ namespace {
 constexpr float kPi = 3.14159265358979f;
 uint64_t Key(LiveId id) { return (static_cast<uint64_t>(id.generation) << 32) | id.index; }
 
-// Plants and rocks may stand in the way of the view; buildings and markers keep solid.
-bool FadesForView(ShapeKind shape) {
-  return shape == ShapeKind::Tree || shape == ShapeKind::Pine || shape == ShapeKind::Bush || shape == ShapeKind::Rock;
-}
-
 float Fraction(float t) { return t - std::floor(t); }
 
 glm::mat4 YawMatrix(const glm::vec3& at, float yawRadians, const glm::vec3& scale) {
@@ -355,94 +350,49 @@ void SceneRenderer::AddWater(const glm::vec3& centre, const glm::vec2& size) {
 }
 
 void SceneRenderer::AddShape(Object& o, const ShapeLook& look, const RenderFrame& frame) {
+  const ShapeModel& model = look.Model();
   glm::mat4 base = glm::translate(o.LocalToWorld(), look.offset);
   glm::vec3 s = look.size;
   glm::vec3 pos(base[3]);
   float radius = std::max({s.x, s.y, s.z}) * std::max({o.LossyScale().x, o.LossyScale().y, o.LossyScale().z});
-  if (look.shape != ShapeKind::Water && !Visible(pos, radius, frame.quality.drawDistance)) return;
+  if (!Visible(pos, radius, frame.quality.drawDistance)) return;
   bool shadow = look.castShadow && frame.quality.propShadows && !InShadowReach(pos);
   float yaw = glm::radians(o.EulerAngles().y);
   // Plants and rocks in front of the player's dinosaur, or around the camera,
   // go see-through (the shader dithers by the colour's alpha) or are left out.
   glm::vec4 colour(glm::vec3(look.colour), 1.0f), second(glm::vec3(look.secondColour), 1.0f);
   float opacity = PropFade::kSolid;
-  if (float sc = std::max({o.LossyScale().x, o.LossyScale().y, o.LossyScale().z}); FadesForView(look.shape)) {
-    glm::vec3 centre = pos, half = s * sc * 0.5f;
-    float r = std::max({half.x, half.y, half.z});
-    switch (look.shape) {
-      case ShapeKind::Tree:
-      case ShapeKind::Pine:
-        centre.y += s.y * sc * 0.5f;
-        r = std::max(half.y, s.x * sc * 0.6f);
-        break;
-      case ShapeKind::Bush: centre.y += s.y * sc * 0.4f, r *= 1.2f; break;
-      case ShapeKind::Rock: centre.y += s.y * sc * 0.25f, r *= 1.1f; break;
-      default: break;
-    }
+  if (float sc = std::max({o.LossyScale().x, o.LossyScale().y, o.LossyScale().z}); model.fades) {
+    glm::vec3 centre = pos;
+    centre.y += s.y * sc * model.fadeLift;
+    const glm::vec3& reach = model.fadeReach;
+    float r = model.fadeGrow * std::max({reach.x * (s.x * sc), reach.y * (s.y * sc), reach.z * (s.z * sc)});
     opacity = PropFade::Opacity(cameraPos_, playerTarget_, hasPlayer_, playerRadius_, centre, r);
     if (opacity <= PropFade::kHidden) return;
     colour.a = second.a = opacity;
   }
-  switch (look.shape) {
-    case ShapeKind::Box: cubes_.push_back({glm::scale(base, s), colour}); break;
-    case ShapeKind::Sphere: spheres_.push_back({glm::scale(base, s), colour}); break;
-    case ShapeKind::Cylinder: cylinders_.push_back({glm::scale(base, s), colour}); break;
-    case ShapeKind::Cone: cones_.push_back({glm::scale(base, s), colour}); break;
-    case ShapeKind::Rock: {
-      size_t v = static_cast<size_t>(std::abs(look.variant)) % rockInstances_.size();
-      glm::mat4 m = glm::scale(glm::translate(base, {0, s.y * 0.25f, 0}), s * 1.1f);
-      rockInstances_[v].push_back({m, colour});
-      break;
+  // Each part in units of the look's size.
+  auto measure = [&s](const std::array<ShapeModel::Measure, 3>& m) {
+    return glm::vec3(s[m[0].axis] * m[0].factor, s[m[1].axis] * m[1].factor, s[m[2].axis] * m[2].factor);
+  };
+  for (const ShapeModel::Part& p : model.parts) {
+    glm::vec4 c = (p.secondColour ? second : colour) * glm::vec4(p.tint, 1.0f);
+    if (p.mixTowards) c = glm::mix(c, glm::vec4(*p.mixTowards, c.a), p.mixAmount);
+    const glm::mat4 frameOfPart =
+        p.turnDegrees != 0.0f ? glm::rotate(base, glm::radians(p.turnDegrees), p.turnAxis) : base;
+    const glm::mat4 m = glm::scale(glm::translate(frameOfPart, measure(p.offset)), measure(p.scale));
+    switch (p.primitive) {
+      case ShapeModel::Primitive::Box: cubes_.push_back({m, c}); break;
+      case ShapeModel::Primitive::Sphere: spheres_.push_back({m, c}); break;
+      case ShapeModel::Primitive::FacetedSphere: lowSpheres_.push_back({m, c}); break;
+      case ShapeModel::Primitive::Cylinder: cylinders_.push_back({m, c}); break;
+      case ShapeModel::Primitive::Cone: cones_.push_back({m, c}); break;
+      case ShapeModel::Primitive::Boulder:
+        rockInstances_[static_cast<size_t>(std::abs(look.variant)) % rockInstances_.size()].push_back({m, c});
+        break;
     }
-    case ShapeKind::Tree: {
-      float h = s.y;
-      cylinders_.push_back({glm::scale(base, {s.x * 0.16f, h * 0.5f, s.z * 0.16f}), colour});
-      // A crown of three overlapping faceted balls.
-      glm::vec4 c2 = second;
-      lowSpheres_.push_back({glm::scale(glm::translate(base, {0, h * 0.62f, 0}), {s.x, h * 0.45f, s.z}), c2});
-      lowSpheres_.push_back(
-          {glm::scale(glm::translate(base, {s.x * 0.25f, h * 0.8f, -s.z * 0.1f}), {s.x * 0.7f, h * 0.35f, s.z * 0.7f}),
-           c2 * glm::vec4(1.12f, 1.12f, 1.05f, 1.0f)});
-      lowSpheres_.push_back({glm::scale(glm::translate(base, {-s.x * 0.22f, h * 0.74f, s.z * 0.18f}),
-                                        {s.x * 0.65f, h * 0.32f, s.z * 0.65f}),
-                             c2 * glm::vec4(0.88f, 0.92f, 0.88f, 1.0f)});
-      break;
-    }
-    case ShapeKind::Pine: {
-      float h = s.y;
-      cylinders_.push_back({glm::scale(base, {s.x * 0.12f, h * 0.35f, s.z * 0.12f}), colour});
-      for (int k = 0; k < 3; ++k) {
-        float y0 = h * (0.22f + 0.22f * k), w = 1.0f - 0.25f * k;
-        cones_.push_back({glm::scale(glm::translate(base, {0, y0, 0}), {s.x * w, h * 0.42f, s.z * w}),
-                          second * glm::vec4(0.9f + 0.08f * k, 0.9f + 0.08f * k, 0.9f + 0.08f * k, 1.0f)});
-      }
-      break;
-    }
-    case ShapeKind::Bush:
-      lowSpheres_.push_back({glm::scale(glm::translate(base, {0, s.y * 0.4f, 0}), s), second});
-      lowSpheres_.push_back({glm::scale(glm::translate(base, {s.x * 0.3f, s.y * 0.3f, s.z * 0.2f}), s * 0.7f),
-                             second * glm::vec4(1.1f, 1.1f, 1.0f, 1.0f)});
-      break;
-    case ShapeKind::Meat: {
-      // A rounded joint with a paler rim of fat, its bone through it
-      // lengthwise, the bone's knobs showing at both ends.
-      glm::vec4 fat = glm::mix(colour, glm::vec4(0.95f, 0.85f, 0.75f, colour.a), 0.55f);
-      spheres_.push_back({glm::scale(base, {s.x * 0.8f, s.y, s.z}), colour});
-      spheres_.push_back(
-          {glm::scale(glm::translate(base, {0, s.y * 0.12f, 0}), {s.x * 0.84f, s.y * 0.8f, s.z * 0.86f}), fat});
-      glm::mat4 bone = glm::rotate(base, glm::radians(90.0f), {0, 0, 1});
-      cylinders_.push_back(
-          {glm::scale(glm::translate(bone, {0, -s.x * 0.55f, 0}), {s.y * 0.16f, s.x * 1.1f, s.z * 0.16f}), second});
-      for (float end : {-0.56f, 0.56f})
-        for (float side : {-0.07f, 0.07f})
-          spheres_.push_back(
-              {glm::scale(glm::translate(base, {s.x * end, 0, s.z * side}), glm::vec3(s.y * 0.24f)), second});
-      break;
-    }
-    case ShapeKind::Coin: AddCoin(base, frame, std::max(s.x, 0.2f)); return;
-    case ShapeKind::Water: AddWater(pos, {s.x * o.LossyScale().x, s.z * o.LossyScale().z}); return;
   }
-  if (shadow) AddBlob(pos, glm::vec2(s.x, s.z) * 1.3f, yaw, look.shape == ShapeKind::Tree ? 0.9f : 0.7f);
+  if (shadow) AddBlob(pos, glm::vec2(s.x, s.z) * 1.3f, yaw, model.shadowDarkness);
 }
 
 void SceneRenderer::AddDino(Object& o, const DinoLook& look, const RenderFrame& frame) {

@@ -164,11 +164,9 @@ TEST_F(Landscape, EveryPropStandsOnTheGroundAndNoneInACliff) {
     for (int i = 0; i < landscape->ChildCount(); ++i) {
       fc::Object* prop = landscape->Child(i);
       const auto* look = prop->GetComponent<fc::ShapeLook>();
-      if (!look || (look->shape != fc::ShapeKind::Rock && look->shape != fc::ShapeKind::Tree &&
-                    look->shape != fc::ShapeKind::Pine))
-        continue;
+      if (!look || (look->shape.name != "Rock" && look->shape.name != "Tree" && look->shape.name != "Pine")) continue;
       ++props;
-      const float reach = look->shape == fc::ShapeKind::Rock ? 0.55f * look->size.x : 0.4f;
+      const float reach = look->shape.name == "Rock" ? 0.55f * look->size.x : 0.4f;
       const fc::Vec3 base = prop->Position();
       for (int k = 0; k <= 8; ++k) {
         const float a = 0.25f * 3.14159265f * static_cast<float>(k);
