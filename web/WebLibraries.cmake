@@ -17,6 +17,9 @@ add_link_options(-pthread -fexceptions)
 # What emscripten's libc++ 14 lacks of C++20, in the standard's names.
 add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-include$<SEMICOLON>${CMAKE_SOURCE_DIR}/web/compat/WebCompat.h>)
 include_directories(BEFORE SYSTEM ${CMAKE_SOURCE_DIR}/web/compat)
+# The compiler finds the coroutine types through web/compat/coroutine and
+# would say so at every routine.
+add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-deprecated-experimental-coroutine>)
 
 # Debian's header-only libraries, seen through folders of their own (the
 # whole /usr/include would bring the desktop's C library headers).

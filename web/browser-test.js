@@ -2,8 +2,9 @@
 // The web build in a real browser: headless Chromium loads the page from the
 // local server (web/serve.py), saves a setting, reloads the page and plays
 // the first quest's winning replay to its end (on that setting) and reads the
-// quest's line from the page's console; then it reloads the page and reads
-// the saved quest number back (the save survived the reload); then it measures the page's load to the menu and the frame rate
+// quest's line from the page's console; a second tab meanwhile refuses to
+// start on the same saves; then it reloads the page and reads the saved
+// quest number back (the save survived the reload); then it measures the page's load to the menu and the frame rate
 // of a quest at quality level 0. The canvas at the quest's end is left as
 // build/web/test.png (the page is 960x540).
 //
@@ -30,6 +31,7 @@ function fail(message) {
 
 const children = [];
 let profileDir = null;
+let devtoolsPort = 0;
 function cleanup() {
   for (const c of children) if (c.exitCode === null) c.kill("SIGKILL");
   if (profileDir) {
@@ -85,6 +87,7 @@ async function startChromium() {
   const portFile = path.join(profileDir, "DevToolsActivePort");
   await waitFor("Chromium's DevTools port", 60, () => fs.existsSync(portFile) && fs.readFileSync(portFile, "utf8").includes("\n"));
   const port = Number(fs.readFileSync(portFile, "utf8").split("\n")[0]);
+  devtoolsPort = port;
   const pages = await waitFor("Chromium's first page", 30, async () => {
     try {
       const list = await (await fetch(`http://127.0.0.1:${port}/json/list`)).json();
@@ -168,7 +171,7 @@ async function gameEnded(page, what, seconds) {
 
   // 1. The first quest's winning replay: its line says won.
   const t0 = Date.now();
-  await page.go(base + "?fetch=WinQuest0.replay&args=" + encodeURIComponent("--replay /web/WinQuest0.replay"));
+  await page.go(base + "?fetch=WinQuest0.replay&args=" + encodeURIComponent("--replay /web/WinQuest0.replay --ads off"));
   await waitFor("the page to be isolated (threads)", 30, () => page.eval("window.crossOriginIsolated === true").catch(() => false));
   // Mid-quest, the frame rate at level 0 (the page counts the frames).
   await waitFor("the game to start", 120, () => page.eval("!!(window.Module && Module.loadSeconds)").catch(() => false));
@@ -189,6 +192,19 @@ async function gameEnded(page, what, seconds) {
   const replaySeconds = (Date.now() - t0) / 1000;
   const written = await page.eval("Module.savesWritten || 0");
   if (written < 1) fail("no save reached the browser's storage");
+
+  // While this tab holds the saves, a second tab of the page does not start
+  // and says why.
+  const second = await (await fetch(`http://127.0.0.1:${devtoolsPort}/json/new?${base}`, { method: "PUT" })).json();
+  const other = new Page(second.webSocketDebuggerUrl);
+  await other.open();
+  const refusal = await waitFor("the second tab's refusal", 60, () =>
+    other.eval("document.getElementById('message').textContent").then((t) => /another tab/.test(t) && t).catch(() => false));
+  const otherStarted = await other.eval("!!(window.Module && Module.loadSeconds)");
+  other.ws.close();
+  await fetch(`http://127.0.0.1:${devtoolsPort}/json/close/${second.id}`);
+  if (otherStarted) fail("a second tab started the game beside the first");
+  console.log("browser test: a second tab says: " + refusal);
 
   // 2. Reloaded: the saved progress is still there (quest 1 is next).
   await page.go(base + "?args=" + encodeURIComponent("prefs get QuestId"));
