@@ -42,7 +42,8 @@ TEST(Random, WholeNumbersCoverTheirRangeEvenly) {
     ++counts[v + 2];
   }
   for (int count : counts) EXPECT_NEAR(count, draws / 6, draws / 60);  // within 10 % of a sixth
-  EXPECT_EQ(random.Range(5, 5), 5);                                    // an empty range gives its start
+  // An empty range gives its start.
+  EXPECT_EQ(random.Range(5, 5), 5);
   EXPECT_EQ(random.Range(5, 2), 5);
   EXPECT_EQ(random.Range(9, 10), 9);
 }
