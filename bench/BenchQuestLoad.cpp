@@ -43,7 +43,7 @@ void LoadQuest(benchmark::State& state, bool watershed, bool cached) {
     }
     const std::string error = world->LoadSceneNow("Gameplay");
     state.PauseTiming();
-    QuestController* gm = QuestController::In(world);
+    QuestController* gm = QuestController::In(*world);
     if (!error.empty() || !gm || !gm->SetupError().empty() || !gm->currentPlayer || !nav->Mesh()) {
       state.SkipWithError(("the quest did not load with its dinosaur and navigation mesh: " + error +
                            (gm ? gm->SetupError() : std::string("no quest controller")))
