@@ -111,6 +111,14 @@ void QuestSession::WaterInReach(bool inReach) {
   Tell([&](QuestWatcher& w) { w.WaterInReach(inReach); });
 }
 
+void QuestSession::FoodEaten() {
+  Tell([](QuestWatcher& w) { w.FoodEaten(); });
+}
+
+void QuestSession::WaterDrunk() {
+  Tell([](QuestWatcher& w) { w.WaterDrunk(); });
+}
+
 void QuestSession::PlayerVitals(float health, float stamina, float thirst, float hunger) {
   Tell([&](QuestWatcher& w) { w.PlayerVitals(health, stamina, thirst, hunger); });
 }

@@ -98,6 +98,10 @@ class QuestSession : public fc::WorldSystem {
   void PlayerHurt(int damage, const fc::Object* biter);
   void FoodInReach(bool inReach);
   void WaterInReach(bool inReach);
+  // The dinosaur finished a meal (the whole body) or a drink: the watchers
+  // take its control away until food or water is in reach again.
+  void FoodEaten();
+  void WaterDrunk();
   void PlayerVitals(float health, float stamina, float thirst, float hunger);
   // The first quest's lessons are over: the controller starts the quest.
   void LessonsEnded();

@@ -37,6 +37,9 @@ class QuestWatcher {
   virtual void PlayerHurt(int /*damage*/, const fc::Object* /*biter*/) {}
   virtual void FoodInReach(bool /*inReach*/) {}
   virtual void WaterInReach(bool /*inReach*/) {}
+  // The dinosaur ate the whole body in its reach, or drank its fill.
+  virtual void FoodEaten() {}
+  virtual void WaterDrunk() {}
   // The first quest's lessons are over: the quest itself starts.
   virtual void LessonsEnded() {}
   // The HUD shows the end panel (won or lost): the quest fills in its kinds.

@@ -115,12 +115,48 @@ void PlayerController::GetPlayerUpgrades() { health = static_cast<float>(SavedSt
 // ---- frame pass ---------------------------------------------------------------------
 
 void PlayerController::Update() {
+  EatStep(GetTime().deltaTime);
+  DrinkStep(GetTime().deltaTime);
   const fc::InputState& input = InputOf(GetWorld());
   vertical = input.Axis("Vertical");
   horizontal = input.Axis("Horizontal");
   StayGrounded();
   Animate(horizontal, vertical, true);
   Attack();
+}
+
+float PlayerController::MealShare() const {
+  const EnemyController* body = foodcol ? foodcol->GetObject().GetComponent<EnemyController>() : nullptr;
+  return body ? std::clamp(body->foodValue / 100.0f, 0.0f, 1.0f) : 0.0f;
+}
+
+void PlayerController::EatStep(float dt) {
+  if (!eating_ || !foodcol) return;
+  fc::Object& body = foodcol->GetObject();
+  auto* b = body.GetComponent<EnemyController>();
+  if (!b) return;
+  // A body being eaten stays, and each bite of it fills the dinosaur as it
+  // goes: the whole body is a full meal.
+  if (auto* countdown = body.GetComponent<DestroyOnDeath>()) countdown->SetEnabled(false);
+  const float eaten = std::min(50.0f * dt, std::max(0.0f, 100.0f - b->foodValue));
+  b->foodValue += eaten;
+  hunger = std::min(100.0f, hunger + eaten);
+  if (MealShare() >= 0.99f) {
+    eating_ = false;
+    hunger = 100.0f;
+    GetWorld().Remove(&body);
+    fc::game::QuestSession::Of(GetWorld()).FoodEaten();
+  }
+}
+
+void PlayerController::DrinkStep(float dt) {
+  if (!drinking_ || !thirstcol) return;
+  drunk_ = std::clamp(drunk_ + dt, 0.0f, 1.0f);
+  if (drunk_ >= 0.99f) {
+    drinking_ = false;
+    thirst = 100.0f;
+    fc::game::QuestSession::Of(GetWorld()).WaterDrunk();
+  }
 }
 
 void PlayerController::StayGrounded() {

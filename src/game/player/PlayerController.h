@@ -75,6 +75,18 @@ class PlayerController : public fc::CreatureDrawState, public fc::game::BiteTarg
   void Damage(int _damage, fc::Object* biter = nullptr) override;
   bool Fallen() const override { return isDead; }
   void Eating();
+  // The meal and the drink, held by the Eat and Drink controls: each frame
+  // while held the dinosaur eats from the body in its food volume (half a
+  // body a second, its hunger rising with every share, the body's removal
+  // countdown held) or drinks from its water (a full drink takes a second,
+  // then thirst is full). A finished one tells the quest session.
+  void SetEating(bool on) { eating_ = on; }
+  void SetDrinking(bool on) { drinking_ = on; }
+  bool IsEating() const { return eating_; }
+  bool IsDrinking() const { return drinking_; }
+  // How much of the body in reach is eaten, and of the drink is drunk, 0 to 1.
+  float MealShare() const;
+  float DrinkShare() const { return drunk_; }
   void StayGrounded();
   void StaminaConsumeAndHeal();
   void HealthHeal();
@@ -109,6 +121,12 @@ class PlayerController : public fc::CreatureDrawState, public fc::game::BiteTarg
   void TriggerExit(fc::Collider& other) override;
 
  private:
+  void EatStep(float dt);
+  void DrinkStep(float dt);
+  bool eating_ = false;
+  bool drinking_ = false;
+  float drunk_ = 0.0f;  // the drink's progress; it starts where the last one ended
+
   void GetPlayerUpgrades();
   fc::Vec3 Move();
   // The move `d` (along the ground) turned along whatever stands in the way:

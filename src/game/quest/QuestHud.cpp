@@ -140,7 +140,7 @@ PlayerController* QuestHud::Player() const {
 }
 
 void QuestHud::Created() {
-  UsePasses(fc::kPassUpdate);
+  UsePasses(fc::kPassUpdate | fc::kPassLateUpdate);
   Session().Watch(*this);
 }
 
@@ -298,26 +298,27 @@ void QuestHud::ShowPlayerTexts(int _health, int _stamina, int _hunger, int _thir
 }
 
 void QuestHud::FillHunger(bool n) {
-  isEating = n;
-  if (!n) return;
   PlayerController* player = Player();
   if (!player) return;
+  player->SetEating(n);
+  if (!n) return;
   player->Eating();
   PlayOnce(player->audioSource, player->eatFoodSound);
 }
 
 void QuestHud::FillThirst(bool n) {
-  isDrinking = n;
-  if (!n) return;
   PlayerController* player = Player();
   if (!player) return;
+  player->SetDrinking(n);
+  if (!n) return;
   player->Eating();  // drinking plays the same "Eat" state
   PlayOnce(player->audioSource, player->drinkWaterSound);
 }
 
+// After the frame pass, when the dinosaur has eaten or drunk this frame's share.
+void QuestHud::LateUpdate() { ShowMealAndDrink(); }
+
 void QuestHud::Update() {
-  FillHungerRoutine(isEating);
-  FillThirstRoutine(isDrinking);
   ShowAttackButtons();
   ShowThreatArrow();
 }
@@ -360,39 +361,33 @@ void QuestHud::ShowAttackButtons() {
     run->color = player->IsRunning() ? fc::Vec4(1.0f) : fc::Vec4(0.5f, 0.5f, 0.5f, 1.0f);
 }
 
-void QuestHud::FillHungerRoutine(bool n) {
-  if (!n) return;
-  PlayerController* player = Player();
-  if (!player || !player->foodcol) return;
-  fc::Object& body = player->foodcol->GetObject();
-  auto* b = body.GetComponent<EnemyController>();
-  if (!b) return;
-  // A body being eaten stays, and each bite of it fills the dinosaur as it
-  // goes: the whole body is a full meal.
-  if (auto* countdown = body.GetComponent<DestroyOnDeath>()) countdown->SetEnabled(false);
-  const float eaten = std::min(50.0f * GetTime().deltaTime, std::max(0.0f, 100.0f - b->foodValue));
-  b->foodValue += eaten;
-  player->hunger = std::min(100.0f, player->hunger + eaten);
-  if (foodBar) foodBar->SetFillAmount(b->foodValue / 100.0f);
-  if (foodBar && foodBar->FillAmount() >= 0.99f) {
-    isEating = false;
-    SetActive(foodButton, false);
-    player->hunger = 100.0f;
-    GetWorld().Remove(&body);
-  }
+// The meal's and the drink's bars follow the dinosaur's progress while it
+// eats or drinks (and keep their last fill between).
+void QuestHud::ShowMealAndDrink() {
+  const PlayerController* player = Player();
+  if (!player) return;
+  if (player->IsEating() && foodBar) foodBar->SetFillAmount(player->MealShare());
+  if (player->IsDrinking() && waterBar) waterBar->SetFillAmount(player->DrinkShare());
 }
 
-void QuestHud::FillThirstRoutine(bool n) {
-  if (!n) return;
-  PlayerController* player = Player();
-  if (!player || !player->thirstcol) return;
-  if (!waterBar) return;
-  waterBar->SetFillAmount(waterBar->FillAmount() + GetTime().deltaTime);
-  if (waterBar->FillAmount() >= 0.99f) {
-    isDrinking = false;
-    SetActive(waterButton, false);
-    player->thirst = 100.0f;
-  }
+bool QuestHud::IsEating() const {
+  const PlayerController* player = Player();
+  return player && player->IsEating();
+}
+
+bool QuestHud::IsDrinking() const {
+  const PlayerController* player = Player();
+  return player && player->IsDrinking();
+}
+
+void QuestHud::FoodEaten() {
+  if (foodBar && Player()) foodBar->SetFillAmount(Player()->MealShare());
+  SetActive(foodButton, false);
+}
+
+void QuestHud::WaterDrunk() {
+  if (waterBar && Player()) waterBar->SetFillAmount(Player()->DrinkShare());
+  SetActive(waterButton, false);
 }
 
 // ---- end, pause and rating panels -------------------------------------------------

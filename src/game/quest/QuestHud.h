@@ -93,8 +93,7 @@ class QuestHud : public fc::Component, public fc::game::QuestWatcher {
   void EnableFoodOrWaterButton(fc::Object* go, bool n);
   void FillHunger(bool n);
   void FillThirst(bool n);
-  void FillHungerRoutine(bool n);
-  void FillThirstRoutine(bool n);
+  void ShowMealAndDrink();
   void EnablePanel(fc::Object* go);
   void SetPlayerStats(float health, float stamina, float thirst, float hunger);
   void SetPlayerTexts(int _health, int _stamina, int _hunger, int _thirst);
@@ -127,8 +126,9 @@ class QuestHud : public fc::Component, public fc::game::QuestWatcher {
   int UpgradedRange() const;
   void SetUpgradedRange(int v);
 
-  bool IsEating() const { return isEating; }
-  bool IsDrinking() const { return isDrinking; }
+  // Whether the dinosaur is eating or drinking (the Eat or Drink control held).
+  bool IsEating() const;
+  bool IsDrinking() const;
 
   // The store page RateUs opens: the Play store's page
   // (https://play.google.com/store/apps/details?id=<identifier>), or the other
@@ -145,6 +145,8 @@ class QuestHud : public fc::Component, public fc::game::QuestWatcher {
   void PlayerHurt(int damage, const fc::Object* biter) override { ShowDamage(damage, biter); }
   void FoodInReach(bool inReach) override;
   void WaterInReach(bool inReach) override;
+  void FoodEaten() override;
+  void WaterDrunk() override;
 
   static void Declare(fc::TypeBuilder& t);
 
@@ -152,6 +154,7 @@ class QuestHud : public fc::Component, public fc::game::QuestWatcher {
   void Created() override;
   void Start() override;
   void Update() override;
+  void LateUpdate() override;
 
  private:
   fc::Ref<TutorialLessons> tutorial_;  // the first quest's lessons, when the scene has them
@@ -164,9 +167,6 @@ class QuestHud : public fc::Component, public fc::game::QuestWatcher {
   void ShowPlayerTexts(int _health, int _stamina, int _hunger, int _thirst, int fullHealth);
   void ShowAttackButtons();
   void ShowThreatArrow();
-
-  bool isEating = false;
-  bool isDrinking = false;
 };
 
 }  // namespace fc::game

@@ -29,6 +29,7 @@ class HudTest : public QuestScene {
     auto* col = o->AddComponent<fc::BoxCollider>();
     col->SetIsTrigger(true);
     player().foodcol = col;
+    player().SetEnabled(true);  // the dinosaur eats in its own frame pass
     return ai;
   }
   // Frames of 0.02 s until the meal (or drink) ends; -1 if it runs past `limit`.
@@ -179,6 +180,7 @@ TEST_F(HudTest, DrinkTimingsAndTheBarKeepsItsFill) {
   auto* col = water->AddComponent<fc::BoxCollider>();
   col->SetIsTrigger(true);
   player().thirstcol = col;
+  player().SetEnabled(true);  // the dinosaur drinks in its own frame pass
   hud().FillThirst(true);
   EXPECT_EQ(FramesUntilDone(false, 200), 50) << "0.99 s from an empty bar";
   EXPECT_EQ(player().thirst, 100.0f);
