@@ -179,8 +179,11 @@ async function gameEnded(page, what, seconds) {
   const f0 = Date.now();
   await waitFor("the quest's line", 600, async () => {
     if (page.exceptions.length) fail("the page threw: " + page.exceptions.join("; "));
+    // The line and the exit may both have come in since the last look: the
+    // line counts first, and only an exit without it fails.
+    if (page.line(/^quest 0 /)) return true;
     if (page.line(/^fernclaw: exit /)) fail("the replay ended without the quest's line; its console:\n" + page.console.join("\n"));
-    return page.line(/^quest 0 /);
+    return false;
   });
   const frames = await page.eval("window.frameCount");
   const fps = frames / ((Date.now() - f0) / 1000);
