@@ -181,7 +181,7 @@ class Campaign {
     if (gm) QuestRun::Describe(*gm, world_.time.time - start, timedOut, r);
     r.bites = bites.Bites();
     r.unseen = bites.Unseen();
-    input->RemoveSource(bot);
+    QuestRun::TakeBotOff(world_, bot);
     return r;
   }
 

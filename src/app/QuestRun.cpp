@@ -64,6 +64,11 @@ void QuestRun::Describe(QuestController& gm, double seconds, bool timedOut, Ques
   r.coins = gm.CoinsThisQuest();
 }
 
+void QuestRun::TakeBotOff(fc::World& world, const std::shared_ptr<fc::InputSource>& bot) {
+  if (auto* person = dynamic_cast<PersonBot*>(bot.get())) person->LiftFingers();
+  if (auto* input = world.System<fc::InputSystem>()) input->RemoveSource(bot);
+}
+
 void QuestRun::StartServices(fc::World& world) {
   if (GameServices::Of(world).analytics) return;
   world.CreateObject("Analytics")->AddComponent<AnalyticsLog>();
@@ -139,7 +144,7 @@ QuestRunResult QuestRun::Play(fc::World& world, uint32_t seed, double timeLimitS
   r.bites = bites.Bites();
   r.unseen = bites.Unseen();
   for (int i = 0; i < kSettleFrames; ++i) world.RunFrame(kFrameSeconds);
-  if (input) input->RemoveSource(source);
+  TakeBotOff(world, source);
   // Counted in play, so a save that failed cannot change them.
   if (QuestController* ended = QuestController::In(world)) {
     r.kills = ended->KillsThisQuest();

@@ -3,13 +3,15 @@
 // time, as fast as the machine allows. Used by `fernclaw --headless` and by
 // the end-to-end tests.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "app/BotSkill.h"
 
 namespace fc {
 class World;
-}
+class InputSource;
+}  // namespace fc
 namespace fc::game {
 class QuestController;
 }  // namespace fc::game
@@ -48,6 +50,11 @@ class QuestRun {
   // set up the long-lived analytics handler before the quest's set-up reports
   // to it: this starts one now (kept across scenes), unless one is there.
   static void StartServices(fc::World& world);
+
+  // The bot of a quest leaves the world's input once its quest is over; the
+  // person bot lifts its fingers first, so no key it held stays down in the
+  // touch controls for the next quest (the campaign plays many in one world).
+  static void TakeBotOff(fc::World& world, const std::shared_ptr<fc::InputSource>& bot);
 
   // Fills r with how the quest of `gm` ended (it has ended, or timedOut), after
   // `seconds` of play: its number, kind, outcome, cause, payout, kills, coins.

@@ -215,6 +215,70 @@ TEST(PersonBotHud, AHiddenEatButtonIsNeverPressed) {
   fc::Prefs::Use(nullptr);
 }
 
+// A campaign plays quest after quest in one world, whose touch controls
+// outlive each quest's bot. A quest that ends while the bot's finger is on
+// Eat or Drink: the bot is taken off as the campaign does, with no frame
+// after the outcome, and in the next quest that button's key is up and the
+// next bot's press starts the meal or the drink (a key left down would hold
+// it, so the press never went down and the drink never began).
+TEST(PersonBotHud, AFingerOnAMealButtonWhenTheQuestEndsDoesNotHoldItIntoTheNext) {
+  struct Case {
+    const char* name;
+    fc::Ref<fc::Object> QuestHud::*button;
+    float PlayerController::*vital;
+    bool (PlayerController::*started)() const;
+  };
+  const Case cases[] = {
+      {"drink", &QuestHud::waterButton, &PlayerController::thirst, &PlayerController::IsDrinking},
+      {"eat", &QuestHud::foodButton, &PlayerController::hunger, &PlayerController::IsEating},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fc::MemorySettingsStore store;
+    fc::Prefs::Use(&store);
+    SavedState::SetTutorialLevel(1);
+    {
+      fc::World world(fc::WorldOptions{"", 5, true});
+      fc::Key key = fc::Key::None;
+      // Plays the gameplay scene with a new bot until its finger is on the
+      // shown button of a dinosaur that needs it, and returns that bot.
+      auto playToTheButton = [&](uint32_t seed) -> std::shared_ptr<PersonBot> {
+        EXPECT_EQ(world.LoadSceneNow("Gameplay"), "");
+        QuestController* gm = QuestController::In(world);
+        QuestHud* hud = world.FindObjectOfType<QuestHud>();
+        if (!gm || !hud || !(hud->*c.button)) return nullptr;
+        auto bot = std::make_shared<PersonBot>(world, seed);
+        world.System<fc::InputSystem>()->AddSource(bot);
+        for (int i = 0; i < 180 && !bot->StartedQuest(); ++i) world.RunFrame(1.0f / 60.0f);
+        EXPECT_TRUE(bot->StartedQuest());
+        auto* pc = gm->currentPlayer->GetComponent<PlayerController>();
+        fc::Object* button = (hud->*c.button).Get();
+        key = button->GetComponent<fc::KeyButton>()->GetKey();
+        for (int i = 0; i < 60 && !(pc->*c.started)(); ++i) {
+          pc->*c.vital = 20.0f;
+          button->SetActive(true);
+          world.RunFrame(1.0f / 60.0f);
+        }
+        return bot;
+      };
+      std::shared_ptr<PersonBot> first = playToTheButton(5);
+      ASSERT_TRUE(first);
+      TouchWatch touch(world);
+      ASSERT_TRUE(touch.Held(key)) << first->Activity();
+      QuestController::In(world)->QuestFail();
+      QuestRun::TakeBotOff(world, first);
+      EXPECT_FALSE(touch.Held(key)) << "the finger came up with the bot";
+
+      std::shared_ptr<PersonBot> next = playToTheButton(6);
+      ASSERT_TRUE(next);
+      auto* pc = QuestController::In(world)->currentPlayer->GetComponent<PlayerController>();
+      EXPECT_TRUE((pc->*c.started)()) << "the next quest's press went down (" << next->Activity() << ")";
+      QuestRun::TakeBotOff(world, next);
+    }
+    fc::Prefs::Use(nullptr);
+  }
+}
+
 // A fresh save: the bot reads the tutorial's screens, does each lesson by
 // touch, and wins the first quest; "TutorialLevel" is saved as done.
 TEST(PersonBotQuest, PlaysAFreshSavesTutorialAndWinsTheFirstQuest) {

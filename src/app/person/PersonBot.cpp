@@ -230,6 +230,11 @@ void PersonBot::Lift(Finger& f) {
   f.on.clear();
 }
 
+void PersonBot::LiftFingers() {
+  for (Finger* f : {&stick_, &attack_, &meal_, &camera_, &tap_}) Lift(*f);
+  cameraUntil_ = 0;
+}
+
 void PersonBot::Stick(const Percept& p, fc::Vec2 direction) {
   (void)p;
   if (glm::length(direction) < 1e-3f) return Lift(stick_);

@@ -53,6 +53,12 @@ class PersonBot : public fc::InputSource {
   ~PersonBot() override;
 
   void Sample(fc::InputSample& out) override;
+  // Takes its hands off the screen: every finger it has down comes up, as
+  // when a person puts the phone away. The touch controls belong to the
+  // world and outlive the bot and the scene: a finger left down holds its
+  // key into the next quest, where a press of that button then never goes
+  // down (a drink that never starts).
+  void LiftFingers();
 
   const std::string& Activity() const { return activity_; }
   bool StartedQuest() const { return started_; }
