@@ -64,6 +64,27 @@ void QuestRun::Describe(QuestController& gm, double seconds, bool timedOut, Ques
   r.coins = gm.CoinsThisQuest();
 }
 
+bool QuestRun::Tracing() { return std::getenv("FERNCLAW_BOT_TRACE") != nullptr; }
+
+void QuestRun::Trace(fc::World& world, const fc::InputSource& bot, double seconds) {
+  const auto* person = dynamic_cast<const PersonBot*>(&bot);
+  const auto* other = dynamic_cast<const Bot*>(&bot);
+  std::fprintf(stderr, "  t=%.0f %s", seconds,
+               person  ? person->Activity().c_str()
+               : other ? other->Activity().c_str()
+                       : "");
+  QuestController* gm = QuestController::In(world);
+  fc::Object* p = gm ? gm->currentPlayer.Get() : nullptr;
+  if (auto* c = p ? p->GetComponent<PlayerController>() : nullptr)
+    std::fprintf(stderr, " at (%.1f %.1f %.1f) health %.0f stamina %.0f hunger %.0f thirst %.0f", p->Position().x,
+                 p->Position().y, p->Position().z, c->health, c->stamina, c->hunger, c->thirst);
+  if (QuestHud* hud = world.FindObjectOfType<QuestHud>())
+    std::fprintf(stderr, " coins %d bonus %d controls %d", SavedState::Coins(),
+                 fc::game::QuestSession::Of(world).BonusCoins(),
+                 hud->mainControls && hud->mainControls->ActiveInHierarchy() ? 1 : 0);
+  std::fprintf(stderr, "\n");
+}
+
 void QuestRun::TakeBotOff(fc::World& world, const std::shared_ptr<fc::InputSource>& bot) {
   if (auto* person = dynamic_cast<PersonBot*>(bot.get())) person->LiftFingers();
   if (auto* input = world.System<fc::InputSystem>()) input->RemoveSource(bot);
@@ -105,37 +126,21 @@ QuestRunResult QuestRun::Play(fc::World& world, uint32_t seed, double timeLimitS
     r.error = gm->SetupError();
     return r;
   }
-  std::shared_ptr<Bot> bot;
-  std::shared_ptr<PersonBot> person;
   std::shared_ptr<fc::InputSource> source;
-  if (skill == BotSkill::Person) source = person = std::make_shared<PersonBot>(world, seed);
-  else source = bot = std::make_shared<Bot>(world, seed, skill);
+  if (skill == BotSkill::Person) source = std::make_shared<PersonBot>(world, seed);
+  else source = std::make_shared<Bot>(world, seed, skill);
   auto* input = world.System<fc::InputSystem>();
   if (input) input->AddSource(source);
   person::BiteWatch bites;
 
   const double start = world.time.time;
-  // FERNCLAW_BOT_TRACE=1 prints what the bot is doing every five simulated seconds.
-  const bool trace = std::getenv("FERNCLAW_BOT_TRACE") != nullptr;
+  const bool trace = Tracing();
   uint64_t frames = 0;
   while (gm && !gm->QuestEnded() && world.time.time - start < timeLimitSeconds) {
     world.RunFrame(kFrameSeconds);
     bites.AfterFrame(world);
     gm = QuestController::In(world);
-    if (trace && ++frames % 300 == 0) {
-      fc::Object* p = gm ? gm->currentPlayer.Get() : nullptr;
-      auto* c = p ? p->GetComponent<PlayerController>() : nullptr;
-      std::fprintf(stderr, "  t=%.0f %s", world.time.time - start,
-                   (person ? person->Activity() : bot->Activity()).c_str());
-      if (c)
-        std::fprintf(stderr, " at (%.1f %.1f %.1f) health %.0f stamina %.0f hunger %.0f thirst %.0f", p->Position().x,
-                     p->Position().y, p->Position().z, c->health, c->stamina, c->hunger, c->thirst);
-      if (QuestHud* hud = world.FindObjectOfType<QuestHud>())
-        std::fprintf(stderr, " coins %d bonus %d controls %d", SavedState::Coins(),
-                     fc::game::QuestSession::Of(world).BonusCoins(),
-                     hud->mainControls && hud->mainControls->ActiveInHierarchy() ? 1 : 0);
-      std::fprintf(stderr, "\n");
-    }
+    if (trace && ++frames % kTraceFrames == 0) Trace(world, *source, world.time.time - start);
   }
   const bool timedOut = gm && !gm->QuestEnded();
   // Out of time: the quest counts as lost, as if the dinosaur had given up.

@@ -51,6 +51,15 @@ class QuestRun {
   // to it: this starts one now (kept across scenes), unless one is there.
   static void StartServices(fc::World& world);
 
+  // FERNCLAW_BOT_TRACE=1 in the environment: a quest's play prints a line
+  // every five simulated seconds (Trace).
+  static bool Tracing();
+  static constexpr int kTraceFrames = 300;
+  // One line on stderr after `seconds` of a quest: what `bot` is doing, where
+  // the dinosaur stands, its vitals, the balance, the bonus counter and
+  // whether the on-screen controls are up.
+  static void Trace(fc::World& world, const fc::InputSource& bot, double seconds);
+
   // The bot of a quest leaves the world's input once its quest is over; the
   // person bot lifts its fingers first, so no key it held stays down in the
   // touch controls for the next quest (the campaign plays many in one world).
