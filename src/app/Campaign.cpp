@@ -171,10 +171,13 @@ class Campaign {
     input->AddSource(bot);
     person::BiteWatch bites;
     const double start = world_.time.time;
+    const bool trace = QuestRun::Tracing();
+    uint64_t frames = 0;
     while (gm && !gm->QuestEnded() && world_.time.time - start < QuestRun::kTimeLimitSeconds) {
       world_.RunFrame(kFrame);
       bites.AfterFrame(world_);
       gm = QuestController::In(world_);
+      if (trace && ++frames % QuestRun::kTraceFrames == 0) QuestRun::Trace(world_, *bot, world_.time.time - start);
     }
     const bool timedOut = gm && !gm->QuestEnded();
     if (timedOut) gm->QuestFail();
