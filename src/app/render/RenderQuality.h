@@ -25,6 +25,12 @@ struct RenderQuality {
   // corners of each triangle and blended across it, not on every pixel:
   // it changes slowly with distance, so it looks the same.
   bool vertexFog = false;
+  // The light on the props, the ground and the grass worked out at the
+  // corners of each triangle and blended across it (the creatures keep
+  // theirs, with its highlights, on every pixel): the props' faces are flat,
+  // and the ground's sunlight is finished on every pixel by its normal's
+  // length, so it looks the same.
+  bool vertexLight = false;
   // The sun's shadows of creatures and props from a depth picture of this
   // many texels squared (0: blob shadows only), over the view's first
   // `shadowReach` metres.

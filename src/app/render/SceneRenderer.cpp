@@ -53,11 +53,15 @@ bool SceneRenderer::BuildLit(const LitBuild& build, std::string& error) {
                    {{"uGroundDetail", build.groundDetail},
                     {"uGroundBaked", build.groundBaked ? 1 : 0},
                     {"uGroundBake", 0},
-                    {"uVertexFog", build.vertexFog ? 1 : 0}}))
+                    {"uVertexFog", build.vertexFog ? 1 : 0},
+                    {"uVertexLight", build.vertexLight ? 1 : 0}}))
     return false;
-  if (build.groundBaked &&
-      !bake.Build(shaders::kLitVertex, shaders::kLitFragment, 1, {}, error,
-                  {{"uGroundDetail", build.groundDetail}, {"uGroundBaked", 0}, {"uGroundBake", 1}, {"uVertexFog", 0}}))
+  if (build.groundBaked && !bake.Build(shaders::kLitVertex, shaders::kLitFragment, 1, {}, error,
+                                       {{"uGroundDetail", build.groundDetail},
+                                        {"uGroundBaked", 0},
+                                        {"uGroundBake", 1},
+                                        {"uVertexFog", 0},
+                                        {"uVertexLight", 0}}))
     return false;
   lit_ = std::move(built);
   soilBake_ = std::move(bake);
@@ -66,7 +70,7 @@ bool SceneRenderer::BuildLit(const LitBuild& build, std::string& error) {
 }
 
 SceneRenderer::LitBuild SceneRenderer::LitBuildFor(const RenderQuality& quality) const {
-  return {quality.groundDetail, quality.bakedGround && !soilBakeFailed_, quality.vertexFog};
+  return {quality.groundDetail, quality.bakedGround && !soilBakeFailed_, quality.vertexFog, quality.vertexLight};
 }
 
 bool SceneRenderer::Init(std::string& error) {

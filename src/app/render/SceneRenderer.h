@@ -158,6 +158,7 @@ class SceneRenderer {
     int groundDetail = -1;     // octaves of the ground's detail noise
     bool groundBaked = false;  // the ground's soil read from its picture
     bool vertexFog = false;    // the fog worked out at the corners
+    bool vertexLight = false;  // the light of the ground, props and grass worked out at the corners
     bool operator==(const LitBuild&) const = default;
   };
   LitBuild litBuild_;

@@ -28,6 +28,12 @@ uniform float uTime;
 // 1: the fog at this corner (the cheapest quality level), blended across the
 // triangle; 0: the fragment shader works it out on every pixel.
 uniform int uVertexFog;
+// 1: the light on the ground, the props and the grass worked out at this
+// corner (the cheapest quality level), blended across the triangle; 0: the
+// fragment shader lights every pixel.
+uniform int uVertexLight;
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
 uniform vec3 uCameraPos;
 uniform float uFogDensity;
 uniform vec3 uFogColour;
@@ -39,6 +45,7 @@ out vec3 vNormal;
 out vec4 vColour;
 out vec2 vLocal;  // the model's own x, z (the water's edge)
 out vec4 vFog;    // uVertexFog 1: the fog's colour and how much of it
+out vec4 vLight;  // uVertexLight 1: the ambient light (rgb) and how much the sun lights (a)
 void main() {
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
   vLocal = aPos.xz;
@@ -57,6 +64,22 @@ void main() {
   vec3 s2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
   vNormal = m * (aNormal / max(s2, vec3(1e-8)));
   vColour = aColour * iColour;
+  vLight = vec4(0.0);
+  if (uVertexLight == 1 && uMode >= 3) {
+    // As the fragment shader's light below, for the props, the ground and
+    // the grass (the creatures keep theirs, with its highlights, on every
+    // pixel). The ground's normals turn steeply on the cliffs: its sunlight
+    // here is the normal's dot with the light, before the division by the
+    // normal's length, which the fragment shader finishes on every pixel.
+    vec3 n = normalize(vNormal);
+    float diffuse = uMode == 4 ? dot(vNormal, uLightDir) : max(dot(n, uLightDir), 0.0);
+    vec3 ambient = mix(uGroundAmbient, uSkyAmbient, 0.5 + 0.5 * n.y);
+    if (uMode == 5) {
+      diffuse = 0.35 + 0.65 * diffuse;
+      ambient *= 1.05;
+    }
+    vLight = vec4(ambient, diffuse);
+  }
   vFog = vec4(0.0);
   if (uVertexFog == 1) {
     // As the fragment shader's fog below: squared-exponential, its colour
@@ -77,8 +100,10 @@ in vec3 vNormal;
 in vec4 vColour;
 in vec2 vLocal;
 in vec4 vFog;
+in vec4 vLight;
 uniform int uMode;
-uniform int uVertexFog;  // 1: the fog comes from the corners (vFog)
+uniform int uVertexFog;    // 1: the fog comes from the corners (vFog)
+uniform int uVertexLight;  // 1: the light of the ground, the props and the grass from the corners (vLight)
 uniform bool uSeeThrough;    // the models drawn may fade (the dither below); false: all solid
 uniform vec3 uLightDir;      // towards the sun or moon
 uniform vec3 uLightColour;
@@ -264,6 +289,11 @@ void main() {
       // Thin leaves: lit from both sides, and the light shines through them.
       diffuse = (0.35 + 0.65 * max(dot(n, uLightDir), 0.0)) * sun;
       ambient *= 1.05;
+    }
+    if (uVertexLight == 1 && uMode >= 3) {
+      diffuse = uMode == 4 ? max(vLight.a * inversesqrt(dot(vNormal, vNormal)), 0.0) : vLight.a;
+      diffuse *= sunLight(n);
+      ambient = vLight.rgb;
     }
     colour = albedo * (ambient + uLightColour * diffuse);
     // A soft rim so the models read against the ground.
