@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include <nlohmann/json.hpp>
 
@@ -34,6 +35,11 @@ World::World(WorldOptions options)
   }
 }
 
+size_t World::NextSystemSlot() {
+  static std::atomic<size_t> next{0};
+  return next++;
+}
+
 World::~World() {
   // Objects go first (their components may still reach systems), quietly: no
   // callbacks run while the world is torn down.
@@ -41,6 +47,7 @@ World::~World() {
   startQueue_.clear();
   active_.reset();
   persistent_.reset();
+  systemBySlot_.clear();
   systems_.clear();
 }
 

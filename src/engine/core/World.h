@@ -126,11 +126,23 @@ class World {
   }
 
   // ---- systems ----
+  // The first system that is an S (null: none). The set of systems is fixed
+  // when the world is made, so each type's answer is looked for once and kept:
+  // components ask for their systems every frame.
   template <class S>
   S* System() const {
-    for (const auto& s : systems_)
-      if (auto* t = dynamic_cast<S*>(s.get())) return t;
-    return nullptr;
+    static const size_t slot = NextSystemSlot();
+    if (slot >= systemBySlot_.size()) systemBySlot_.resize(slot + 1);
+    KeptSystem& kept = systemBySlot_[slot];
+    if (!kept.found) {
+      kept.found = true;
+      for (const auto& s : systems_)
+        if (auto* t = dynamic_cast<S*>(s.get())) {
+          kept.system = t;
+          break;
+        }
+    }
+    return static_cast<S*>(kept.system);
   }
 
   // ---- application ----
@@ -161,6 +173,13 @@ class World {
   std::unique_ptr<Scene> active_;
   std::unique_ptr<Scene> persistent_;
   std::vector<std::unique_ptr<WorldSystem>> systems_;
+  // System<S>'s answers, by a number each type S draws once per process.
+  struct KeptSystem {
+    void* system = nullptr;  // the S*, as System<S> found it
+    bool found = false;
+  };
+  static size_t NextSystemSlot();
+  mutable std::vector<KeptSystem> systemBySlot_;
   std::vector<Component*> passes_[kPassCount];
   std::vector<Component*> startQueue_;
   bool passesDirty_ = false;
