@@ -20,7 +20,10 @@ Object::~Object() {
   components_.clear();
 }
 
-void Object::SetTag(std::string tag) { tag_ = std::move(tag); }
+void Object::SetTag(std::string tag) {
+  tag_ = std::move(tag);
+  world_->HierarchyChanged();
+}
 
 Object* Object::Child(int i) const {
   return i >= 0 && i < static_cast<int>(childView_.size()) ? childView_[i] : nullptr;
@@ -36,6 +39,7 @@ void Object::RefreshActive(bool parentActive) {
   bool now = parentActive && activeSelf_ && !staged_ && scene_ != nullptr && !removing_;
   if (now == activeInHierarchy_) return;
   activeInHierarchy_ = now;
+  world_->HierarchyChanged();
   if (now) {
     for (size_t i = 0; i < components_.size() && activeInHierarchy_; ++i) {
       Component* c = components_[i].get();
@@ -101,6 +105,7 @@ void Object::AddChild(std::unique_ptr<Object> child, int index) {
   if (index < 0 || index > static_cast<int>(children_.size())) index = static_cast<int>(children_.size());
   children_.insert(children_.begin() + index, std::move(child));
   childView_.insert(childView_.begin() + index, raw);
+  world_->HierarchyChanged();
 }
 
 std::unique_ptr<Object> Object::DetachChild(Object* child) {
@@ -109,6 +114,7 @@ std::unique_ptr<Object> Object::DetachChild(Object* child) {
       auto out = std::move(children_[i]);
       children_.erase(children_.begin() + i);
       childView_.erase(childView_.begin() + i);
+      world_->HierarchyChanged();
       out->parent_ = nullptr;
       out->TransformChanged();
       return out;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Object.h"
+#include "engine/core/World.h"
 
 namespace fc {
 
@@ -28,6 +29,7 @@ void Scene::AddRoot(std::unique_ptr<Object> root, int index) {
   if (index < 0 || index > static_cast<int>(roots_.size())) index = static_cast<int>(roots_.size());
   roots_.insert(roots_.begin() + index, std::move(root));
   rootView_.insert(rootView_.begin() + index, raw);
+  world_.HierarchyChanged();
 }
 
 std::unique_ptr<Object> Scene::DetachRoot(Object* root) {
@@ -36,6 +38,7 @@ std::unique_ptr<Object> Scene::DetachRoot(Object* root) {
       auto out = std::move(roots_[i]);
       roots_.erase(roots_.begin() + i);
       rootView_.erase(rootView_.begin() + i);
+      world_.HierarchyChanged();
       return out;
     }
   return nullptr;

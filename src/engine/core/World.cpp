@@ -239,6 +239,7 @@ void World::Remove(Object* object) {
     o->removing_ = true;
     for (Object* c : o->Children()) stack.push_back(c);
   }
+  HierarchyChanged();
   removeQueue_.emplace_back(object);
 }
 
@@ -273,8 +274,10 @@ void World::DestroyTree(Object& root) {
     o->removing_ = true;
     for (auto it = o->Children().rbegin(); it != o->Children().rend(); ++it) stack.push_back(*it);
   }
+  HierarchyChanged();
   for (Object* o : order) {
     o->activeInHierarchy_ = false;
+    HierarchyChanged();
     for (auto& c : o->components_)
       if (c->running_) ComponentStoppedRunning(*c, true);
   }
@@ -446,6 +449,7 @@ std::string World::LoadSceneNow(const std::string& name) {
   if (!error.empty()) return error;
   UnloadActiveScene();
   active_ = std::move(scene);
+  HierarchyChanged();
   std::vector<Object*> stack(active_->Roots().rbegin(), active_->Roots().rend());
   while (!stack.empty()) {
     Object* o = stack.back();
@@ -507,21 +511,35 @@ Object* FindFirst(Scene& active, Scene& kept, Pred matches) {
 }  // namespace
 
 Object* World::FindWithTag(std::string_view tag) const {
-  return FindFirst(*active_, *persistent_, [&](const Object& o) { return o.Tag() == tag; });
+  const std::vector<Object*>& found = ObjectsWithTag(tag);
+  return found.empty() ? nullptr : found.front();
 }
 
 Object* World::Find(std::string_view name) const {
   return FindFirst(*active_, *persistent_, [&](const Object& o) { return o.Name() == name; });
 }
 
-std::vector<Object*> World::FindObjectsWithTag(std::string_view tag) const {
-  std::vector<Object*> out;
-  auto visit = [&](Object& o) {
-    if (o.Tag() == tag) out.push_back(&o);
-    return true;
-  };
-  WalkScenes(*active_, *persistent_, visit);
-  return out;
+std::vector<Object*> World::FindObjectsWithTag(std::string_view tag) const { return ObjectsWithTag(tag); }
+
+const std::vector<Object*>& World::ObjectsWithTag(std::string_view tag) const {
+  TagSearch* search = nullptr;
+  for (TagSearch& s : tagSearches_)
+    if (s.tag == tag) search = &s;
+  if (!search) {
+    search = &tagSearches_.emplace_back();
+    search->tag = tag;
+    search->version = 0;
+  }
+  if (search->version != hierarchyVersion_) {
+    search->version = hierarchyVersion_;
+    search->found.clear();
+    auto visit = [&](Object& o) {
+      if (o.Tag() == tag) search->found.push_back(&o);
+      return true;
+    };
+    WalkScenes(*active_, *persistent_, visit);
+  }
+  return search->found;
 }
 
 void World::SetApplicationPaused(bool paused) {

@@ -107,6 +107,8 @@ class World {
   bool SceneChangePending() const { return !pendingScene_.empty(); }
 
   // ---- search (active objects, in hierarchy order: scenes, then roots, depth first) ----
+  // A tag's answer is kept until the hierarchy next changes (HierarchyChanged):
+  // the game asks for its enemies every frame, and they seldom change.
   Object* FindWithTag(std::string_view tag) const;
   std::vector<Object*> FindObjectsWithTag(std::string_view tag) const;
   Object* Find(std::string_view name) const;  // first active object of that name
@@ -154,6 +156,10 @@ class World {
   void ComponentStoppedRunning(Component& c, bool objectDeactivated);
   RoutineHandle StartRoutine(Component& owner, Routine routine);
   size_t PassSize(Pass pass) const;
+  // Something the searches walk changed: an object's tag, whether it is active
+  // in the hierarchy or being removed, a scene's roots or an object's children
+  // (their set or order), or an object went. Kept answers are forgotten.
+  void HierarchyChanged() { ++hierarchyVersion_; }
 
  private:
   Object* InstantiateAt(const Template& tmpl, Object* parent, const Vec3* position, const Quat* rotation);
@@ -189,6 +195,15 @@ class World {
   int pendingIndex_ = -1;
   double accumulator_ = 0.0;
   std::string lastError_;
+  // FindObjectsWithTag's answers, each as of a hierarchy version.
+  struct TagSearch {
+    std::string tag;
+    uint64_t version = 0;
+    std::vector<Object*> found;
+  };
+  const std::vector<Object*>& ObjectsWithTag(std::string_view tag) const;
+  uint64_t hierarchyVersion_ = 1;
+  mutable std::vector<TagSearch> tagSearches_;
 };
 
 }  // namespace fc

@@ -1,6 +1,8 @@
 // Scenes, templates, handles and single instances.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/Declare.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/core/World.h"
@@ -124,6 +126,58 @@ TEST_F(SceneTest, ObjectsKeptAcrossScenesSurvive) {
   ASSERT_EQ(world.LoadSceneNow("Play"), "");
   EXPECT_TRUE(k);
   EXPECT_EQ(world.Find("Keeper"), keeper);
+}
+
+// The world keeps each tag's answer between changes: after every kind of
+// change the searches must give what walking the scenes gives now.
+std::vector<fc::Object*> WalkForTag(fc::World& world, const std::string& tag) {
+  std::vector<fc::Object*> out;
+  std::function<void(fc::Object&)> walk = [&](fc::Object& o) {
+    if (!o.ActiveInHierarchy() || o.IsBeingRemoved()) return;
+    if (o.Tag() == tag) out.push_back(&o);
+    for (fc::Object* c : o.Children()) walk(*c);
+  };
+  for (fc::Scene* s : {&world.ActiveScene(), &world.PersistentScene()})
+    for (fc::Object* r : s->Roots()) walk(*r);
+  return out;
+}
+
+TEST_F(SceneTest, TagSearchesFollowEveryChangeOfTheHierarchy) {
+  ASSERT_EQ(world.LoadSceneNow("Play"), "");
+  fc::Object* second = world.ActiveScene().FindRoot("Second");
+  fc::Object* pack = world.CreateObject("Pack");
+  fc::Object* wolf = world.CreateObject("Wolf", pack);
+  wolf->SetTag("Enemy");
+  const fc::Template* imp = world.LoadTemplate("Enemy/Imp");
+  ASSERT_NE(imp, nullptr);
+  const std::vector<std::pair<std::string, std::function<void()>>> changes = {
+      {"as loaded", [] {}},
+      {"a tag set", [&] { second->SetTag("Enemy"); }},
+      {"a tag taken away", [&] { wolf->SetTag("Friend"); }},
+      {"the tag given back", [&] { wolf->SetTag("Enemy"); }},
+      {"a parent switched off", [&] { pack->SetActive(false); }},
+      {"and on again", [&] { pack->SetActive(true); }},
+      {"an object made from a template", [&] { world.Instantiate(*imp, fc::Vec3(0), fc::IdentityQuat()); }},
+      {"one moved under another", [&] { wolf->SetParent(second); }},
+      {"one moved to the front", [&] { wolf->SetParent(nullptr); }},
+      {"one kept across scenes",
+       [&] {
+         fc::Object* kept = world.CreateObject("Kept");
+         kept->SetTag("Enemy");
+         world.KeepAcrossScenes(kept);
+       }},
+      {"one being removed", [&] { world.Remove(second); }},
+      {"the frame's removals", [&] { world.RunFrame(0.0f); }},
+      {"a new scene", [&] { ASSERT_EQ(world.LoadSceneNow("Play"), ""); }},
+  };
+  for (const auto& [what, change] : changes) {
+    change();
+    const std::vector<fc::Object*> walked = WalkForTag(world, "Enemy");
+    EXPECT_EQ(world.FindObjectsWithTag("Enemy"), walked) << "after " << what;
+    EXPECT_EQ(world.FindWithTag("Enemy"), walked.empty() ? nullptr : walked.front()) << "after " << what;
+    EXPECT_EQ(world.FindObjectsWithTag("Enemy"), walked) << "asked again after " << what;
+  }
+  EXPECT_EQ(world.FindObjectsWithTag("Enemy").size(), 2u) << "the new scene's eye and the kept one";
 }
 
 }  // namespace
