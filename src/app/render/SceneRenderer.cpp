@@ -710,7 +710,11 @@ void SceneRenderer::CollectWater(World& world) {
 void SceneRenderer::BeginPasses(const RenderFrame& frame) {
   glViewport(0, 0, width_, height_);
   glClearColor(frame.sky.horizon.r, frame.sky.horizon.g, frame.sky.horizon.b, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  // The stencil is cleared with the depth although nothing draws with it:
+  // they share one buffer, and a software renderer clears the depth alone
+  // by keeping the stencil's bits of every pixel, one at a time (about 2 ms
+  // of its threads at 1280 x 720), the two together at once.
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   glDisable(GL_BLEND);
   SetCulling(false);
 
