@@ -253,6 +253,7 @@ void QuestHud::WaterInReach(bool inReach) { SetActive(waterButton, inReach); }
 
 void QuestHud::QuestWon(const fc::game::QuestPayout& payout) {
   SetTextsOnQuestComplete(payout.gold, payout.silver, payout.xp);
+  ShowGameCoins();  // the counter behind the panel shows the balance with the payout in it
   PreQuestComplete();
 }
 

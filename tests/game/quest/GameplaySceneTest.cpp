@@ -246,8 +246,12 @@ TEST_F(GameplayScene, TheFadesOpenTheEndPanels) {
     ASSERT_EQ(world.LoadSceneNow("Gameplay"), "");
     world.RunFrame(0.02f);
     QuestHud& hud = *world.FindObjectOfType<QuestHud>();
+    const int coinsBefore = SavedState::Coins();
     if (c.win) QuestController::In(world)->QuestComplete();
     else QuestController::In(world)->QuestFail();
+    // The coin counter shows the balance the panel's payout went into.
+    EXPECT_EQ(SavedState::Coins() > coinsBefore, c.win);
+    EXPECT_EQ(hud.gameCoinsTxt->GetText(), std::to_string(SavedState::Coins()));
     fc::Object* fade = (c.win ? hud.fadeQuestCompletePanel : hud.fadeQuestFailPanel).Get();
     fc::Object* panel = (c.win ? hud.questCompletePanel : hud.questFailPanel).Get();
     EXPECT_TRUE(fade->ActiveSelf());
