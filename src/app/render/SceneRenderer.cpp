@@ -657,6 +657,11 @@ void SceneRenderer::Render(World& world, const RenderFrame& frame) {
   DrawBlended();
   if (multisampled) multisample_.ResolveTo(static_cast<unsigned>(target));
   if (smoothed) smoothing_.ResolveTo(static_cast<unsigned>(target));
+  // A software renderer draws the view on its own threads from here on,
+  // while the game's thread builds the HUD (about a millisecond at 1280 x
+  // 720), instead of only once the frame is shown. Not on a GPU: a phone's
+  // tiled GPU would write the half-drawn picture out and read it back in.
+  if (softwareRenderer_) glFlush();
 }
 
 void SceneRenderer::Collect(World& world, const RenderFrame& frame) {
