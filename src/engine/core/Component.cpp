@@ -1,9 +1,20 @@
 #include "engine/core/Component.h"
 
+#include <mutex>
+#include <typeindex>
+#include <unordered_map>
+
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 
 namespace fc {
+
+uint32_t Component::NumberOfType(const std::type_info& type) {
+  static std::mutex mutex;
+  static std::unordered_map<std::type_index, uint32_t> numbers;
+  std::lock_guard<std::mutex> lock(mutex);
+  return numbers.emplace(type, static_cast<uint32_t>(numbers.size() + 1)).first->second;
+}
 
 Component::Component() { id_ = LiveTable::Acquire(static_cast<Component*>(this)); }
 Component::~Component() { LiveTable::Release(id_); }

@@ -3,8 +3,12 @@
 // fixed moments; the guarantees are written on each one. A component opts into
 // the per-frame passes it uses (UsePasses), so idle components cost nothing.
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
+#include <vector>
 
 #include "engine/core/LiveTable.h"
 #include "engine/core/Ref.h"
@@ -16,7 +20,11 @@ namespace fc {
 class Object;
 class World;
 class Collider;
+class Component;
 struct Time;
+
+template <class T>
+T* ComponentCast(Component* c);
 
 // The per-frame passes a component can take part in.
 enum Pass : uint32_t {
@@ -119,6 +127,12 @@ class Component {
   friend class Object;
   friend class World;
   friend class ComponentAccess;
+  template <class T>
+  friend T* ComponentCast(Component* c);
+
+  // A number for each component type (its own, most derived one), drawn the
+  // first time a cast asks (ComponentCast): 1, 2, ... in the order asked.
+  static uint32_t NumberOfType(const std::type_info& type);
 
   Object* object_ = nullptr;
   const TypeInfo* type_ = nullptr;
@@ -132,7 +146,31 @@ class Component {
   bool removing_ = false;
   int32_t passSlot_[kPassCount] = {-1, -1, -1};
   int32_t startSlot_ = -1;
+  mutable uint32_t typeNumber_ = 0;  // NumberOfType of its own type; 0 until a cast asks
 };
+
+// What dynamic_cast<T*>(c) gives. The answer depends only on the component's
+// own type, so for each pair of types the cast runs once and its answer is
+// kept, per thread: where the T lies inside such a component, or that it is
+// none. GetComponent asks it of every component it passes, every frame.
+template <class T>
+T* ComponentCast(Component* c) {
+  if constexpr (std::is_base_of_v<T, Component>) {
+    return c;
+  } else {
+    constexpr std::ptrdiff_t kNotAsked = PTRDIFF_MIN, kNotOne = PTRDIFF_MIN + 1;
+    thread_local std::vector<std::ptrdiff_t> offsetByType;
+    if (!c) return nullptr;
+    if (c->typeNumber_ == 0) c->typeNumber_ = Component::NumberOfType(typeid(*c));
+    if (c->typeNumber_ >= offsetByType.size()) offsetByType.resize(c->typeNumber_ + 1, kNotAsked);
+    std::ptrdiff_t& offset = offsetByType[c->typeNumber_];
+    if (offset == kNotAsked) {
+      T* t = dynamic_cast<T*>(c);
+      offset = t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : kNotOne;
+    }
+    return offset == kNotOne ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + offset);
+  }
+}
 
 // The engine's access to the lifecycle virtuals (used by World, Object, and
 // the physics dispatch).

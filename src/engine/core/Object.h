@@ -110,14 +110,14 @@ class Object {
   template <class T>
   T* GetComponent() const {
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->removing_) return t;
+      if (auto* t = ComponentCast<T>(c.get()); t && !c->removing_) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->removing_) out.push_back(t);
+      if (auto* t = ComponentCast<T>(c.get()); t && !c->removing_) out.push_back(t);
     return out;
   }
   // Depth first, this object first; includeInactive also searches inactive objects.
@@ -133,7 +133,7 @@ class Object {
   void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
     if (includeInactive || activeInHierarchy_)
       for (const auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->removing_) out.push_back(t);
+        if (auto* t = ComponentCast<T>(c.get()); t && !c->removing_) out.push_back(t);
     for (Object* child : childView_) child->GetComponentsInChildren<T>(out, includeInactive);
   }
   template <class T>

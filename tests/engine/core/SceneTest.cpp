@@ -180,6 +180,48 @@ TEST_F(SceneTest, TagSearchesFollowEveryChangeOfTheHierarchy) {
   EXPECT_EQ(world.FindObjectsWithTag("Enemy").size(), 2u) << "the new scene's eye and the kept one";
 }
 
+// GetComponent keeps each pair of types' answer: it must stay what a cast
+// gives, through a base class, a second base (another place in the object)
+// and a type the component is not, asked again and again.
+class Creature : public fc::Component {
+ public:
+  static void Declare(fc::TypeBuilder&) {}
+};
+class Hurtable {
+ public:
+  virtual ~Hurtable() = default;
+  int wounds = 0;
+};
+class Wolf : public Creature, public Hurtable {
+ public:
+  static void Declare(fc::TypeBuilder&) {}
+};
+FC_COMPONENT(Creature)
+FC_COMPONENT(Wolf)
+
+TEST_F(SceneTest, ComponentsAreFoundByEveryTypeTheyAre) {
+  fc::Object* den = world.CreateObject("Den");
+  Boss* boss = den->AddComponent<Boss>();
+  Wolf* wolf = den->AddComponent<Wolf>();
+  fc::Object* nest = world.CreateObject("Nest");
+  Creature* chick = nest->AddComponent<Creature>();
+  for (int asked = 0; asked < 3; ++asked) {
+    EXPECT_EQ(den->GetComponent<Creature>(), static_cast<Creature*>(wolf));
+    EXPECT_EQ(den->GetComponent<Hurtable>(), static_cast<Hurtable*>(wolf)) << "the second base, inside the wolf";
+    EXPECT_NE(static_cast<void*>(den->GetComponent<Hurtable>()), static_cast<void*>(wolf));
+    EXPECT_EQ(den->GetComponent<Wolf>(), wolf);
+    EXPECT_EQ(den->GetComponent<Boss>(), boss);
+    EXPECT_EQ(den->GetComponent<fc::Component>(), static_cast<fc::Component*>(boss));
+    EXPECT_EQ(den->GetComponents<fc::Component>().size(), 2u);
+    EXPECT_EQ(nest->GetComponent<Creature>(), chick);
+    EXPECT_EQ(nest->GetComponent<Wolf>(), nullptr) << "a creature that is no wolf";
+    EXPECT_EQ(nest->GetComponent<Hurtable>(), nullptr);
+    EXPECT_EQ(nest->GetComponent<Boss>(), nullptr);
+  }
+  den->GetComponent<Hurtable>()->wounds = 2;
+  EXPECT_EQ(wolf->wounds, 2);
+}
+
 }  // namespace
 
 namespace {
