@@ -1,8 +1,56 @@
 #include "engine/content/ContentJson.h"
 
+#include <map>
+#include <memory>
+#include <mutex>
+
 namespace fc {
 
 namespace {
+
+// Every world reads its content again (a headless campaign makes one per
+// quest), and parsing is most of the reading: the last document parsed from
+// each file is kept with its text, and the same text gives a copy of it. The
+// text itself is the key, so a changed file is always parsed again. Bounded:
+// past kMaxKeptBytes of text everything kept is forgotten.
+class ParsedFiles {
+ public:
+  static constexpr size_t kMaxKeptBytes = 32u << 20;
+
+  std::shared_ptr<const nlohmann::json> Find(const std::string& file, const std::string& text) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = kept_.find(file);
+    return it != kept_.end() && it->second.text == text ? it->second.document : nullptr;
+  }
+  void Keep(const std::string& file, const std::string& text, const nlohmann::json& document) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (auto it = kept_.find(file); it != kept_.end()) {
+      bytes_ -= it->second.text.size();
+      kept_.erase(it);
+    }
+    if (bytes_ + text.size() > kMaxKeptBytes) {
+      kept_.clear();
+      bytes_ = 0;
+    }
+    if (text.size() > kMaxKeptBytes) return;
+    kept_[file] = Kept{text, std::make_shared<const nlohmann::json>(document)};
+    bytes_ += text.size();
+  }
+
+ private:
+  struct Kept {
+    std::string text;
+    std::shared_ptr<const nlohmann::json> document;
+  };
+  std::mutex mutex_;
+  std::map<std::string, Kept> kept_;
+  size_t bytes_ = 0;
+};
+
+ParsedFiles& Parsed() {
+  static ParsedFiles parsed;
+  return parsed;
+}
 
 // "line L, column C" of a byte offset into text.
 std::string LineAndColumn(const std::string& text, size_t byte) {
@@ -69,6 +117,7 @@ class PlacedDomReader : public nlohmann::detail::json_sax_dom_parser<nlohmann::j
 }  // namespace
 
 std::optional<nlohmann::json> ParseContentJson(const std::string& text, const std::string& file, std::string& error) {
+  if (auto kept = Parsed().Find(file, text)) return *kept;
   if (size_t at = FirstTooDeep(text, kMaxContentDepth); at != std::string::npos) {
     error = file + ": " + LineAndColumn(text, at) + ": lists and objects nest deeper than " +
             std::to_string(kMaxContentDepth) + " levels";
@@ -89,6 +138,7 @@ std::optional<nlohmann::json> ParseContentJson(const std::string& text, const st
             (reader.message.empty() ? std::string("not valid JSON") : reader.message);
     return std::nullopt;
   }
+  Parsed().Keep(file, text, out);
   return out;
 }
 

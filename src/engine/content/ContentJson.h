@@ -15,7 +15,9 @@ namespace fc {
 inline constexpr int kMaxContentDepth = 64;
 
 // Parses the text of a content file; on failure returns nullopt and sets error
-// to one line: "FILE: line L, column C: what is wrong".
+// to one line: "FILE: line L, column C: what is wrong". The last document of
+// each file is kept with its text for the whole run, so the same text read
+// again (by the next world) is copied instead of parsed.
 std::optional<nlohmann::json> ParseContentJson(const std::string& text, const std::string& file, std::string& error);
 
 }  // namespace fc

@@ -180,6 +180,27 @@ TEST_F(SceneTest, TagSearchesFollowEveryChangeOfTheHierarchy) {
   EXPECT_EQ(world.FindObjectsWithTag("Enemy").size(), 2u) << "the new scene's eye and the kept one";
 }
 
+// A world reads its content anew: a file changed since another world read it
+// (the same length, the same name) gives the new settings, and a broken one
+// its error.
+TEST_F(SceneTest, AFileChangedSinceAnotherWorldReadItIsReadAnew) {
+  const std::string play = R"({"objects": [{"name": "First", "components": [{"type": "Boss", "hp": 7}]}]})";
+  auto hpInANewWorld = [&](const std::string& text) {
+    content.Write("scenes/Play.json", text);
+    fc::World next{{content.Root(), 1, true}};
+    const std::string error = next.LoadSceneNow("Play");
+    return error.empty() ? std::to_string(next.ActiveScene().FindRoot("First")->GetComponent<Boss>()->hp) : error;
+  };
+  EXPECT_EQ(hpInANewWorld(play), "7");
+  std::string changed = play;
+  changed[changed.find('7')] = '8';
+  EXPECT_EQ(hpInANewWorld(changed), "8");
+  EXPECT_EQ(hpInANewWorld(play), "7");
+  std::string broken = play;
+  broken[broken.find('7')] = '}';
+  EXPECT_NE(hpInANewWorld(broken).find("Play.json: line 1"), std::string::npos);
+}
+
 // GetComponent keeps each pair of types' answer: it must stay what a cast
 // gives, through a base class, a second base (another place in the object)
 // and a type the component is not, asked again and again.
