@@ -14,7 +14,8 @@ namespace fc {
 namespace {
 // Decoding a track takes a while, and every world (a quest, a menu) has its
 // own library: a decoded track is kept for the whole run, per file and
-// modification time. Clips are immutable, so sharing them is safe.
+// modification time. Clips are immutable, so sharing them is safe. The file is
+// checked at once (a broken one throws here) and decoded aside.
 AudioClipPtr DecodedMusic(const std::filesystem::path& file, const std::string& name, SoundBus bus, bool theme) {
   static std::mutex mutex;
   static std::map<std::string, AudioClipPtr> decoded;
@@ -25,7 +26,14 @@ AudioClipPtr DecodedMusic(const std::filesystem::path& file, const std::string& 
   std::lock_guard<std::mutex> lock(mutex);
   auto it = decoded.find(key);
   if (it != decoded.end()) return it->second;
-  auto clip = std::make_shared<const AudioClip>(OggReader::ReadFile(file.string(), name, bus, theme));
+  OggReader::Check(file.string());
+  auto clip = std::make_shared<const AudioClip>(AudioClip::MadeAside(name, [path = file.string(), name, bus, theme] {
+    try {
+      return OggReader::ReadFile(path, name, bus, theme);
+    } catch (const std::exception&) {
+      return AudioClip(name, {}, bus, 1, theme);  // changed since it was checked: silent
+    }
+  }));
   decoded[key] = clip;
   return clip;
 }
@@ -35,7 +43,8 @@ AudioClipPtr DecodedMusic(const std::filesystem::path& file, const std::string& 
 // the rest of its load: each is made once for the whole run and shared by
 // every world, as the music is, per catalogue file. There are as many as the
 // names the content uses (a kind's voice at its height, a biome's landscape
-// by day or night).
+// by day or night). Whether the name's variant reads is known at once; the
+// sound is made aside.
 AudioClipPtr SynthesisedClip(const std::string& catalogueFile, const SoundCatalogue& catalogue,
                              const std::string& name) {
   const SoundCatalogue::Sound* sound = catalogue.Find(name);
@@ -50,11 +59,13 @@ AudioClipPtr SynthesisedClip(const std::string& catalogueFile, const SoundCatalo
   const size_t at = name.find('@');
   const std::string variant = at == std::string::npos ? std::string() : name.substr(at + 1);
   if (at != std::string::npos && variant.empty()) return nullptr;
-  bool found = false;
-  AudioClip built = ClipSynth::Make(name, *sound->synth, variant, found, sound->bus);
-  if (!found) return nullptr;
-  if (catalogue.Themes(sound->bus)) built = AudioClip(name, built.Samples(), sound->bus, 1, true);
-  auto clip = std::make_shared<const AudioClip>(std::move(built));
+  if (!ClipSynth::Reads(*sound->synth, variant)) return nullptr;
+  auto clip = std::make_shared<const AudioClip>(AudioClip::MadeAside(
+      name, [name, recipe = *sound->synth, variant, bus = sound->bus, themes = catalogue.Themes(sound->bus)] {
+        bool found = false;
+        AudioClip built = ClipSynth::Make(name, recipe, variant, found, bus);
+        return themes ? AudioClip(name, built.Samples(), bus, 1, true) : built;
+      }));
   std::lock_guard<std::mutex> lock(mutex);
   return made.emplace(key, std::move(clip)).first->second;
 }

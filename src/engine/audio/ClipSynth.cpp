@@ -393,6 +393,13 @@ std::vector<float> EndingAtZero(std::vector<float> s) {
   return s;
 }
 
+// A creature's height "H" in metres (above 0), or false.
+bool ParseHeight(const std::string& text, float& height) {
+  char* end = nullptr;
+  height = std::strtof(text.c_str(), &end);
+  return end == text.c_str() + text.size() && std::isfinite(height) && height > 0.0f;
+}
+
 // The parts of "W,L,A" (each 0..1), or false.
 bool ParseMix(const std::string& text, float (&mix)[3]) {
   const char* p = text.c_str();
@@ -442,6 +449,15 @@ std::string SynthRecipe::KindNames() {
 
 bool SynthRecipe::Loops() const { return kind == Kind::MusicLoop || kind == Kind::Ambience; }
 
+bool ClipSynth::Reads(const SynthRecipe& recipe, const std::string& variant) {
+  if (recipe.kind == SynthRecipe::Kind::Ambience) {
+    float mix[3] = {0, 0, 0};
+    return ParseMix(variant, mix);
+  }
+  float height = 0.0f;
+  return variant.empty() || ParseHeight(variant, height);
+}
+
 AudioClip ClipSynth::Make(const std::string& name, const SynthRecipe& recipe, const std::string& variant, bool& found,
                           SoundBus bus) {
   found = false;
@@ -455,11 +471,7 @@ AudioClip ClipSynth::Make(const std::string& name, const SynthRecipe& recipe, co
   } else {
     // Another sound's variant, "H", is that sound voiced by a creature H metres tall.
     float height = 0.0f;
-    if (!variant.empty()) {
-      char* end = nullptr;
-      height = std::strtof(variant.c_str(), &end);
-      if (end != variant.c_str() + variant.size() || !std::isfinite(height) || height <= 0.0f) return AudioClip();
-    }
+    if (!variant.empty() && !ParseHeight(variant, height)) return AudioClip();
     switch (recipe.kind) {
       case Kind::Snap: raw = Snap(name); break;
       case Kind::Growl: raw = Growl(name); break;

@@ -71,6 +71,9 @@ class ClipSynth {
   // seamlessly.
   static AudioClip Make(const std::string& name, const SynthRecipe& recipe, const std::string& variant, bool& found,
                         SoundBus bus = 0);
+  // Whether Make reads `variant` for `recipe` (leaves `found` true), without
+  // making the sound.
+  static bool Reads(const SynthRecipe& recipe, const std::string& variant);
 };
 
 }  // namespace fc

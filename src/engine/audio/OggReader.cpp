@@ -10,6 +10,23 @@
 
 namespace fc {
 
+namespace {
+void CheckLayout(const std::string& path, int channels, int rate) {
+  if (channels < 1 || channels > 2 || rate <= 0)
+    throw std::runtime_error(path + ": " + std::to_string(channels) + " channels at " + std::to_string(rate) +
+                             " Hz (only mono and stereo are played)");
+}
+}  // namespace
+
+void OggReader::Check(const std::string& path) {
+  int error = 0;
+  stb_vorbis* file = stb_vorbis_open_filename(path.c_str(), &error, nullptr);
+  if (!file) throw std::runtime_error(path + ": not an Ogg Vorbis file");
+  const stb_vorbis_info info = stb_vorbis_get_info(file);
+  stb_vorbis_close(file);
+  CheckLayout(path, info.channels, static_cast<int>(info.sample_rate));
+}
+
 AudioClip OggReader::ReadFile(const std::string& path, const std::string& clipName, SoundBus bus, bool theme) {
   int channels = 0, rate = 0;
   short* data = nullptr;
@@ -18,10 +35,11 @@ AudioClip OggReader::ReadFile(const std::string& path, const std::string& clipNa
     std::free(data);
     throw std::runtime_error(path + ": not an Ogg Vorbis file");
   }
-  if (channels < 1 || channels > 2 || rate <= 0) {
+  try {
+    CheckLayout(path, channels, rate);
+  } catch (...) {
     std::free(data);
-    throw std::runtime_error(path + ": " + std::to_string(channels) + " channels at " + std::to_string(rate) +
-                             " Hz (only mono and stereo are played)");
+    throw;
   }
   // Stereo stays stereo (interleaved, as decoded); mono stays mono.
   const size_t ch = static_cast<size_t>(channels);

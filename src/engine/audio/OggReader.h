@@ -13,6 +13,9 @@ class OggReader {
  public:
   // The clip plays on `bus`; `theme`: see AudioClip.
   static AudioClip ReadFile(const std::string& path, const std::string& clipName, SoundBus bus = 0, bool theme = false);
+  // Throws as ReadFile would for a file it cannot play, reading only the
+  // file's headers (not its sound).
+  static void Check(const std::string& path);
 };
 
 }  // namespace fc
