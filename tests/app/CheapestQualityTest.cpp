@@ -1,10 +1,11 @@
 // The cheapest quality level looks its ground's soil up in a picture taken
-// once, and blends the fog and the light of the props, the ground and the
-// grass from the corners of each triangle, instead of working them out on
-// every pixel: the quest must look the same either way (the picture lies
-// where the ground does, the right way round, with the same paths, grass and
-// bare slopes; the fog as thick and of the same colour; the slopes as bright
-// on the side of the sun and as dark on the other).
+// once, blends the fog and the light of the props, the ground and the grass
+// from the corners of each triangle instead of working them out on every
+// pixel, and waves the cliffs' rock layers by a quicker sine: the quest must
+// look the same either way (the picture lies where the ground does, the
+// right way round, with the same paths, grass and bare slopes; the fog as
+// thick and of the same colour; the slopes as bright on the side of the sun
+// and as dark on the other; the rock's layers where they were).
 // Rendered by Mesa's llvmpipe under the X server that scripts/test starts.
 #include <gtest/gtest.h>
 
@@ -69,9 +70,11 @@ TEST(CheapestQuality, TheSoilsPictureAndTheCornersFogLookAsShadingEveryPixelDoes
     frame.deltaTime = 0.0f;  // the same moment in both pictures
     frame.sky = fc::app::SceneRenderer::SkyOf(world);
     frame.quality = fc::app::RenderQuality::ForLevel(0);
-    ASSERT_TRUE(frame.quality.bakedGround && frame.quality.vertexFog && frame.quality.vertexLight);
+    ASSERT_TRUE(frame.quality.bakedGround && frame.quality.vertexFog && frame.quality.vertexLight &&
+                frame.quality.quickStrata);
     // What every pixel shaded on its own shows (as the higher levels shade).
     frame.quality.bakedGround = frame.quality.vertexFog = frame.quality.vertexLight = false;
+    frame.quality.quickStrata = false;
     const std::vector<unsigned char> shaded = Draw(renderer, world, frame, target);
     double lum = 0.0, lum2 = 0.0;
     for (size_t i = 0; i < shaded.size(); i += 3) {
@@ -84,18 +87,20 @@ TEST(CheapestQuality, TheSoilsPictureAndTheCornersFogLookAsShadingEveryPixelDoes
 
     struct Case {
       const char* what;
-      bool bakedGround, vertexFog, vertexLight;
+      bool bakedGround, vertexFog, vertexLight, quickStrata;
     };
     const Case cases[] = {
-        {"the soil looked up in its picture", true, false, false},
-        {"the fog blended from the corners", false, true, false},
-        {"the light blended from the corners", false, false, true},
-        {"all three, as the cheapest level draws", true, true, true},
+        {"the soil looked up in its picture", true, false, false, false},
+        {"the fog blended from the corners", false, true, false, false},
+        {"the light blended from the corners", false, false, true, false},
+        {"the rock's layers waving by the parabolas", false, false, false, true},
+        {"all four, as the cheapest level draws", true, true, true, true},
     };
     for (const Case& c : cases) {
       frame.quality.bakedGround = c.bakedGround;
       frame.quality.vertexFog = c.vertexFog;
       frame.quality.vertexLight = c.vertexLight;
+      frame.quality.quickStrata = c.quickStrata;
       const std::vector<unsigned char> cheap = Draw(renderer, world, frame, target);
       double sum = 0.0;
       size_t apart = 0;

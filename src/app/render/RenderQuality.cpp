@@ -16,7 +16,7 @@ RenderQuality RenderQuality::ForLevel(int level) {
       q.drawDistance = 100.0f, q.fogDensity = 0.012f, q.propShadows = false, q.stars = true;
       q.particleScale = 0.35f, q.terrainStep = 2, q.samples = 0;
       q.creatureGrid = 32, q.groundDetail = 1, q.bakedGround = true, q.vertexFog = true, q.vertexLight = true;
-      q.detailDistance = 18.0f;
+      q.quickStrata = true, q.detailDistance = 18.0f;
       q.grassDensity = 0.35f, q.grassDistance = 18.0f;
       break;
     case 1:

@@ -31,6 +31,11 @@ struct RenderQuality {
   // and the ground's sunlight is finished on every pixel by its normal's
   // length, so it looks the same.
   bool vertexLight = false;
+  // The waves of the rock's layers on the cliffs from a sine made of two
+  // parabolas (within 0.001 of the true one, a small share of a colour
+  // step): a software renderer spends about a millisecond of its threads on
+  // the full sine over the ground at 1280 x 720.
+  bool quickStrata = false;
   // The sun's shadows of creatures and props from a depth picture of this
   // many texels squared (0: blob shadows only), over the view's first
   // `shadowReach` metres.

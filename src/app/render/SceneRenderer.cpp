@@ -54,14 +54,16 @@ bool SceneRenderer::BuildLit(const LitBuild& build, std::string& error) {
                     {"uGroundBaked", build.groundBaked ? 1 : 0},
                     {"uGroundBake", 0},
                     {"uVertexFog", build.vertexFog ? 1 : 0},
-                    {"uVertexLight", build.vertexLight ? 1 : 0}}))
+                    {"uVertexLight", build.vertexLight ? 1 : 0},
+                    {"uQuickStrata", build.quickStrata ? 1 : 0}}))
     return false;
   if (build.groundBaked && !bake.Build(shaders::kLitVertex, shaders::kLitFragment, 1, {}, error,
                                        {{"uGroundDetail", build.groundDetail},
                                         {"uGroundBaked", 0},
                                         {"uGroundBake", 1},
                                         {"uVertexFog", 0},
-                                        {"uVertexLight", 0}}))
+                                        {"uVertexLight", 0},
+                                        {"uQuickStrata", 0}}))
     return false;
   lit_ = std::move(built);
   soilBake_ = std::move(bake);
@@ -70,7 +72,8 @@ bool SceneRenderer::BuildLit(const LitBuild& build, std::string& error) {
 }
 
 SceneRenderer::LitBuild SceneRenderer::LitBuildFor(const RenderQuality& quality) const {
-  return {quality.groundDetail, quality.bakedGround && !soilBakeFailed_, quality.vertexFog, quality.vertexLight};
+  return {quality.groundDetail, quality.bakedGround && !soilBakeFailed_, quality.vertexFog, quality.vertexLight,
+          quality.quickStrata};
 }
 
 bool SceneRenderer::Init(std::string& error) {

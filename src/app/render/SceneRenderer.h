@@ -159,6 +159,7 @@ class SceneRenderer {
     bool groundBaked = false;  // the ground's soil read from its picture
     bool vertexFog = false;    // the fog worked out at the corners
     bool vertexLight = false;  // the light of the ground, props and grass worked out at the corners
+    bool quickStrata = false;  // the rock's layers wave by two parabolas
     bool operator==(const LitBuild&) const = default;
   };
   LitBuild litBuild_;

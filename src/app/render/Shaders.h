@@ -104,6 +104,7 @@ in vec4 vLight;
 uniform int uMode;
 uniform int uVertexFog;    // 1: the fog comes from the corners (vFog)
 uniform int uVertexLight;  // 1: the light of the ground, the props and the grass from the corners (vLight)
+uniform int uQuickStrata;  // 1: the rock's layers wave by ParabolaSine, not sin
 uniform bool uSeeThrough;    // the models drawn may fade (the dither below); false: all solid
 uniform vec3 uLightDir;      // towards the sun or moon
 uniform vec3 uLightColour;
@@ -172,6 +173,15 @@ float noise(vec2 p) {
   vec2 i = floor(p), f = fract(p);
   f = f * f * (3.0 - 2.0 * f);
   return mix(mix(hash(i), hash(i + vec2(1.0, 0.0)), f.x), mix(hash(i + vec2(0.0, 1.0)), hash(i + vec2(1.0, 1.0)), f.x), f.y);
+}
+
+// sin(x) to within 0.001, from two parabolas a period: far fewer steps than
+// the full sine, which a software renderer works out on every pixel of the
+// ground (the cheapest quality level's rock layers).
+float ParabolaSine(float x) {
+  float w = fract(x * 0.15915494 + 0.5) * 2.0 - 1.0;  // x within its period, -1..1 from -pi to pi
+  float y = 4.0 * w * (1.0 - abs(w));
+  return y + 0.225 * (y * abs(y) - y);
 }
 
 // The ground's soil at p: grass, damp and dry grass, worn paths and sand from
@@ -280,7 +290,8 @@ void main() {
       // Rock in layers on the steep faces.
       float rock = smoothstep(0.3, 0.46, slope + (grain - 0.5) * 0.25);
       if (rock > 0.0) {
-        float strata = 0.85 + 0.15 * sin(vWorld.y * 2.3 + grain * 3.0);
+        float wave = vWorld.y * 2.3 + grain * 3.0;
+        float strata = 0.85 + 0.15 * (uQuickStrata == 1 ? ParabolaSine(wave) : sin(wave));
         albedo = mix(albedo, uRock * strata * (0.78 + 0.44 * grain), rock);
       }
       albedo *= 0.86 + 0.28 * grain;
