@@ -13,10 +13,10 @@
 
 namespace fc {
 
-Template::Template(std::string path, std::string file, const Json& object, Content& content)
+Template::Template(std::string path, std::string file, Json object, Content& content)
     : path_(std::move(path)),
       file_(std::move(file)),
-      object_(std::make_unique<const Json>(object)),
+      object_(std::make_unique<const Json>(std::move(object))),
       content_(content) {}
 Template::~Template() = default;
 
@@ -141,7 +141,7 @@ const Template* Content::LoadTemplate(const std::string& path) {
     lastError_ = file + ": top level: a template needs an \"object\" with the template's root object";
     return nullptr;
   }
-  auto t = std::make_unique<Template>(path, file, (*json)["object"], *this);
+  auto t = std::make_unique<Template>(path, file, std::move((*json)["object"]), *this);
   const Template* raw = t.get();
   templates_[path] = std::move(t);
   return raw;

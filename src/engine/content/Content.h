@@ -32,7 +32,7 @@ class Object;
 // A loaded template file (checked to be valid JSON with an "object").
 class Template {
  public:
-  Template(std::string path, std::string file, const Json& object, Content& content);
+  Template(std::string path, std::string file, Json object, Content& content);
   ~Template();
   const std::string& Path() const { return path_; }
   const std::string& File() const { return file_; }

@@ -1,11 +1,14 @@
 #include "engine/core/ObjectLoader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <initializer_list>
 #include <limits>
 #include <map>
 #include <set>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -82,11 +85,14 @@ bool ReadFloats(JsonValue value, float* out, int n, LoadContext& ctx, bool allow
   return true;
 }
 
-bool ReadFieldSet(const std::vector<FieldInfo>& fields, const char* ownerName, void* owner, JsonValue value,
-                  LoadContext& ctx) {
-  const Json& j = value.Raw();
+namespace {
+// The settings of `value` into owner's fields, passing over the keys in `skip`
+// (a component's "type" and "enabled", which the loader reads itself).
+bool ReadFields(const std::vector<FieldInfo>& fields, const char* ownerName, void* owner, const Json& j,
+                LoadContext& ctx, std::initializer_list<std::string_view> skip) {
   if (!j.is_object()) return ctx.Fail(std::string("expected an object with the ") + ownerName + "'s settings");
   for (auto it = j.begin(); it != j.end(); ++it) {
+    if (std::find(skip.begin(), skip.end(), it.key()) != skip.end()) continue;
     const FieldInfo* field = nullptr;
     for (const auto& f : fields)
       if (f.name == it.key()) field = &f;
@@ -99,6 +105,12 @@ bool ReadFieldSet(const std::vector<FieldInfo>& fields, const char* ownerName, v
     if (!field->read(owner, it.value(), ctx)) return false;
   }
   return true;
+}
+}  // namespace
+
+bool ReadFieldSet(const std::vector<FieldInfo>& fields, const char* ownerName, void* owner, JsonValue value,
+                  LoadContext& ctx) {
+  return ReadFields(fields, ownerName, owner, value.Raw(), ctx, {});
 }
 
 bool ObjectLoader::ReadComponent(Object& o, const Json& desc, LoadContext& ctx) {
@@ -116,14 +128,12 @@ bool ObjectLoader::ReadComponent(Object& o, const Json& desc, LoadContext& ctx) 
     if (!type->create) return ctx.Fail("component type \"" + typeName + "\" cannot be placed (it is abstract)");
     c = o.AddComponent(*type);
   }
-  Json settings = desc;
-  settings.erase("type");
-  if (settings.contains("enabled")) {
-    if (!settings["enabled"].is_boolean()) return ctx.Fail("\"enabled\" must be true or false");
-    c->SetEnabled(settings["enabled"].get<bool>());
-    settings.erase("enabled");
+  if (auto enabled = desc.find("enabled"); enabled != desc.end()) {
+    if (!enabled->is_boolean()) return ctx.Fail("\"enabled\" must be true or false");
+    c->SetEnabled(enabled->get<bool>());
   }
-  return ReadFieldSet(type->fields, "component", static_cast<void*>(c), settings, ctx);
+  // The description's other keys are the component's settings (read in place, not copied).
+  return ReadFields(type->fields, "component", static_cast<void*>(c), desc, ctx, {"type", "enabled"});
 }
 
 std::unique_ptr<Object> ObjectLoader::Build(const Json& d, LoadContext& ctx, int depth) {
